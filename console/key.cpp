@@ -1,0 +1,30 @@
+// Editing codes of the special keys and the KeyHex text.
+#include "console/key.h"
+
+namespace savings {
+
+std::optional<std::uint8_t> EditingCode(SpecialKey key) {
+  switch (key) {
+    case SpecialKey::kRollUp: return 0x18;
+    case SpecialKey::kRollDown: return 0x19;
+    case SpecialKey::kIns: return 0x12;
+    case SpecialKey::kDel: return 0x7F;
+    case SpecialKey::kUp: return 0x1E;
+    case SpecialKey::kLeft: return 0x1D;
+    case SpecialKey::kRight: return 0x1C;
+    case SpecialKey::kDown: return 0x1F;
+    case SpecialKey::kHomeClr: return 0x0B;
+    case SpecialKey::kHelp: return 0x0E;
+    default: return std::nullopt;
+  }
+}
+
+std::string KeyHex(std::uint8_t code) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  if (code >= 0x10) text.push_back(kDigits[code >> 4]);
+  text.push_back(kDigits[code & 0xF]);
+  return text;
+}
+
+}  // namespace savings

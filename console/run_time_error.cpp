@@ -1,0 +1,56 @@
+// RunTimeError raising, the ErrorMessageTable and the ErrorLocation text.
+#include "console/run_time_error.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "console/shift_jis.h"
+
+namespace savings {
+
+namespace {
+
+// FNV-1a of the source file name: stable for a build, different per file.
+std::uint16_t FileSegment(std::string_view file) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : file) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return static_cast<std::uint16_t>(hash ^ (hash >> 16));
+}
+
+}  // namespace
+
+void RaiseRunTimeError(int number, std::source_location where) {
+  throw RunTimeError{number, FileSegment(where.file_name()),
+                     static_cast<std::uint16_t>(where.line())};
+}
+
+std::string ErrorMessage(int number) {
+  struct Entry {
+    int number;
+    const char* utf8;
+  };
+  static constexpr std::array<Entry, 6> kTable{{
+      {2, "構文に誤りがあります(ERR=2)"},
+      {5, "引数が許される範囲ではありません(ERR=5)"},
+      {6, "計算結果がオーバーフローしました(ERR=6)"},
+      {11, "0 で除算しました(ERR=11)"},
+      {13, "変数,式の型が一致しません(ERR=13)"},
+      {62, "ファイルの終わりに達しました(ERR=62)"},
+  }};
+  for (const Entry& entry : kTable) {
+    if (entry.number == number) return Utf8ToSjis(entry.utf8);
+  }
+  return Utf8ToSjis("未定義のエラーが発生しました(ERR=?\?)");
+}
+
+std::string ErrorLocation(const RunTimeError& error) {
+  char text[10];
+  std::snprintf(text, sizeof text, "%04X:%04X", error.segment, error.offset);
+  return text;
+}
+
+}  // namespace savings

@@ -1,0 +1,37 @@
+// The three ways out of the program other than a jump between screens: a
+// numbered RunTimeError, the UserBreak of CTRL+C in a line entry, and the end
+// of redirected input while ReadKey waits. Each is thrown and caught in one
+// place (RunProgram), which writes any report and puts the console back once.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+
+namespace savings {
+
+// A fatal, numbered error. `location` is the call site that raised it, shown
+// in the report as SSSS:OOOO.
+struct RunTimeError {
+  int number;
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+// CTRL+C typed while ReadLine waits.
+struct UserBreak {};
+
+// Redirected standard input ran out while ReadKey waited: the orderly end.
+struct EndOfInput {};
+
+// Raises RunTimeError `number` from the caller's call site. Never returns.
+[[noreturn]] void RaiseRunTimeError(
+    int number, std::source_location where = std::source_location::current());
+
+// The report text of an error number, Shift-JIS, without line breaks.
+std::string ErrorMessage(int number);
+
+// "SSSS:OOOO" for a RunTimeError's call site.
+std::string ErrorLocation(const RunTimeError& error);
+
+}  // namespace savings

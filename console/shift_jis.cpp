@@ -1,0 +1,127 @@
+// The CP932 table generated at build time, looked up both ways.
+#include "console/shift_jis.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <vector>
+
+namespace savings {
+
+namespace {
+
+struct Mapping {
+  std::uint16_t code;
+  std::uint32_t code_point;
+  std::uint8_t canonical;
+};
+
+constexpr Mapping kTable[] = {
+#include "generated/sjis_table.inc"
+};
+
+// Direct index by code: 0 means no mapping (no character maps to U+0000).
+const std::vector<char32_t>& ForwardTable() {
+  static const std::vector<char32_t> table = [] {
+    std::vector<char32_t> t(0x10000, 0);
+    for (const Mapping& m : kTable) t[m.code] = m.code_point;
+    return t;
+  }();
+  return table;
+}
+
+// Canonical mappings sorted by code point.
+const std::vector<Mapping>& ReverseTable() {
+  static const std::vector<Mapping> table = [] {
+    std::vector<Mapping> t;
+    for (const Mapping& m : kTable) {
+      if (m.canonical) t.push_back(m);
+    }
+    std::sort(t.begin(), t.end(),
+              [](const Mapping& a, const Mapping& b) { return a.code_point < b.code_point; });
+    return t;
+  }();
+  return table;
+}
+
+// Decodes one UTF-8 sequence at `pos`; nullopt for invalid input.
+std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b0 = byte(pos);
+  int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || pos + static_cast<std::size_t>(length) > s.size()) return std::nullopt;
+  char32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    unsigned char b = byte(pos + static_cast<std::size_t>(i));
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  pos += static_cast<std::size_t>(length);
+  return cp;
+}
+
+}  // namespace
+
+std::optional<char32_t> SjisToUnicode(SjisCode code) {
+  if (code < 0x20) return code;
+  char32_t cp = ForwardTable()[code];
+  if (cp == 0) return std::nullopt;
+  return cp;
+}
+
+std::optional<SjisCode> UnicodeToSjis(char32_t code_point) {
+  if (code_point < 0x20) return static_cast<SjisCode>(code_point);
+  const auto& table = ReverseTable();
+  auto it = std::lower_bound(table.begin(), table.end(), code_point,
+                             [](const Mapping& m, char32_t cp) { return m.code_point < cp; });
+  if (it == table.end() || it->code_point != code_point) return std::nullopt;
+  return it->code;
+}
+
+std::string Utf8ToSjis(std::string_view utf8) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    auto cp = DecodeUtf8(utf8, pos);
+    assert(cp.has_value() && "invalid UTF-8 in a program text");
+    auto code = UnicodeToSjis(cp.value_or(U'?'));
+    assert(code.has_value() && "program text without a Shift-JIS form");
+    SjisCode c = code.value_or('?');
+    if (IsTwoByte(c)) out.push_back(static_cast<char>(c >> 8));
+    out.push_back(static_cast<char>(c & 0xFF));
+  }
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::string SjisToUtf8(std::string_view sjis) {
+  std::string out;
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    auto lead = static_cast<std::uint8_t>(sjis[i]);
+    SjisCode code = lead;
+    if (IsLeadByte(lead) && i + 1 < sjis.size()) {
+      code = static_cast<SjisCode>((lead << 8) | static_cast<std::uint8_t>(sjis[++i]));
+    }
+    AppendUtf8(out, SjisToUnicode(code).value_or(U'\uFFFD'));
+  }
+  return out;
+}
+
+}  // namespace savings

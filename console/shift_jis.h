@@ -1,0 +1,40 @@
+// Shift-JIS (CP932) characters: lead-byte test, conversion to and from
+// Unicode and UTF-8. Texts inside the program are Shift-JIS byte strings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace savings {
+
+// A byte 0x81-0x9F or 0xE0-0xFC starts a two-byte character.
+constexpr bool IsLeadByte(std::uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// A character code: one byte (0x00-0xFF) or a lead byte and trail byte as
+// (lead << 8) | trail.
+using SjisCode = std::uint16_t;
+
+constexpr bool IsTwoByte(SjisCode code) { return code > 0xFF; }
+
+// The Unicode code point of a character; nullopt where CP932 has none.
+std::optional<char32_t> SjisToUnicode(SjisCode code);
+
+// The Shift-JIS code of a code point; nullopt where it has none.
+std::optional<SjisCode> UnicodeToSjis(char32_t code_point);
+
+// Converts a UTF-8 text to Shift-JIS. Every character must have a Shift-JIS
+// form (the program's own texts); anything else is a programming error.
+std::string Utf8ToSjis(std::string_view utf8);
+
+// Converts a Shift-JIS text to UTF-8; a byte or pair without a mapping
+// becomes U+FFFD.
+std::string SjisToUtf8(std::string_view sjis);
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t code_point);
+
+}  // namespace savings

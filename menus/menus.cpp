@@ -1,0 +1,82 @@
+// MainMenu and PeriodMenu: fixed rows in a double frame, then a key loop that
+// compares KeyHex texts in a fixed order and beeps at every other key.
+#include "menus/menus.h"
+
+#include <span>
+#include <string>
+
+#include "console/shift_jis.h"
+#include "menus/menu_texts.h"
+
+namespace savings {
+
+namespace {
+
+void DrawLines(Console& console, std::span<const MenuLine> lines) {
+  for (const MenuLine& line : lines) {
+    console.MoveCursor(line.row, kMenuColumn);
+    console.PutText(Utf8ToSjis(line.utf8), Ending::kNewline);
+  }
+}
+
+void DrawDoubleFrame(Console& console) {
+  console.DrawBox(150, 300, 489, 12, 6);
+  console.DrawBox(152, 298, 487, 14, 3);
+}
+
+struct KeyAction {
+  const char* key_hex;
+  NextScreen next;
+};
+
+// Reads keys until one matches the table, in the table's order.
+NextScreen ChooseByKey(Program& program, std::span<const KeyAction> actions) {
+  for (;;) {
+    ReadMenuKey(program);
+    for (const KeyAction& action : actions) {
+      if (program.vars.key_hex == action.key_hex) return action.next;
+    }
+    program.console.Beep();
+  }
+}
+
+}  // namespace
+
+NextScreen MainMenu(Program& program) {
+  ResetVariables(program);
+  Console& console = program.console;
+  console.ClearScreen();
+  DrawLines(console, kMainMenuLines);
+  DrawDoubleFrame(console);
+  const KeyAction actions[] = {
+      {"31", NextScreen::Period(CompoundingPeriod::kAnnual)},
+      {"32", NextScreen::Period(CompoundingPeriod::kHalfYear)},
+      {"33", NextScreen::Period(CompoundingPeriod::kMonthly)},
+      {"30", NextScreen::End()},
+      {"8", NextScreen::End()},
+  };
+  NextScreen next = ChooseByKey(program, actions);
+  if (next.kind == NextScreen::Kind::kEnd) console.ClearScreen();
+  return next;
+}
+
+NextScreen PeriodMenu(Program& program, CompoundingPeriod period) {
+  ResetVariables(program);
+  Console& console = program.console;
+  console.ClearScreen();
+  DrawLines(console, std::span(kPeriodMenuLines).first(1));
+  DrawLines(console, std::span(kPeriodSubtitles).subspan(static_cast<std::size_t>(period), 1));
+  DrawLines(console, std::span(kPeriodMenuLines).subspan(1));
+  DrawDoubleFrame(console);
+  const KeyAction actions[] = {
+      // Keys 3, 2, 4 and 1 (Principal, Rate, Years, FinalAmount) come first
+      // once the calculation screens exist; until then they beep.
+      {"30", NextScreen::Main()},
+      {"8", NextScreen::End()},
+  };
+  NextScreen next = ChooseByKey(program, actions);
+  if (next.kind == NextScreen::Kind::kEnd) console.ClearScreen();
+  return next;
+}
+
+}  // namespace savings

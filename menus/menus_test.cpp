@@ -1,0 +1,150 @@
+// The main menu and the period menus on the scripted platform: rows read back
+// at their columns, the double frame, and the key loop.
+#include "menus/menus.h"
+
+#include <gtest/gtest.h>
+
+#include "console/shift_jis.h"
+#include "frontends/scripted/screen_text.h"
+#include "frontends/scripted/scripted_platform.h"
+#include "menus/menu_texts.h"
+#include "menus/program.h"
+
+namespace savings {
+namespace {
+
+// Runs the whole program over the typed keys; the screen stays as the last
+// wait left it, since the end of the keys ends the program without clearing.
+struct ProgramRun {
+  ScriptedPlatform platform;
+  Console console{platform};
+  int exit_code = -1;
+
+  explicit ProgramRun(std::string_view keys) {
+    platform.Type(keys);
+    exit_code = RunProgram(console);
+  }
+  std::string Row(int row, int first = 1, int last = kColumns) const {
+    return RowText(console.text(), row, first, last);
+  }
+};
+
+int Width(const char* utf8) { return static_cast<int>(Utf8ToSjis(utf8).size()); }
+
+TEST(MenuTextsTest, EveryTextHasItsWidthInShiftJisBytes) {
+  for (const auto* lines : {&kMainMenuLines, &kPeriodMenuLines})
+    for (const MenuLine& line : *lines) EXPECT_EQ(Width(line.utf8), line.width) << line.utf8;
+  for (const MenuLine& line : kPeriodSubtitles) EXPECT_EQ(Width(line.utf8), line.width) << line.utf8;
+}
+
+void ExpectDoubleFrame(const Console& c) {
+  const GraphicsPlane& g = c.graphics();
+  EXPECT_EQ(g.At(150, 300), 6);
+  EXPECT_EQ(g.At(489, 12), 6);
+  EXPECT_EQ(g.At(150, 12), 6);
+  EXPECT_EQ(g.At(489, 300), 6);
+  EXPECT_EQ(g.At(152, 298), 3);
+  EXPECT_EQ(g.At(487, 14), 3);
+  EXPECT_EQ(g.At(320, 14), 3);
+  EXPECT_EQ(g.At(151, 150), 0);
+  EXPECT_EQ(g.At(320, 150), 0);
+}
+
+TEST(MainMenuTest, RowsAtColumn24AndTheDoubleFrame) {
+  ProgramRun run("");
+  for (const MenuLine& line : kMainMenuLines) {
+    EXPECT_EQ(run.Row(line.row, 24, 23 + line.width), line.utf8);
+    EXPECT_EQ(run.Row(line.row, 1, 23), std::string(23, ' '));
+    EXPECT_EQ(run.Row(line.row, 24 + line.width), std::string(57 - line.width, ' '));
+  }
+  EXPECT_EQ(run.Row(3, 31, 32), "★");
+  EXPECT_EQ(run.Row(8, 34, 35), "１");
+  EXPECT_EQ(run.console.text().At(3, 24).color, 7);
+  ExpectDoubleFrame(run.console);
+  EXPECT_EQ(run.platform.bells(), 0);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.platform.captures(), 1);
+  EXPECT_EQ(run.platform.restores(), 1);
+}
+
+TEST(MainMenuTest, ZeroAndBackspaceClearTheScreenAndEnd) {
+  for (const char* key : {"0", "\b"}) {
+    ProgramRun run(std::string(key) + "1");  // the "1" is never read
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.platform.keys_left(), 1u);
+    EXPECT_EQ(run.Row(3), std::string(80, ' '));
+    EXPECT_EQ(run.console.graphics().At(150, 300), 0);
+    EXPECT_EQ(run.platform.restores(), 1);
+    EXPECT_EQ(run.platform.console_output(), "");
+  }
+}
+
+TEST(MainMenuTest, EveryOtherKeyBeepsOnceAndChangesNothing) {
+  ProgramRun reference("");
+  const char* wrong_keys[] = {"\x1b", " ", "\r", "4", "9", "a", "Z", "\x03", "\x82\x50"};
+  for (const char* keys : wrong_keys) {
+    ProgramRun run(keys);
+    EXPECT_EQ(run.platform.bells(), static_cast<int>(std::string(keys).size())) << keys;
+    for (int row = 1; row <= kRows; ++row) EXPECT_EQ(run.Row(row), reference.Row(row)) << row;
+  }
+}
+
+TEST(MainMenuTest, SpecialKeysBeepOnce) {
+  for (SpecialKey key : {FunctionKey(1), SpecialKey::kUp, SpecialKey::kLeft, SpecialKey::kRollUp}) {
+    ScriptedPlatform platform;
+    Console console(platform);
+    platform.Press(key);
+    RunProgram(console);
+    EXPECT_EQ(platform.bells(), 1);
+  }
+}
+
+TEST(PeriodMenuTest, EachPeriodShowsItsSubtitleAndTheCommonRows) {
+  const char* keys[] = {"1", "2", "3"};
+  for (int period = 0; period < 3; ++period) {
+    ProgramRun run(keys[period]);
+    const MenuLine& subtitle = kPeriodSubtitles[static_cast<std::size_t>(period)];
+    EXPECT_EQ(run.Row(5, 24, 23 + subtitle.width), subtitle.utf8);
+    EXPECT_EQ(run.Row(5, 24 + subtitle.width), std::string(57 - subtitle.width, ' '));
+    for (const MenuLine& line : kPeriodMenuLines) {
+      EXPECT_EQ(run.Row(line.row, 24, 23 + line.width), line.utf8);
+    }
+    EXPECT_EQ(run.Row(8), std::string(80, ' '));  // the main menu's rows are gone
+    ExpectDoubleFrame(run.console);
+  }
+}
+
+TEST(PeriodMenuTest, MonthlySubtitleStartsWithAHalfWidthSpace) {
+  ProgramRun run("3");
+  EXPECT_EQ(run.Row(5, 24, 24), " ");
+  EXPECT_EQ(run.Row(5, 25, 26), "（");
+}
+
+TEST(PeriodMenuTest, ZeroReturnsToTheMainMenuAndBackspaceEnds) {
+  ProgramRun back("10");
+  EXPECT_EQ(back.Row(8, 24, 49), kMainMenuLines[2].utf8);
+  ProgramRun end("1\b");
+  EXPECT_EQ(end.Row(3), std::string(80, ' '));
+  EXPECT_EQ(end.exit_code, 0);
+  EXPECT_EQ(end.platform.restores(), 1);
+}
+
+TEST(PeriodMenuTest, OtherKeysBeepWithoutRedrawing) {
+  ProgramRun reference("2");
+  ProgramRun run("2\x1b" "5 \r9");
+  EXPECT_EQ(run.platform.bells(), 5);
+  for (int row = 1; row <= kRows; ++row) EXPECT_EQ(run.Row(row), reference.Row(row)) << row;
+}
+
+TEST(ProgramTest, RedirectedInputEndsQuietlyAtItsEnd) {
+  ScriptedPlatform platform;
+  platform.set_input_is_console(false);
+  Console console(platform);
+  platform.Type("1");
+  EXPECT_EQ(RunProgram(console), 0);
+  EXPECT_EQ(platform.console_output(), "");
+  EXPECT_EQ(platform.restores(), 1);
+}
+
+}  // namespace
+}  // namespace savings
