@@ -2,7 +2,7 @@
 # runs every test. Both first install any missing Debian packages.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 
 .PHONY: all deps configure build run test test-sanitize clean
 
