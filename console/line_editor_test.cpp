@@ -311,6 +311,7 @@ TEST(ReadLineTest, RefusedLineIsAskedForAgainThreeRowsLower) {
   EXPECT_EQ(t.Read(), "3");
   t.ExpectRow(5, 10, "1,2");
   t.ExpectRow(7, 1, "再入力してください");
+  EXPECT_EQ(t.console.text().At(5, 10).color, 3);
   EXPECT_EQ(t.console.text().At(7, 1).color, 3);
   t.ExpectRow(8, 1, "1 ,");
   t.ExpectRow(10, 1, "再入力してください");
