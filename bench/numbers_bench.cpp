@@ -40,24 +40,24 @@ const std::vector<std::string>& Texts() {
   return texts;
 }
 
-template <typename Format>
-void RunOverValues(benchmark::State& state, Format format) {
-  const auto& values = Values();
+// Calls `work` once per iteration, cycling through the items.
+template <typename Item, typename Work>
+void RunOver(benchmark::State& state, const std::vector<Item>& items, Work work) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(format(values[i]));
-    i = (i + 1) % values.size();
+    benchmark::DoNotOptimize(work(items[i]));
+    i = (i + 1) % items.size();
   }
+}
+
+template <typename Format>
+void RunOverValues(benchmark::State& state, Format format) {
+  RunOver(state, Values(), format);
 }
 
 template <typename Parse>
 void RunOverTexts(benchmark::State& state, Parse parse) {
-  const auto& texts = Texts();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(parse(texts[i]));
-    i = (i + 1) % texts.size();
-  }
+  RunOver(state, Texts(), parse);
 }
 
 std::string Printf(const char* format, double value) {
