@@ -67,7 +67,7 @@ bool PtySession::PumpUntil(const std::function<bool()>& done, std::chrono::milli
   auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
-    ReadOnce(10);
+    ReadOnce(1);
   }
   return true;
 }
@@ -83,12 +83,12 @@ std::optional<int> PtySession::WaitExit(std::chrono::milliseconds timeout) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       exited_ = true;
-      while (ReadOnce(20)) {
+      while (ReadOnce(0)) {
       }
       return status;
     }
     if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-    ReadOnce(10);
+    ReadOnce(1);
   }
 }
 
