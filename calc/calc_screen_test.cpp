@@ -375,7 +375,7 @@ TEST(EntryFieldTest, AcceptsAfterARefusalAndTakesTheNumericBeginning) {
   s.Run();
   EXPECT_EQ(s.At(6, 50, 11), "      1,500");
   EXPECT_EQ(s.At(7, 52, 9), " 10.00000");  // blanks inside a number are ignored
-  EXPECT_EQ(s.At(8, 50, 11), YearsEcho(" 7.25 "));
+  EXPECT_EQ(s.At(8, 50, 13), YearsEcho(" 7.25 "));
 }
 
 TEST(EntryFieldTest, YearsEchoStartsAtColumn57) {
