@@ -32,6 +32,8 @@ test-sanitize: deps
 # The number benchmarks, each beside the C library's nearest equivalent.
 bench: build
 	@$(BUILD)/bench/numbers_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(BUILD)/bench/calc/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(BUILD)/bench/calc/calc_terminal_bench
 
 # The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 20
