@@ -35,17 +35,22 @@ bench: build
 	@$(BUILD)/bench/calc/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/calc/calc_terminal_bench
 
-# The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS.
+# The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS
+# from its committed seeds (fuzz/corpus/NAME) and what earlier runs found.
 FUZZ_SECONDS ?= 20
+FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz
 fuzz-short: deps
 	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAVINGS_FUZZ=ON \
 	  -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target parse_number_fuzz number_format_fuzz
-	@for target in parse_number_fuzz number_format_fuzz; do \
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for target in $(FUZZ_TARGETS); do \
 	  echo "$$target: $(FUZZ_SECONDS) s"; mkdir -p $(BUILD)-fuzz/corpus-$$target; \
-	  dict=""; [ -f fuzz/$${target%_fuzz}.dict ] && dict="-dict=fuzz/$${target%_fuzz}.dict"; \
-	  $(BUILD)-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=259 $$dict \
-	    -print_final_stats=1 $(BUILD)-fuzz/corpus-$$target || exit 1; \
+	  name=$${target%_fuzz}; dict=""; seeds=""; max_len=259; \
+	  [ -f fuzz/$$name.dict ] && dict="-dict=fuzz/$$name.dict"; \
+	  [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
+	  [ $$target = program_fuzz ] && max_len=2048; \
+	  $(BUILD)-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=$$max_len -timeout=10 \
+	    $$dict -print_final_stats=1 $(BUILD)-fuzz/corpus-$$target $$seeds || exit 1; \
 	done
 
 clean:
