@@ -38,7 +38,15 @@ extern "C" void OnSignal(int signal_number) {
   errno = saved_errno;
 }
 
+// A write to a pipe whose reader has gone fails with EPIPE instead of
+// killing the program with the terminal still raw.
+struct sigaction g_old_sigpipe;
+
 void InstallSignalHandlers() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &g_old_sigpipe);
   if (pipe2(g_signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
     struct sigaction action {};
@@ -50,20 +58,28 @@ void InstallSignalHandlers() {
 }
 
 void RemoveSignalHandlers() {
+  sigaction(SIGPIPE, &g_old_sigpipe, nullptr);
   if (g_signal_pipe[0] < 0) return;
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
     sigaction(kHandledSignals[i], &g_old_actions[i], nullptr);
 }
 
-// The locale's codeset decides the terminal's encoding: Shift-JIS where it
-// names it, UTF-8 everywhere else.
-TerminalEncoding LocaleEncoding() {
+// The locale's codeset, read once at start-up.
+std::string LocaleCodeset() {
   std::setlocale(LC_CTYPE, "");
-  std::string_view codeset = nl_langinfo(CODESET);
-  bool sjis = codeset == "SHIFT_JIS" || codeset == "SHIFT-JIS" || codeset == "SJIS" ||
-              codeset == "CP932" || codeset == "WINDOWS-31J" || codeset == "MS_KANJI";
+  std::string codeset = nl_langinfo(CODESET);
   std::setlocale(LC_CTYPE, "C");
-  return sjis ? TerminalEncoding::kShiftJis : TerminalEncoding::kUtf8;
+  return codeset;
+}
+
+bool IsShiftJis(std::string_view codeset) {
+  return codeset == "SHIFT_JIS" || codeset == "SHIFT-JIS" || codeset == "SJIS" ||
+         codeset == "CP932" || codeset == "WINDOWS-31J" || codeset == "MS_KANJI";
+}
+
+// Shift-JIS where the locale names it, UTF-8 everywhere else.
+TerminalEncoding EncodingOf(std::string_view codeset) {
+  return IsShiftJis(codeset) ? TerminalEncoding::kShiftJis : TerminalEncoding::kUtf8;
 }
 
 // Raw mode: every byte as typed (CTRL+C, CTRL+S and CTRL+Z included), no
@@ -89,7 +105,10 @@ bool SameDevice(int a, int b) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
-    : encoding_(LocaleEncoding()), decoder_(encoding_), renderer_(encoding_) {
+    : codeset_(LocaleCodeset()),
+      encoding_(EncodingOf(codeset_)),
+      decoder_(encoding_),
+      renderer_(encoding_) {
   input_is_tty_ = isatty(STDIN_FILENO) == 1;
   output_is_tty_ = isatty(STDOUT_FILENO) == 1;
   if (output_is_tty_) {
@@ -112,16 +131,37 @@ void TerminalPlatform::CaptureConsole() {
   if (input_is_tty_) ttys.push_back(STDIN_FILENO);
   if (display_fd_ >= 0 && !(input_is_tty_ && SameDevice(STDIN_FILENO, display_fd_)))
     ttys.push_back(display_fd_);
+  // Every set of modes is read before any is changed: /dev/tty may be the
+  // same terminal as standard input under another device number, and its
+  // modes read after the change would be put back raw.
   for (int fd : ttys) {
     SavedModes saved{fd, {}};
-    if (tcgetattr(fd, &saved.modes) != 0) continue;
-    saved_.push_back(saved);
+    if (tcgetattr(fd, &saved.modes) == 0) saved_.push_back(saved);
+  }
+  for (const SavedModes& saved : saved_) {
     termios raw = RawModes(saved.modes);
     // TCSANOW keeps the keys typed before the program started.
-    tcsetattr(fd, TCSANOW, &raw);
+    tcsetattr(saved.fd, TCSANOW, &raw);
   }
   UpdateSize();
   renderer_.Invalidate();
+  if (codeset_ != "UTF-8" && encoding_ == TerminalEncoding::kUtf8) ShowLocaleNotice();
+}
+
+// A locale that is neither UTF-8 nor Shift-JIS: the screen is drawn in UTF-8
+// all the same (the locale is often not what the terminal does), after a
+// notice in ASCII that a key dismisses. With redirected input every byte
+// is a key of the session, so none is taken for the notice.
+void TerminalPlatform::ShowLocaleNotice() {
+  if (display_fd_ < 0) return;
+  pending_ += renderer_.LocaleNotice(codeset_, input_is_tty_);
+  Flush();
+  if (!input_is_tty_) return;
+  while (keys_.empty() && !input_ended_) {
+    HandleSignals();
+    WaitForInput();
+  }
+  keys_.clear();
 }
 
 void TerminalPlatform::RestoreConsole() {

@@ -43,6 +43,7 @@ class TerminalPlatform : public Platform {
     termios modes;
   };
 
+  void ShowLocaleNotice();
   void ReadInput();
   void Decoded(std::vector<InputEvent>& events);
   // Acts on the signals that arrived: a resize redraws, SIGTERM and SIGHUP
@@ -62,6 +63,7 @@ class TerminalPlatform : public Platform {
   bool input_is_tty_ = false, output_is_tty_ = false;
   bool input_ended_ = false;
   bool captured_ = false, restored_ = false;
+  std::string codeset_;  // of the locale, as the C library names it
   TerminalEncoding encoding_;
   InputDecoder decoder_;
   TerminalRenderer renderer_;

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "frontends/terminal/testing/pty_session.h"
+#include "frontends/terminal/testing/savings_run.h"
 #include "menus/menu_texts.h"
 
 namespace savings {
@@ -24,14 +24,8 @@ PtySession::Options Size(int rows, int columns) {
   return options;
 }
 
-struct Savings {
-  PtySession session;
-  explicit Savings(const PtySession::Options& options = {}) : session(SAVINGS_EXE, options) {}
-  VtermScreen& screen() { return session.screen(); }
-  bool WaitForText(int row, std::string_view text) {
-    return session.PumpUntil([&] { return screen().RowText(row).find(text) != std::string::npos; });
-  }
-  bool WaitForMainMenu() { return WaitForText(17, "処理番号を選択して下さい"); }
+struct Savings : SavingsRun {
+  using SavingsRun::SavingsRun;
   std::string Model(int row, int column, int width) {
     return screen().ModelText(row, column, column + width - 1);
   }
@@ -42,10 +36,6 @@ void ExpectLines(Savings& run, const MenuLine* first, const MenuLine* last) {
     EXPECT_EQ(run.Model(line->row, kMenuColumn, line->width), line->utf8) << "row " << line->row;
     EXPECT_EQ(run.screen().RowText(line->row, 21, 23), "   ") << "row " << line->row;
   }
-}
-
-int Exited(const std::optional<int>& status) {
-  return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 TEST(TerminalTest, MainMenuTextsAtTheirColumnsInsideTheDoubleFrame) {

@@ -355,4 +355,16 @@ std::string TerminalRenderer::TooSmall(int columns, int rows) {
   return message;
 }
 
+std::string TerminalRenderer::LocaleNotice(std::string_view codeset, bool wait) {
+  Invalidate();
+  std::string message = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  message += "The locale's character set is " + std::string(codeset) +
+             ": it cannot show Japanese.\r\n"
+             "The calculator draws its screen in UTF-8. For a clean screen, start it with\r\n"
+             "a UTF-8 or Shift-JIS locale, for example LANG=C.UTF-8 or LANG=ja_JP.UTF-8.\r\n";
+  if (wait) message += "Press any key to go on.";
+  cursor_shown_ = false;
+  return message;
+}
+
 }  // namespace savings

@@ -43,6 +43,10 @@ class TerminalRenderer {
   // The message shown while the terminal is smaller than 80x24.
   std::string TooSmall(int columns, int rows);
 
+  // The notice, in ASCII, for a locale whose character set (`codeset`) can
+  // show no Japanese; with `wait`, it asks for a key.
+  std::string LocaleNotice(std::string_view codeset, bool wait);
+
   // The terminal's contents are unknown (start-up, resize): the next frame
   // is drawn whole.
   void Invalidate();

@@ -21,6 +21,8 @@ PtySession::PtySession(const std::string& executable, const Options& options)
   size.ws_col = static_cast<unsigned short>(options.columns);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) std::abort();
   tcgetattr(slave_, &initial_modes_);
+  int broken_pipe[2] = {-1, -1};
+  if (options.output == Options::Output::kBrokenPipe && pipe(broken_pipe) != 0) std::abort();
   pid_ = fork();
   if (pid_ == 0) {
     setsid();
@@ -30,12 +32,25 @@ PtySession::PtySession(const std::string& executable, const Options& options)
     dup2(input, STDIN_FILENO);
     dup2(slave_, STDOUT_FILENO);
     dup2(slave_, STDERR_FILENO);
+    if (options.output == Options::Output::kFile)
+      dup2(open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+    if (options.output == Options::Output::kClosed) close(STDOUT_FILENO);
+    if (options.output == Options::Output::kBrokenPipe) {
+      dup2(broken_pipe[1], STDOUT_FILENO);
+      close(broken_pipe[0]);
+      close(broken_pipe[1]);
+    }
     close(master_);
     setenv("LANG", options.lang.c_str(), 1);
     setenv("LC_ALL", options.lang.c_str(), 1);
+    if (!options.locale_path.empty()) setenv("LOCPATH", options.locale_path.c_str(), 1);
     setenv("TERM", "xterm-256color", 1);
     execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
     _exit(127);
+  }
+  if (broken_pipe[0] >= 0) {
+    close(broken_pipe[0]);  // nobody reads: the child's writes meet EPIPE
+    close(broken_pipe[1]);
   }
 }
 

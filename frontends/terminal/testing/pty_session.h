@@ -23,6 +23,13 @@ class PtySession {
     // When set, standard input comes from this file instead of the terminal.
     std::string stdin_file;
     std::string lang = "C.UTF-8";
+    // A folder of locales made for the test (LOCPATH); empty: the system's.
+    std::string locale_path;
+    // Where standard output goes: the terminal, a file, nowhere (closed),
+    // or a pipe whose reading end is already closed.
+    enum class Output { kTerminal, kFile, kClosed, kBrokenPipe };
+    Output output = Output::kTerminal;
+    std::string stdout_file;  // for kFile
   };
 
   PtySession(const std::string& executable, const Options& options);

@@ -1,0 +1,212 @@
+// build/savings on a pseudo-terminal under hostile conditions: a resize in
+// the middle of an entry, standard output closed or a broken pipe, locales
+// that are not UTF-8, keys arriving faster than they are drawn, a long paste
+// into an entry, and an error report that must outlive the program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "console/shift_jis.h"
+#include "frontends/terminal/testing/savings_run.h"
+
+namespace savings {
+namespace {
+
+using namespace std::chrono_literals;
+using Output = PtySession::Options::Output;
+
+struct Savings : SavingsRun {
+  using SavingsRun::SavingsRun;
+  // The annual final-amount screen, waiting for the principal at row 6.
+  bool OpenAnnualFinalAmount() {
+    if (!WaitForMainMenu()) return false;
+    session.Type("11");
+    return WaitForText(6, "元金はいくらですか");
+  }
+  bool ModesPutBack() { return SameModes(session.Modes(), session.initial_modes()); }
+};
+
+PtySession::Options WithOutput(Output output) {
+  PtySession::Options options;
+  options.output = output;
+  return options;
+}
+
+// 1000 yen at 5 % for 10 years, compounded yearly.
+constexpr char kFinalAmountResult[] = "1,629円になります";
+
+TEST(TerminalHostileTest, ResizeInTheMiddleOfAnEntryLosesNothing) {
+  Savings run;
+  ASSERT_TRUE(run.OpenAnnualFinalAmount());
+  run.session.Type("10");
+  ASSERT_TRUE(run.WaitForText(6, "10"));
+  run.session.Resize(30, 100);
+  run.screen().Feed("\x1b[H\x1b[2J");  // as if the terminal had lost its contents
+  ASSERT_TRUE(run.WaitForText(6, "元金はいくらですか"));  // redrawn whole
+  EXPECT_NE(run.screen().RowText(6).find("10"), std::string::npos);
+  run.session.Type("00\r5\r10\r");
+  ASSERT_TRUE(run.WaitForText(17, kFinalAmountResult)) << run.screen().RowText(17);
+  EXPECT_NE(run.screen().RowText(6).find("1,000"), std::string::npos) << run.screen().RowText(6);
+  EXPECT_EQ(run.screen().bells(), 0);
+}
+
+TEST(TerminalHostileTest, KeysTypedFasterThanTheyAreDrawnKeepTheirOrder) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  // Ten calculations in one write, each principal different: a lost or
+  // reordered key would change a principal or leave a field waiting. The
+  // command bar's key 1 leads to the annual menu again.
+  std::string keys = "1";
+  for (int i = 1; i <= 10; ++i) keys += "1" + std::to_string(1000 + i) + "\r5\r10\r 1";
+  keys += "12000\r5\r10\r";
+  run.session.Type(keys);
+  ASSERT_TRUE(run.WaitForText(17, "3,258円になります")) << run.screen().RowText(17);
+  EXPECT_NE(run.screen().RowText(13).find("2,000円 を"), std::string::npos);
+  run.session.PumpFor(100ms);
+  EXPECT_EQ(run.screen().bells(), 0);
+}
+
+TEST(TerminalHostileTest, PasteOfAThousandBytesIntoAnEntry) {
+  Savings run;
+  ASSERT_TRUE(run.OpenAnnualFinalAmount());
+  // 1000 bytes: the entry takes 255 of them and beeps at each of the 745
+  // others; what follows the paste in the same write is all taken.
+  std::string paste = "1000." + std::string(995, '0');
+  run.session.Type(paste + "\r5\r10\r");
+  ASSERT_TRUE(run.WaitForText(17, kFinalAmountResult)) << run.screen().RowText(17);
+  EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() >= 745; }));
+  run.session.PumpFor(100ms);
+  EXPECT_EQ(run.screen().bells(), 745);
+  EXPECT_NE(run.screen().RowText(6).find("1,000"), std::string::npos) << run.screen().RowText(6);
+}
+
+// An overflow in the formula: 1000 yen at 99999 % for 99999 years.
+void TypeOverflow(Savings& run) {
+  ASSERT_TRUE(run.OpenAnnualFinalAmount());
+  run.session.Type("1000\r99999\r99999\r");
+}
+
+TEST(TerminalHostileTest, OverflowReportStaysOnTheScreenAfterTheEnd) {
+  Savings run;
+  TypeOverflow(run);
+  ASSERT_TRUE(run.WaitForText(13, "何かキーを押してください")) << run.screen().RowText(13);
+  run.session.PumpFor(300ms);  // past the pause
+  run.session.Type("x");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  VtermScreen& s = run.screen();
+  // The report begins with a line break where the program's cursor stood:
+  // column 1 of the row under the last entry (row 8).
+  EXPECT_EQ(s.ModelText(10, 1, 39), "計算結果がオーバーフローしました(ERR=6)");
+  EXPECT_EQ(s.RowText(11, 1, 26), "module=PELOR    at address");
+  EXPECT_EQ(s.ModelText(13, 1, 24), "何かキーを押してください");
+  EXPECT_EQ(s.ModelText(6, 20, 45), "元金はいくらですか........");  // the screen stays
+  EXPECT_TRUE(run.ModesPutBack());
+  EXPECT_TRUE(s.cursor_visible());
+  EXPECT_EQ(s.cursor_row(), 14);
+  EXPECT_EQ(s.cursor_column(), 1);
+  EXPECT_EQ(s.RowText(1, 13, 14), "  ");  // the frame is gone
+}
+
+TEST(TerminalHostileTest, StandardOutputToAFileGetsTheReport) {
+  char path[] = "/tmp/savings-output-XXXXXX";
+  close(mkstemp(path));
+  PtySession::Options options = WithOutput(Output::kFile);
+  options.stdout_file = path;
+  Savings run(options);
+  TypeOverflow(run);  // no prompt: output is not the console
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  std::ifstream file(path, std::ios::binary);
+  std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  unlink(path);
+  const std::string first_lines =
+      "\r\n計算結果がオーバーフローしました(ERR=6)\r\nmodule=PELOR    at address ";
+  EXPECT_EQ(report.substr(0, first_lines.size()), first_lines) << report;
+  EXPECT_EQ(report.size(), first_lines.size() + 11) << report;  // SSSS:OOOO, CR LF
+  EXPECT_EQ(report.find('\x1b'), std::string::npos);            // the screen stays on the terminal
+  EXPECT_NE(run.screen().RowText(6).find("元金はいくらですか"), std::string::npos);
+  EXPECT_TRUE(run.ModesPutBack());
+}
+
+TEST(TerminalHostileTest, StandardOutputClosed) {
+  Savings run(WithOutput(Output::kClosed));
+  TypeOverflow(run);
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(run.ModesPutBack());
+  EXPECT_TRUE(run.screen().cursor_visible());
+}
+
+TEST(TerminalHostileTest, BrokenPipeOnStandardOutput) {
+  Savings run(WithOutput(Output::kBrokenPipe));
+  TypeOverflow(run);  // the report goes to standard output: a pipe nobody reads
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(run.ModesPutBack());
+  EXPECT_TRUE(run.screen().cursor_visible());
+}
+
+// Locales made for these tests with localedef, in a folder of their own.
+class LocaleTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ =
+        (std::filesystem::temp_directory_path() / ("savings-locales-" + std::to_string(getpid())))
+            .string();
+    std::filesystem::create_directories(folder_);
+    for (const char* made :
+         {"-f SHIFT_JIS -i ja_JP ja_JP.SJIS", "-f ISO-8859-1 -i en_US en_US.ISO-8859-1"}) {
+      std::string words = made;
+      std::size_t name_at = words.rfind(' ') + 1;
+      std::string command = "localedef -c " + words.substr(0, name_at) + folder_ + "/" +
+                            words.substr(name_at) + " >/dev/null 2>&1";
+      [[maybe_unused]] int status = std::system(command.c_str());  // SJIS warns, and exits 1
+    }
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+  static PtySession::Options In(const char* lang) {
+    PtySession::Options options;
+    options.lang = lang;
+    options.locale_path = folder_;
+    return options;
+  }
+  static bool Made(const char* name) { return std::filesystem::exists(folder_ + "/" + name); }
+
+  static std::string folder_;
+};
+std::string LocaleTest::folder_;
+
+TEST_F(LocaleTest, ShiftJisLocaleGetsShiftJisOutput) {
+  ASSERT_TRUE(Made("ja_JP.SJIS"));
+  Savings run(In("ja_JP.SJIS"));
+  std::string menu = Utf8ToSjis("処理番号を選択して下さい");
+  ASSERT_TRUE(
+      run.session.PumpUntil([&] { return run.session.output().find(menu) != std::string::npos; }));
+  // Typed text arrives in Shift-JIS too: "あ" is two keys, two bells.
+  run.session.Type(Utf8ToSjis("あ"));
+  EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() == 2; }));
+  EXPECT_EQ(run.session.output().find("処理番号"), std::string::npos);  // no UTF-8
+  run.session.Type("0");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(run.ModesPutBack());
+}
+
+TEST_F(LocaleTest, OtherLocaleGetsAMessageThenGoesOnInUtf8) {
+  ASSERT_TRUE(Made("en_US.ISO-8859-1"));
+  Savings run(In("en_US.ISO-8859-1"));
+  ASSERT_TRUE(run.WaitForText(1, "ISO-8859-1")) << run.screen().RowText(1);
+  run.session.PumpFor(100ms);
+  EXPECT_EQ(run.screen().RowText(17).find("処理番号"), std::string::npos);  // it waits
+  run.session.Type("0");  // any key goes on; this one is not taken by the menu
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Type("0");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(run.ModesPutBack());
+}
+
+}  // namespace
+}  // namespace savings

@@ -1,0 +1,30 @@
+// build/savings (SAVINGS_EXE, defined by each test target) on a
+// pseudo-terminal, with the waits that its tests share.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontends/terminal/testing/pty_session.h"
+
+namespace savings {
+
+struct SavingsRun {
+  PtySession session;
+  explicit SavingsRun(const PtySession::Options& options = {}) : session(SAVINGS_EXE, options) {}
+  VtermScreen& screen() { return session.screen(); }
+  bool WaitForText(int row, std::string_view text) {
+    return session.PumpUntil([&] { return screen().RowText(row).find(text) != std::string::npos; });
+  }
+  bool WaitForMainMenu() { return WaitForText(17, "処理番号を選択して下さい"); }
+};
+
+// The exit code of a process that exited, else -1.
+inline int Exited(const std::optional<int>& status) {
+  return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+}  // namespace savings
