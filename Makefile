@@ -4,7 +4,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 
-.PHONY: all deps configure build run test test-sanitize clean
+.PHONY: all deps configure build run test test-sanitize web serve clean
 
 all: build
 
@@ -22,6 +22,14 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The browser version in $(BUILD)/web, and a local server for a look at it.
+web: build
+	@frontends/web/install-deps.sh
+	@frontends/web/build.sh $(BUILD) $(JOBS)
+
+serve: web
+	@node frontends/web/serve.mjs $(BUILD)/web 8080
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -1,0 +1,46 @@
+// The Platform of the browser build: keys queued from the page's events, the
+// picture drawn on its canvas whenever the program waits, the bell through
+// Web Audio, and the console output stream shown on the page. A wait for a
+// key suspends the program (Asyncify) and hands control back to the browser.
+#pragma once
+
+#include <deque>
+
+#include "console/platform.h"
+#include "frontends/web/picture.h"
+
+namespace savings {
+
+class WebPlatform : public Platform {
+ public:
+  // The page's events go to the platform of the run in progress, if any.
+  static WebPlatform* current();
+  WebPlatform();
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  // A key from the page; wakes the program if it waits.
+  void Queue(Key key);
+
+  std::optional<Key> WaitKey(const Console& console) override;
+  void Bell() override;
+  void WriteConsole(std::string_view sjis) override;
+  void Pause() override;
+  void FlushKeys() override { keys_.clear(); }
+  bool InputIsConsole() const override { return true; }
+  bool OutputIsConsole() const override { return true; }
+  void CaptureConsole() override;
+  void RestoreConsole() override;
+
+  // After the end: the final picture, without the graphics.
+  void ShowEnd(const Console& console);
+
+ private:
+  void Show(const Console& console);
+
+  std::deque<Key> keys_;
+  Picture picture_;
+};
+
+}  // namespace savings
