@@ -7,6 +7,7 @@
 #include "frontends/web/web_platform.h"
 #include "menus/program.h"
 
+// clang-format off
 // Resolves when the user asks for a new run on the page's end notice.
 EM_ASYNC_JS(void, PageEnded, (), { await Module.page.ended(); });
 
@@ -23,10 +24,10 @@ EM_JS(void, PageConnect, (), {
       stackRestore(top);
       return taken !== 0;
     },
-    character: function(codePoint) {
-  _savings_character(codePoint); },
+    character: function(codePoint) { _savings_character(codePoint); },
+  });
 });
-});
+// clang-format on
 
 extern "C" {
 

@@ -7,18 +7,23 @@
 
 #include "console/shift_jis.h"
 
-// The page's side of each call; Module.page is set up by savings.js.
-EM_JS(void, PageShow, (const std::uint8_t* rgba, int bytes, int row, int column),
-      { Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), row, column); });
+// The page's side of each call; Module.page is set up by page.js.
+// clang-format off
+EM_JS(void, PageShow, (const std::uint8_t* rgba, int bytes, int row, int column), {
+  Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), row, column);
+});
 // Resolves at the next key or character the page passes on; spends no CPU.
 EM_ASYNC_JS(void, PageWaitForInput, (), { await Module.page.nextInput(); });
-EM_ASYNC_JS(void, PageSleep, (int milliseconds),
-            { await new Promise(resolve = > setTimeout(resolve, milliseconds)); });
+EM_ASYNC_JS(void, PageSleep, (int milliseconds), {
+  await new Promise(function(resolve) { setTimeout(resolve, milliseconds); });
+});
 EM_JS(void, PageWake, (), { Module.page.wake(); });
 EM_JS(void, PageBell, (), { Module.page.bell(); });
-EM_JS(void, PageWriteConsole, (const char* utf8),
-      { Module.page.writeConsole(UTF8ToString(utf8)); });
+EM_JS(void, PageWriteConsole, (const char* utf8), {
+  Module.page.writeConsole(UTF8ToString(utf8));
+});
 EM_JS(void, PageStarted, (), { Module.page.started(); });
+// clang-format on
 
 namespace savings {
 
@@ -71,14 +76,16 @@ void WebPlatform::CaptureConsole() { PageStarted(); }
 void WebPlatform::RestoreConsole() {}
 
 void WebPlatform::Show(const Console& console) {
-  picture_.Draw(console);
-  PageShow(picture_.rgba(), Picture::kBytes, console.text().cursor_row(),
+  image_.Draw(console);
+  PageShow(image_.rgba(), CanvasImage::kBytes, console.text().cursor_row(),
            console.text().cursor_column());
 }
 
 void WebPlatform::ShowEnd(const Console& console) {
-  picture_.DrawTextOnly(console);
-  PageShow(picture_.rgba(), Picture::kBytes, 1, 1);
+  // A console of its own holding only the text: blank graphics, no mark.
+  Console text_only(*this);
+  text_only.text() = console.text();
+  Show(text_only);
 }
 
 }  // namespace savings

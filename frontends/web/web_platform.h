@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "console/platform.h"
-#include "frontends/web/picture.h"
+#include "frontends/web/canvas_image.h"
 
 namespace savings {
 
@@ -33,14 +33,14 @@ class WebPlatform : public Platform {
   void CaptureConsole() override;
   void RestoreConsole() override;
 
-  // After the end: the final picture, without the graphics.
+  // After an end: the text the program left, the graphics gone.
   void ShowEnd(const Console& console);
 
  private:
   void Show(const Console& console);
 
   std::deque<Key> keys_;
-  Picture picture_;
+  CanvasImage image_;
 };
 
 }  // namespace savings

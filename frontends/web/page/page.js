@@ -151,8 +151,14 @@
         placeKeys();
         document.body.dataset.frames = String(Number(document.body.dataset.frames || 0) + 1);
       },
-      nextInput() { return new Promise((resolve) => { waiter = resolve; }); },
+      // True while the program waits with no key left to take.
+      waiting: false,
+      nextInput() {
+        this.waiting = true;
+        return new Promise((resolve) => { waiter = resolve; });
+      },
       wake() {
+        this.waiting = false;
         if (!waiter) return;
         const resolve = waiter;
         waiter = null;
@@ -174,6 +180,7 @@
         keys.focus();
       },
       ended() {
+        this.waiting = false;
         document.body.dataset.state = 'ended';
         showNotice('プログラムは終了しました。', true);
         return new Promise((resolve) => { restarter = resolve; });
