@@ -1,0 +1,56 @@
+// Rasterise: one pass over the cells, each pixel either a lit glyph pixel in
+// the cell's colour or the graphics plane beneath.
+#include "frontends/raster/rasteriser.h"
+
+#include "frontends/raster/glyphs.h"
+
+namespace savings {
+
+namespace {
+
+constexpr std::uint8_t kReverseBit = 8;  // colours 8-15 and 24-31
+
+// The eight pixels of one cell row that show text: bit 7 is the leftmost.
+std::uint8_t TextBits(const Glyph& glyph, CellPart part, int y) {
+  std::uint16_t row = glyph.rows[static_cast<std::size_t>(y)];
+  return static_cast<std::uint8_t>(part == CellPart::kRight ? row : row >> 8);
+}
+
+// The pixel rows of a cell that the cursor mark covers: [first, 16).
+int CursorMarkTop(CursorMark mark) { return mark == CursorMark::kLowerHalf ? kCellHeight / 2 : 0; }
+
+void DrawCell(const Console& console, int row, int column, bool has_mark, Picture& picture) {
+  const Cell& cell = console.text().At(row, column);
+  const GraphicsPlane& plane = console.graphics();
+  const Glyph& glyph = GlyphOf(cell.code);
+  Rgb ink = kPalette[cell.color & 7];
+  bool reverse = (cell.color & kReverseBit) != 0;
+  int mark_top = has_mark ? CursorMarkTop(console.cursor_mark()) : kCellHeight;
+  int x0 = (column - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
+  for (int y = 0; y < kCellHeight; ++y) {
+    std::uint8_t bits = TextBits(glyph, cell.part, y);
+    // Reverse video and the cursor mark each invert the character's pixels.
+    if (reverse != (y >= mark_top)) bits = static_cast<std::uint8_t>(~bits);
+    for (int x = 0; x < kCellWidth; ++x) {
+      bool lit = (bits >> (7 - x)) & 1;
+      picture.Set(x0 + x, y0 + y, lit ? ink : kPalette[plane.At(x0 + x, y0 + y)]);
+    }
+  }
+}
+
+}  // namespace
+
+void Rasterise(const Console& console, Picture& picture) {
+  const TextScreen& text = console.text();
+  bool mark = console.cursor_mark() != CursorMark::kHidden;
+  // Past the end of a row (column 81) the mark stays on the last column.
+  int mark_column = text.cursor_column() > kColumns ? kColumns : text.cursor_column();
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      bool has_mark = mark && row == text.cursor_row() && column == mark_column;
+      DrawCell(console, row, column, has_mark, picture);
+    }
+  }
+}
+
+}  // namespace savings

@@ -1,0 +1,333 @@
+// Writes the glyph table of the window's rasteriser as C++ source: one 16-row
+// bitmap for every Shift-JIS character that has a glyph, so that the program
+// needs no font file at run time.
+//
+// Glyphs come from GNU Unifont's Japanese hex font: 8x16 for the one-byte
+// characters, 16x16 for the two-byte ones. A few hundred two-byte characters
+// (the star, line drawing, Greek, Cyrillic, most symbols) have only a narrow
+// 8x16 glyph there, although they fill two cells on the screen; those take the
+// 16x16 glyph of the Shinonome 16-dot JIS font (a PCF file) instead, and the
+// few that font lacks too (the NEC and IBM extensions) are centred.
+//
+// Usage: gen_glyph_table UNIFONT_JP.hex SHINONOME16.pcf.gz OUTPUT.inc
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/shift_jis.h"
+
+namespace {
+
+using Rows = std::array<std::uint16_t, 16>;  // bit 15 is the leftmost pixel
+
+struct HexGlyph {
+  bool wide;
+  Rows rows;
+};
+
+// Reads "CODEPOINT:HEX" lines; 32 hex digits are an 8x16 glyph, 64 a 16x16 one.
+std::map<char32_t, HexGlyph> ReadHexFont(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::map<char32_t, HexGlyph> font;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string bits = line.substr(colon + 1);
+    if (bits.size() != 32 && bits.size() != 64) continue;
+    HexGlyph glyph{bits.size() == 64, {}};
+    std::size_t digits = glyph.wide ? 4 : 2;
+    for (std::size_t row = 0; row < 16; ++row) {
+      unsigned long value = std::stoul(bits.substr(row * digits, digits), nullptr, 16);
+      glyph.rows[row] = static_cast<std::uint16_t>(glyph.wide ? value : value << 8);
+    }
+    font[static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16))] = glyph;
+  }
+  return font;
+}
+
+// ---- A reader for the PCF files of X11 bitmap fonts (gzip-compressed) ----
+
+std::vector<std::uint8_t> ReadGzip(const std::string& path) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) throw std::runtime_error("cannot read " + path);
+  std::vector<std::uint8_t> data;
+  std::array<std::uint8_t, 65536> buffer;
+  int n;
+  while ((n = gzread(file, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+    data.insert(data.end(), buffer.begin(), buffer.begin() + n);
+  }
+  gzclose(file);
+  if (n < 0) throw std::runtime_error("cannot decompress " + path);
+  return data;
+}
+
+// One table of a PCF file: its format word says the byte order of what follows.
+class PcfTable {
+ public:
+  PcfTable(const std::vector<std::uint8_t>& data, std::size_t offset) : data_(data), pos_(offset) {
+    format_ = Read32Le();
+  }
+  std::uint32_t format() const { return format_; }
+  std::uint32_t U32() { return big_endian() ? Read(4) : Read32Le(); }
+  std::int16_t I16() { return static_cast<std::int16_t>(big_endian() ? Read(2) : ReadLe(2)); }
+  std::uint8_t U8() { return static_cast<std::uint8_t>(Read(1)); }
+  std::size_t pos() const { return pos_; }
+  void Skip(std::size_t n) { pos_ += n; }
+
+ private:
+  bool big_endian() const { return (format_ & 4) != 0; }
+  std::uint32_t Read32Le() { return ReadLe(4); }
+  std::uint32_t Read(int n) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < n; ++i) value = (value << 8) | At(pos_++);
+    return value;
+  }
+  std::uint32_t ReadLe(int n) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < n; ++i) value |= std::uint32_t{At(pos_++)} << (8 * i);
+    return value;
+  }
+  std::uint8_t At(std::size_t i) const {
+    if (i >= data_.size()) throw std::runtime_error("PCF file cut short");
+    return data_[i];
+  }
+
+  const std::vector<std::uint8_t>& data_;
+  std::size_t pos_;
+  std::uint32_t format_;
+};
+
+struct PcfMetric {
+  int left, right, ascent, descent;
+};
+
+// The 16x16 glyphs of a PCF font, by its two-byte encoding (byte1 << 8 | byte2).
+class PcfFont {
+ public:
+  explicit PcfFont(const std::string& path) : data_(ReadGzip(path)) {
+    if (data_.size() < 8 || data_[0] != 1 || data_[1] != 'f' || data_[2] != 'c' ||
+        data_[3] != 'p') {
+      throw std::runtime_error(path + " is not a PCF font");
+    }
+    // The table of contents, little-endian: a count, then type, format,
+    // size and offset of each table.
+    std::uint32_t count = Le32(4);
+    for (std::size_t entry = 8; entry < 8 + 16 * std::size_t{count}; entry += 16) {
+      offsets_[Le32(entry)] = Le32(entry + 12);
+    }
+    ReadAscent();
+    ReadMetrics();
+    ReadBitmaps();
+    ReadEncodings();
+  }
+
+  std::optional<Rows> Glyph(unsigned encoding) const {
+    auto it = glyph_of_.find(encoding);
+    if (it == glyph_of_.end()) return std::nullopt;
+    return rows_[it->second];
+  }
+
+ private:
+  enum : std::uint32_t { kAccelerators = 2, kMetrics = 4, kBitmaps = 8, kEncodings = 32 };
+
+  std::uint32_t Le32(std::size_t pos) const { return PcfTable(data_, pos).format(); }
+
+  PcfTable Table(std::uint32_t type) const {
+    auto it = offsets_.find(type);
+    if (it == offsets_.end()) throw std::runtime_error("PCF table missing");
+    return PcfTable(data_, it->second);
+  }
+
+  void ReadAscent() {
+    PcfTable table = Table(kAccelerators);
+    table.Skip(8);  // the eight flag bytes
+    ascent_ = static_cast<int>(table.U32());
+  }
+
+  void ReadMetrics() {
+    PcfTable table = Table(kMetrics);
+    bool compressed = (table.format() & 0x100) != 0;
+    std::size_t count = compressed ? static_cast<std::uint16_t>(table.I16()) : table.U32();
+    for (std::size_t i = 0; i < count; ++i) {
+      PcfMetric m{};
+      if (compressed) {
+        m.left = table.U8() - 0x80;
+        m.right = table.U8() - 0x80;
+        table.U8();  // width
+        m.ascent = table.U8() - 0x80;
+        m.descent = table.U8() - 0x80;
+      } else {
+        m.left = table.I16();
+        m.right = table.I16();
+        table.I16();
+        m.ascent = table.I16();
+        m.descent = table.I16();
+        table.I16();  // attributes
+      }
+      metrics_.push_back(m);
+    }
+  }
+
+  // Places each glyph's bitmap in a 16x16 cell whose baseline lies `ascent_`
+  // rows down; a glyph that does not fit is left blank.
+  void ReadBitmaps() {
+    PcfTable table = Table(kBitmaps);
+    std::uint32_t format = table.format();
+    std::size_t pad = std::size_t{1} << (format & 3);
+    bool msb_bit_first = (format & 8) != 0;
+    std::size_t count = table.U32();
+    std::vector<std::uint32_t> offsets(count);
+    for (auto& offset : offsets) offset = table.U32();
+    table.Skip(16);  // the bitmap sizes for the four paddings
+    std::size_t base = table.pos();
+    rows_.assign(count, Rows{});
+    for (std::size_t g = 0; g < count && g < metrics_.size(); ++g) {
+      const PcfMetric& m = metrics_[g];
+      int width = m.right - m.left;
+      int top = ascent_ - m.ascent;
+      if (m.left < 0 || m.right > 16 || top < 0 || top + m.ascent + m.descent > 16) continue;
+      std::size_t stride = (static_cast<std::size_t>(width) + 7) / 8;
+      stride = (stride + pad - 1) / pad * pad;
+      for (int y = 0; y < m.ascent + m.descent; ++y) {
+        std::size_t row_start = base + offsets[g] + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+          std::uint8_t byte = data_.at(row_start + static_cast<std::size_t>(x / 8));
+          int bit = msb_bit_first ? 7 - x % 8 : x % 8;
+          if ((byte >> bit) & 1) {
+            rows_[g][static_cast<std::size_t>(top + y)] |=
+                static_cast<std::uint16_t>(0x8000 >> (m.left + x));
+          }
+        }
+      }
+    }
+  }
+
+  void ReadEncodings() {
+    PcfTable table = Table(kEncodings);
+    int min2 = table.I16(), max2 = table.I16(), min1 = table.I16(), max1 = table.I16();
+    table.I16();  // default character
+    for (int b1 = min1; b1 <= max1; ++b1) {
+      for (int b2 = min2; b2 <= max2; ++b2) {
+        auto index = static_cast<std::uint16_t>(table.I16());
+        if (index != 0xFFFF && index < rows_.size()) {
+          glyph_of_[static_cast<unsigned>(b1 << 8 | b2)] = index;
+        }
+      }
+    }
+  }
+
+  std::vector<std::uint8_t> data_;
+  std::map<std::uint32_t, std::uint32_t> offsets_;
+  int ascent_ = 0;
+  std::vector<PcfMetric> metrics_;
+  std::vector<Rows> rows_;
+  std::map<unsigned, std::size_t> glyph_of_;
+};
+
+// ---- Choosing the glyph of each character ----
+
+// The JIS X 0208 code of a two-byte Shift-JIS character; nullopt past row 94.
+std::optional<unsigned> SjisToJis(savings::SjisCode code) {
+  unsigned lead = code >> 8, trail = code & 0xFF;
+  if (lead > 0xEF) return std::nullopt;
+  unsigned row2 = (lead - (lead <= 0x9F ? 0x70u : 0xB0u)) * 2;
+  if (trail >= 0x9F) return row2 << 8 | (trail - 0x7E);
+  return (row2 - 1) << 8 | (trail - (trail >= 0x80 ? 0x20u : 0x1Fu));
+}
+
+Rows Centred(const Rows& narrow) {
+  Rows rows{};
+  for (std::size_t y = 0; y < 16; ++y) rows[y] = static_cast<std::uint16_t>(narrow[y] >> 4);
+  return rows;
+}
+
+struct Counts {
+  int narrow = 0, wide = 0, shinonome = 0, centred = 0;
+};
+
+std::optional<Rows> ChooseGlyph(savings::SjisCode code, const std::map<char32_t, HexGlyph>& hex,
+                                const PcfFont& jis, Counts& counts) {
+  std::optional<char32_t> cp = savings::SjisToUnicode(code);
+  auto it = cp ? hex.find(*cp) : hex.end();
+  bool found = it != hex.end();
+  if (!savings::IsTwoByte(code)) {
+    if (!found || it->second.wide) return std::nullopt;
+    ++counts.narrow;
+    return it->second.rows;
+  }
+  if (found && it->second.wide) {
+    ++counts.wide;
+    return it->second.rows;
+  }
+  std::optional<unsigned> jis_code = SjisToJis(code);
+  std::optional<Rows> rows = jis_code ? jis.Glyph(*jis_code) : std::nullopt;
+  if (rows) {
+    ++counts.shinonome;
+    return rows;
+  }
+  if (!found) return std::nullopt;
+  ++counts.centred;
+  return Centred(it->second.rows);
+}
+
+void WriteEntry(std::FILE* out, savings::SjisCode code, const Rows& rows) {
+  std::fprintf(out, "{0x%04X,{", code);
+  for (std::size_t y = 0; y < 16; ++y) std::fprintf(out, y ? ",0x%04X" : "0x%04X", rows[y]);
+  std::fprintf(out, "}},\n");
+}
+
+// Every code the screen can hold: one-byte codes from the space on, then the
+// two-byte codes in order, so that the table comes out sorted.
+std::vector<savings::SjisCode> AllCodes() {
+  std::vector<savings::SjisCode> codes;
+  for (unsigned byte = 0x20; byte <= 0xFF; ++byte) {
+    if (!savings::IsLeadByte(static_cast<std::uint8_t>(byte))) {
+      codes.push_back(static_cast<savings::SjisCode>(byte));
+    }
+  }
+  for (unsigned code = 0x8100; code <= 0xFCFF; ++code) {
+    if (savings::IsLeadByte(static_cast<std::uint8_t>(code >> 8))) {
+      codes.push_back(static_cast<savings::SjisCode>(code));
+    }
+  }
+  return codes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s UNIFONT_JP.hex SHINONOME16.pcf.gz OUTPUT.inc\n", argv[0]);
+    return 2;
+  }
+  try {
+    std::map<char32_t, HexGlyph> hex = ReadHexFont(argv[1]);
+    PcfFont jis(argv[2]);
+    std::FILE* out = std::fopen(argv[3], "w");
+    if (out == nullptr) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+    std::fprintf(out, "// Generated by gen_glyph_table from %s and %s.\n", argv[1], argv[2]);
+    Counts counts;
+    for (savings::SjisCode code : AllCodes()) {
+      if (std::optional<Rows> rows = ChooseGlyph(code, hex, jis, counts)) {
+        WriteEntry(out, code, *rows);
+      }
+    }
+    if (std::fclose(out) != 0) throw std::runtime_error("cannot write the glyph table");
+    std::printf("glyphs: %d one-byte, %d two-byte, %d from Shinonome, %d centred\n", counts.narrow,
+                counts.wide, counts.shinonome, counts.centred);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "gen_glyph_table: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

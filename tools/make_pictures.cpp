@@ -1,0 +1,59 @@
+// Writes the README's pictures from the program itself: the program runs on
+// the scripted platform with a fixed script of keys, and the screen is
+// rasterised to a PNG file each time it waits for a chosen key.
+//
+// Usage: make_pictures DIRECTORY
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frontends/raster/png_file.h"
+#include "frontends/raster/rasteriser.h"
+#include "frontends/scripted/scripted_platform.h"
+#include "menus/program.h"
+
+namespace {
+
+struct Shot {
+  const char* keys;  // typed before the picture is taken
+  const char* file;
+};
+
+// In order: each shot's keys follow the previous shot's.
+constexpr Shot kShots[] = {
+    {"", "main-menu.png"},
+    {"1", "period-menu.png"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    return 2;
+  }
+  const std::string directory = argv[1];
+  savings::ScriptedPlatform platform;
+  for (const Shot& shot : kShots) platform.Type(shot.keys);
+  // The n-th wait of the program shows the screen after the keys of shots
+  // 0 to n-1; every shot but the first types exactly one key.
+  std::size_t next = 0;
+  bool ok = true;
+  platform.on_wait = [&](const savings::Console& console) {
+    if (next >= std::size(kShots)) return;
+    savings::Picture picture;
+    savings::Rasterise(console, picture);
+    std::string path = directory + "/" + kShots[next++].file;
+    if (!savings::WritePng(picture, path)) {
+      std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  };
+  savings::Console console(platform);
+  savings::RunProgram(console);
+  if (next != std::size(kShots)) {
+    std::fprintf(stderr, "make_pictures: the program ended after %zu pictures\n", next);
+    return 1;
+  }
+  return ok ? 0 : 1;
+}
