@@ -9,6 +9,6 @@ jobs="${2:-2}"
 
 if [ ! -f "$build/wasm/CMakeCache.txt" ]; then
   emcmake cmake -S "$here/wasm" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release \
-    -DSAVINGS_HOST_BUILD="$build" -DSAVINGS_WEB_OUT="$build/web" >/dev/null
+    -DSAVINGS_HOST_BUILD="$build" -DSAVINGS_WEB_OUT="$build/web" >/dev/null 2>&1
 fi
 cmake --build "$build/wasm" -j "$jobs"

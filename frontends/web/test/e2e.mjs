@@ -159,3 +159,20 @@ test('F5 and Backspace reach the program and leave the page where it is', async 
   await page.waitForFunction(() => document.body.dataset.state === 'running');
   await page.close();
 });
+
+test('waiting for a key spends no CPU', async () => {
+  const { page } = await openPage();
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const scriptTime = async () => {
+    const { metrics } = await session.send('Performance.getMetrics');
+    return metrics.find((m) => m.name === 'ScriptDuration').value;
+  };
+  const before = await scriptTime();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const spent = (await scriptTime()) - before;
+  // Measured here: 0 ms while the program waits; an empty 60 Hz timer alone
+  // costs 1.5 ms, and a program that polled for keys far more.
+  assert.ok(spent < 0.0005, `the waiting page ran script for ${(spent * 1000).toFixed(2)} ms in one second`);
+  await page.close();
+});
