@@ -129,16 +129,10 @@ Key WaitForKey(Entry& e) {
   return *key;
 }
 
-bool IsGrphIgnored(std::uint8_t byte) {
-  return byte == 0x1B || byte == 0x08 || byte == 0x09 || byte == 0x0D;
-}
-
-// Keys held with CTRL or GRPH that the keyboard layer drops, as ReadKey does.
-// Redirected input is bytes only and takes every one.
+// The keyboard's modifier rule, as ReadKey applies it; redirected input is
+// bytes only and takes every one.
 bool IsFiltered(const Entry& e, const Key& key) {
-  if (!e.console.platform().InputIsConsole()) return false;
-  if (key.IsByte()) return key.grph && IsGrphIgnored(key.byte());
-  return key.IsEditingKey() && (key.ctrl || key.grph);
+  return e.console.platform().InputIsConsole() && IsDroppedByModifier(key);
 }
 
 bool IsTrailByte(const Key& key) {

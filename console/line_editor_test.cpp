@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <variant>
 #include <vector>
 
@@ -311,6 +312,7 @@ TEST(ReadLineTest, RefusedLineIsAskedForAgainThreeRowsLower) {
   EXPECT_EQ(t.Read(), "3");
   t.ExpectRow(5, 10, "1,2");
   t.ExpectRow(7, 1, "再入力してください");
+  EXPECT_EQ(t.console.text().At(5, 10).color, 3);
   EXPECT_EQ(t.console.text().At(7, 1).color, 3);
   t.ExpectRow(8, 1, "1 ,");
   t.ExpectRow(10, 1, "再入力してください");
@@ -390,6 +392,76 @@ TEST(ReadLineTest, RedirectedInputTakesEveryByteAndEndsWith62) {
   }
   t.ExpectRow(6, 1, "全");
   EXPECT_EQ(t.console.cursor_mark(), CursorMark::kHidden);
+}
+
+// Random editing, then ESC: the entry's cells from its start on are spaces up
+// to some point and the screen behind is untouched everywhere else; while
+// waiting, the cursor mark shows at a place on the screen.
+TEST(ReadLineTest, RandomEditingThenEscLeavesNoTrace) {
+  const std::vector<Stroke> pool = {
+      "a",
+      "Z",
+      "7",
+      " ",
+      ".",
+      "全",
+      "角",
+      "ｱ",
+      "\x01",
+      kBs,
+      kTab,
+      kCtrlB,
+      kCtrlE,
+      kCtrlF,
+      kCtrlJ,
+      kCtrlK,
+      kCtrlN,
+      kCtrlR,
+      "\x07",
+      "\x1e",
+      kLeft,
+      kRight,
+      kHome,
+      kHelp,
+      kIns,
+      kDel,
+      SpecialKey::kUp,
+      SpecialKey::kRollUp,
+      FunctionKey(3),
+      ShiftFunctionKey(5),
+  };
+  std::mt19937 random(2024);
+  for (int run = 0; run < 300; ++run) {
+    Script keys;
+    int length = std::uniform_int_distribution(0, 400)(random);
+    for (int i = 0; i < length; ++i) {
+      keys.push_back(pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)]);
+    }
+    keys.push_back(kEsc);
+    keys.push_back(kRet);
+    int column = std::uniform_int_distribution(1, 80)(random);
+    Typing t(keys, 4, column);
+    for (int row = 1; row <= kWindowRows; ++row) {
+      t.console.text().SetCursor(row, 1);
+      t.console.PutText(std::string(80, '#'), Ending::kNone);
+    }
+    t.console.text().SetCursor(4, column);
+    t.platform.on_wait = [&](const Console& c) {
+      EXPECT_NE(c.cursor_mark(), CursorMark::kHidden);
+      EXPECT_GE(c.text().cursor_row(), 4);
+      EXPECT_LE(c.text().cursor_row(), 9);
+    };
+    EXPECT_EQ(t.Read(), "");
+    int cell = (4 - 1) * kColumns + column - 1;
+    auto code = [&](int at) {
+      return t.console.text().At(at / kColumns + 1, at % kColumns + 1).code;
+    };
+    for (int at = 0; at < cell; ++at) ASSERT_EQ(code(at), '#') << "run " << run << " cell " << at;
+    while (code(cell) == ' ') ++cell;
+    for (int at = cell; at < kWindowRows * kColumns; ++at) {
+      ASSERT_EQ(code(at), '#') << "run " << run << " cell " << at;
+    }
+  }
 }
 
 TEST(ReadLineTest, EndOfInputOnTheConsoleIs62Too) {
