@@ -176,3 +176,22 @@ test('waiting for a key spends no CPU', async () => {
   assert.ok(spent < 0.0005, `the waiting page ran script for ${(spent * 1000).toFixed(2)} ms in one second`);
   await page.close();
 });
+
+test('committed text becomes Shift-JIS keys; a character without one rings the bell', async () => {
+  const { page } = await openPage();
+  const bells = () => page.evaluate(() => window.Module.page.bells);
+  // A full-width character reaches the main menu as two keys, each refused.
+  await page.keyboard.insertText('円');
+  await idle(page);
+  assert.equal(await bells(), 2);
+  // No Shift-JIS form: the bell once, no key.
+  await page.keyboard.insertText('😀');
+  await idle(page);
+  assert.equal(await bells(), 3);
+  // Half-width katakana is one byte, refused once; the field is left empty.
+  await page.keyboard.insertText('ｱ');
+  await idle(page);
+  assert.equal(await bells(), 4);
+  assert.equal(await page.evaluate(() => document.getElementById('keys').value), '');
+  await page.close();
+});
