@@ -16,8 +16,8 @@ namespace {
 class DecimalInteger {
  public:
   explicit DecimalInteger(std::uint32_t value) {
-    limbs_[0] = value % kBase;
-    limbs_[1] = value / kBase;
+    limbs_[0] = static_cast<std::uint32_t>(value % kBase);
+    limbs_[1] = static_cast<std::uint32_t>(value / kBase);
     size_ = limbs_[1] == 0 ? 1 : 2;
   }
 
