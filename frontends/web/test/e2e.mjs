@@ -12,13 +12,14 @@ import { serve } from '../serve.mjs';
 
 const [webFolder, referenceTool, outFolder] = process.argv.slice(2);
 
-// A complete calculation: the annual menu, the final amount, then principal,
-// rate and years, each entry ended with Enter, the last with the result shown.
+// A complete calculation, annual final amount: principal, rate and years,
+// each entry ended with Enter, then a key that brings up the command bar's
+// guide. The picture is compared at each checkpoint: an entry being typed
+// (block cursor), the same in insert mode (lower-half cursor), the result.
 const CALCULATION = [
-  'type:1', 'type:1',
-  'type:100000', 'press:Enter',
-  'type:5', 'press:Enter',
-  'type:10', 'press:Enter',
+  ['type:1', 'type:1', 'type:100000'],
+  ['press:Insert'],
+  ['press:Insert', 'press:Enter', 'type:5', 'press:Enter', 'type:10', 'press:Enter', 'type:x'],
 ];
 
 function findChromium() {
@@ -106,19 +107,40 @@ async function saveCanvas(page, path) {
   writeFileSync(path, Buffer.from(dataUrl.split(',')[1], 'base64'));
 }
 
-test('a calculation typed key by key shows the native picture, pixel for pixel', async () => {
+test('a calculation typed key by key shows the native pictures, pixel for pixel', async () => {
   mkdirSync(outFolder, { recursive: true });
-  const referencePath = join(outFolder, 'calculation-reference.png');
-  execFileSync(referenceTool, [referencePath, ...CALCULATION]);
   const { page, errors } = await openPage();
-  await perform(page, CALCULATION);
-  const result = await compareWithCanvas(page, readFileSync(referencePath));
-  if (result.different > 0) await saveCanvas(page, join(outFolder, 'calculation-canvas.png'));
-  assert.deepEqual(result.size, [640, 400, 640, 400]);
-  assert.equal(result.different, 0,
-               `${result.different} pixels differ, first ${JSON.stringify(result.first)}; ` +
-               `see ${outFolder}`);
+  const typed = [];
+  for (const [index, steps] of CALCULATION.entries()) {
+    await perform(page, steps);
+    typed.push(...steps);
+    const referencePath = join(outFolder, `calculation-${index}-reference.png`);
+    execFileSync(referenceTool, [referencePath, ...typed]);
+    const result = await compareWithCanvas(page, readFileSync(referencePath));
+    if (result.different > 0) await saveCanvas(page, join(outFolder, `calculation-${index}-canvas.png`));
+    assert.deepEqual(result.size, [640, 400, 640, 400]);
+    assert.equal(result.different, 0,
+                 `after ${typed.join(' ')}: ${result.different} pixels differ, first ` +
+                 `${JSON.stringify(result.first)}; see ${outFolder}`);
+  }
+  assert.equal(await page.evaluate(() => window.Module.page.bells), 0);
   assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('an error end shows its report on the page, then the end notice', async () => {
+  const { page } = await openPage();
+  // 11^30 times 1E+30 is beyond the largest Single: error 6.
+  await perform(page, ['type:1', 'type:1', 'type:1E30', 'press:Enter', 'type:1000',
+                       'press:Enter', 'type:30', 'press:Enter']);
+  const text = await page.evaluate(() => {
+    const panel = document.getElementById('console');
+    return panel.hidden ? null : panel.textContent;
+  });
+  assert.match(text, /^\n計算結果がオーバーフローしました\(ERR=6\)\nmodule=PELOR    at address [0-9A-F]{4}:[0-9A-F]{4}\n\n何かキーを押してください$/);
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+  await page.keyboard.type('x');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
   await page.close();
 });
 
