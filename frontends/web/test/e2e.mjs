@@ -5,12 +5,16 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
 
 const [webFolder, referenceTool, outFolder] = process.argv.slice(2);
+// Until the calculation screens are in the tree, the period menus' keys only
+// beep and no calculation can be typed.
+const noCalculation = existsSync(new URL('../../../calc/CMakeLists.txt', import.meta.url))
+  ? false : 'the calculation screens are not in this tree yet';
 
 // A complete calculation, annual final amount: principal, rate and years,
 // each entry ended with Enter, then a key that brings up the command bar's
@@ -107,7 +111,8 @@ async function saveCanvas(page, path) {
   writeFileSync(path, Buffer.from(dataUrl.split(',')[1], 'base64'));
 }
 
-test('a calculation typed key by key shows the native pictures, pixel for pixel', async () => {
+test('a calculation typed key by key shows the native pictures, pixel for pixel',
+     { skip: noCalculation }, async () => {
   mkdirSync(outFolder, { recursive: true });
   const { page, errors } = await openPage();
   const typed = [];
@@ -128,7 +133,8 @@ test('a calculation typed key by key shows the native pictures, pixel for pixel'
   await page.close();
 });
 
-test('an error end shows its report on the page, then the end notice', async () => {
+test('an error end shows its report on the page, then the end notice',
+     { skip: noCalculation }, async () => {
   const { page } = await openPage();
   // 11^30 times 1E+30 is beyond the largest Single: error 6.
   await perform(page, ['type:1', 'type:1', 'type:1E30', 'press:Enter', 'type:1000',
