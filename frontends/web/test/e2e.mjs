@@ -150,8 +150,17 @@ test('an error end shows its report on the page, then the end notice',
   await page.close();
 });
 
-test('F5 and Backspace reach the program and leave the page where it is', async () => {
+test('F5 and Backspace reach the program and leave the page where it is; the bell sounds', async () => {
   const page = await browser.newPage();
+  // Counts the tones the page starts through Web Audio.
+  await page.addInitScript(() => {
+    window.tones = 0;
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function (...args) {
+      window.tones += 1;
+      return start.apply(this, args);
+    };
+  });
   // A page before ours, so that going back would have somewhere to go.
   await page.goto(url + '?before');
   await page.goto(url);
@@ -167,6 +176,7 @@ test('F5 and Backspace reach the program and leave the page where it is', async 
   await page.keyboard.press('F5');
   await idle(page);
   assert.equal(await page.evaluate(() => window.Module.page.bells), 1);
+  assert.equal(await page.evaluate(() => window.tones), 1);
 
   // CTRL+T stays the browser's: not suppressed, not passed on.
   await page.keyboard.press('Control+t');
