@@ -133,7 +133,7 @@ test('a calculation typed key by key shows the native pictures, pixel for pixel'
   await page.close();
 });
 
-test('an error end shows its report on the page, then the end notice',
+test('an error end and a break show their console output on the page',
      { skip: noCalculation }, async () => {
   const { page } = await openPage();
   // 11^30 times 1E+30 is beyond the largest Single: error 6.
@@ -147,6 +147,14 @@ test('an error end shows its report on the page, then the end notice',
   assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
   await page.keyboard.type('x');
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
+
+  // A new run starts with an empty panel; CTRL+C in an entry is the break.
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.body.dataset.state === 'running');
+  assert.equal(await page.evaluate(() => document.getElementById('console').hidden), true);
+  await perform(page, ['type:1', 'type:1', 'type:12', 'press:Control+c']);
+  assert.equal(await page.evaluate(() => document.getElementById('console').textContent),
+               '*Break*\n何かキーを押してください');
   await page.close();
 });
 
