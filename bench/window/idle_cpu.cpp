@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "idle_cpu: savings-window did not keep running on %s\n", display);
     return 1;
   }
-  double ms = static_cast<double>(after - before) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  double ms =
+      static_cast<double>(after - before) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
   std::printf("savings-window idle on %s: %.0f ms CPU in %d s (%.3f%%)\n", display, ms, seconds,
               ms / (seconds * 10.0));
   return 0;

@@ -31,7 +31,8 @@ std::vector<std::int16_t> MakeTone() {
 }
 
 std::uint32_t QueuedMs(SDL_AudioDeviceID device) {
-  return SDL_GetQueuedAudioSize(device) * 1000 / (kRate * sizeof(std::int16_t));
+  constexpr std::uint32_t kBytesPerSecond = kRate * sizeof(std::int16_t);
+  return SDL_GetQueuedAudioSize(device) * 1000 / kBytesPerSecond;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
@@ -125,6 +126,11 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The OpenGL and EGL drivers that SDL would load keep allocations past
+    // their unloading, which the leak checker of the sanitizer build reports
+    // against the test; the software renderer draws the same picture.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so", 1);
     dir_ = std::filesystem::temp_directory_path() /
            ("window_test_" + std::to_string(getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -184,6 +190,21 @@ Picture RasterOf(const Console& console) {
   return picture;
 }
 
+// The rasteriser's picture of the program on the scripted platform, as it
+// waits after the last of the keys (each key one wait).
+Picture RasterAfter(std::string_view keys) {
+  ScriptedPlatform scripted;
+  scripted.Type(keys);
+  Picture picture;
+  std::size_t waits = 0;
+  scripted.on_wait = [&](const Console& c) {
+    if (waits++ == keys.size()) Rasterise(c, picture);
+  };
+  Console console(scripted);
+  RunProgram(console);
+  return picture;
+}
+
 TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
   WindowPlatform window;
   Console console(window);
@@ -218,16 +239,7 @@ TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
   ASSERT_TRUE(first.has_value());
   ASSERT_TRUE(second.has_value());
   EXPECT_TRUE(*first == *second);
-  ScriptedPlatform scripted;
-  scripted.Type("1");
-  Picture expected;
-  int waits = 0;
-  scripted.on_wait = [&](const Console& c) {
-    if (waits++ == 1) Rasterise(c, expected);
-  };
-  Console reference(scripted);
-  RunProgram(reference);
-  EXPECT_TRUE(*first == expected);
+  EXPECT_TRUE(*first == RasterAfter("1"));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
@@ -288,13 +300,23 @@ TEST_F(WindowTest, KeysAndTextReachTheProgramInOrder) {
 
 // ---- savings-window itself ----
 
-TEST_F(WindowTest, ExecutableStartsWaitsAndEndsOnTerminate) {
+// Starts savings-window. The system libraries it loads on a desktop (D-Bus
+// for the input method, the X input method) keep allocations to the end,
+// which the sanitizer build's leak checker would count against it; the
+// in-process tests above check this code's own memory.
+pid_t StartWindow() {
   pid_t pid = fork();
-  ASSERT_GE(pid, 0);
   if (pid == 0) {
+    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
     execl(SAVINGS_WINDOW, SAVINGS_WINDOW, static_cast<char*>(nullptr));
     _exit(127);
   }
+  return pid;
+}
+
+TEST_F(WindowTest, ExecutableStartsWaitsAndEndsOnTerminate) {
+  pid_t pid = StartWindow();
+  ASSERT_GE(pid, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "savings-window ended by itself";
@@ -303,6 +325,72 @@ TEST_F(WindowTest, ExecutableStartsWaitsAndEndsOnTerminate) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// ---- savings-window on a real X display, keys typed through XTEST ----
+
+bool Have(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+pid_t Spawn(std::vector<const char*> argv) {
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stderr);
+    execvp(argv[0], const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  return pid;
+}
+
+// Runs until `done` holds or the time is up; false when it is up.
+template <typename Done>
+bool WaitFor(Done done, int milliseconds = 10000) {
+  for (int waited = 0; waited < milliseconds; waited += 50) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
+  if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  unsetenv("SDL_VIDEODRIVER");
+  std::string display = ":" + std::to_string(100 + getpid() % 800);
+  pid_t xvfb = Spawn({"Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
+  setenv("DISPLAY", display.c_str(), 1);
+  ASSERT_TRUE(WaitFor([] { return std::system("xdotool getmouselocation >/dev/null 2>&1") == 0; }));
+  pid_t window = StartWindow();
+  auto xdotool = [](const std::string& args) {
+    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+  };
+  bool shown = WaitFor([&] { return xdotool("search --onlyvisible --classname savings-window"); });
+  if (shown) {
+    xdotool("search --onlyvisible --classname savings-window windowfocus --sync");
+    xdotool("key 9 1");  // a refused key, then the annual menu
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool("key Print");
+  }
+  bool saved = shown && WaitFor([] { return std::filesystem::exists("savings-1.png"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written whole
+  if (saved) xdotool("key BackSpace");                          // ends the program from the menu
+  int status = -1;
+  bool ended = saved && WaitFor([&] { return waitpid(window, &status, WNOHANG) == window; });
+  if (!ended) {
+    kill(window, SIGTERM);
+    waitpid(window, &status, 0);
+  }
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  ASSERT_TRUE(shown) << "no window appeared";
+  ASSERT_TRUE(saved) << "PrintScreen saved no picture";
+  EXPECT_TRUE(ended) << "BackSpace did not end the program";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  std::optional<Picture> picture = ReadPng("savings-1.png");
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_TRUE(*picture == RasterAfter("91")) << "the saved picture is not the annual menu";
 }
 
 }  // namespace
