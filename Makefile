@@ -5,7 +5,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 
-.PHONY: all deps configure build run window pictures test test-sanitize clean
+.PHONY: all deps configure build run window pictures test test-sanitize bench fuzz-short clean
 
 all: build
 
@@ -38,5 +38,22 @@ test-sanitize: deps
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 
+# The number benchmarks, each beside the C library's nearest equivalent.
+bench: build
+	@$(BUILD)/bench/numbers_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 20
+fuzz-short: deps
+	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAVINGS_FUZZ=ON \
+	  -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target parse_number_fuzz number_format_fuzz
+	@for target in parse_number_fuzz number_format_fuzz; do \
+	  echo "$$target: $(FUZZ_SECONDS) s"; mkdir -p $(BUILD)-fuzz/corpus-$$target; \
+	  dict=""; [ -f fuzz/$${target%_fuzz}.dict ] && dict="-dict=fuzz/$${target%_fuzz}.dict"; \
+	  $(BUILD)-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=259 $$dict \
+	    -print_final_stats=1 $(BUILD)-fuzz/corpus-$$target || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

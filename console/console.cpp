@@ -19,10 +19,6 @@ void DrawLabelLine(TextScreen& text) {
   }
 }
 
-bool IsGrphIgnored(std::uint8_t byte) {
-  return byte == 0x1B || byte == 0x08 || byte == 0x09 || byte == 0x0D;
-}
-
 }  // namespace
 
 Console::Console(Platform& platform) : platform_(platform) {}
@@ -66,11 +62,8 @@ std::string Console::ReadKey() {
     std::optional<Key> key = NextKey();
     if (!key) throw EndOfInput{};
     if (!platform_.InputIsConsole()) return std::string(1, static_cast<char>(key->byte()));
-    if (key->IsByte()) {
-      if (key->grph && IsGrphIgnored(key->byte())) continue;
-      return std::string(1, static_cast<char>(key->byte()));
-    }
-    if (key->IsEditingKey() && (key->ctrl || key->grph)) continue;
+    if (IsDroppedByModifier(*key)) continue;
+    if (key->IsByte()) return std::string(1, static_cast<char>(key->byte()));
     return std::string(1, '\0');
   }
 }

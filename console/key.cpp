@@ -19,6 +19,13 @@ std::optional<std::uint8_t> EditingCode(SpecialKey key) {
   }
 }
 
+bool IsDroppedByModifier(const Key& key) {
+  if (key.IsEditingKey()) return key.ctrl || key.grph;
+  if (!key.IsByte() || !key.grph) return false;
+  std::uint8_t byte = key.byte();
+  return byte == 0x1B || byte == 0x08 || byte == 0x09 || byte == 0x0D;
+}
+
 std::string KeyHex(std::uint8_t code) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;

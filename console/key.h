@@ -54,6 +54,10 @@ constexpr SpecialKey ShiftFunctionKey(int n) {  // SHIFT+F1..F10
 // down 0x1F, HOME/CLR 0x0B, HELP 0x0E. nullopt for a function key.
 std::optional<std::uint8_t> EditingCode(SpecialKey key);
 
+// Keys that the keyboard drops while a modifier is held: ESC, BS, TAB and
+// RETURN with GRPH, and the editing keys with CTRL or GRPH.
+bool IsDroppedByModifier(const Key& key);
+
 // The uppercase hexadecimal text of a key code without leading zeros:
 // "8" for BS, "1B" for ESC, "0" for 0.
 std::string KeyHex(std::uint8_t code);

@@ -23,9 +23,8 @@ std::uint16_t FileSegment(std::string_view file) {
 
 }  // namespace
 
-void RaiseRunTimeError(int number, std::source_location where) {
-  throw RunTimeError{number, FileSegment(where.file_name()),
-                     static_cast<std::uint16_t>(where.line())};
+void RaiseRunTimeError(int number, const char* file, unsigned line) {
+  throw RunTimeError{number, FileSegment(file), static_cast<std::uint16_t>(line)};
 }
 
 std::string ErrorMessage(int number) {

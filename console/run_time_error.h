@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 namespace savings {
@@ -24,9 +23,11 @@ struct UserBreak {};
 // Redirected standard input ran out while ReadKey waited: the orderly end.
 struct EndOfInput {};
 
-// Raises RunTimeError `number` from the caller's call site. Never returns.
-[[noreturn]] void RaiseRunTimeError(
-    int number, std::source_location where = std::source_location::current());
+// Raises RunTimeError `number`; the default arguments record the caller's
+// file and line (std::source_location would need a builtin that clang 14
+// lacks). Never returns.
+[[noreturn]] void RaiseRunTimeError(int number, const char* file = __builtin_FILE(),
+                                    unsigned line = __builtin_LINE());
 
 // The report text of an error number, Shift-JIS, without line breaks.
 std::string ErrorMessage(int number);

@@ -11,27 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace {
+#include "bench/process_cpu.h"
 
-// User plus system time of every thread of the process, in clock ticks.
-long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
-}
+namespace {
 
 // Starts a program with its output silenced.
 pid_t Spawn(std::vector<const char*> argv) {
@@ -72,9 +58,9 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   pid_t window = Spawn({SAVINGS_WINDOW});
   std::this_thread::sleep_for(std::chrono::seconds(2));  // started, menu drawn
-  long before = CpuTicks(window);
+  long before = savings::CpuTicks(window);
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  long after = CpuTicks(window);
+  long after = savings::CpuTicks(window);
   bool ran = Running(window);
   Stop(window);
   if (xvfb > 0) Stop(xvfb);

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "console/line_editor.h"
+#include "console/run_time_error.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/scripted/screen_text.h"
@@ -257,6 +259,30 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
   EXPECT_EQ(idle, 1);
   // Nothing was written to the console output: no report, no prompt.
   EXPECT_EQ(RowText(console.text(), 1, 1, 10), std::string(10, ' '));
+}
+
+TEST_F(WindowTest, LineEntryShowsTheCursorMarkAndClosingEndsIt) {
+  WindowPlatform window;
+  Console console(window);
+  window.Attach(console);
+  console.MoveCursor(6, 30);
+  int idle = 0;
+  bool marked = false;
+  window.on_idle = [&] {
+    if (idle++ == 1) {  // after "1": the mark stands at column 31
+      marked = console.cursor_mark() == CursorMark::kBlock;
+      ExpectWindowShows(window, RasterOf(console));
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    } else {
+      PushText("1");
+    }
+  };
+  // Not the error of input that ran out: the orderly end.
+  EXPECT_THROW(ReadLine(console), EndOfInput);
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(RowText(console.text(), 6, 30, 31), "1 ");
 }
 
 TEST_F(WindowTest, ConsoleOutputIsShownAndTheClosingPromptEndsOnClose) {

@@ -1,0 +1,173 @@
+// The two abnormal ends on the scripted platform: the ErrorReport of each
+// error number, "*Break*" after a broken entry, and the closing prompt.
+#include "console/error_end.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "console/line_editor.h"
+#include "console/shift_jis.h"
+#include "frontends/scripted/screen_text.h"
+#include "frontends/scripted/scripted_platform.h"
+
+namespace savings {
+namespace {
+
+// Shift-JIS bytes from hexadecimal text, written out independently of the
+// program's own conversion table.
+std::string FromHex(std::string_view hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  }
+  return bytes;
+}
+
+const std::string kPrompt = FromHex("89bd82a9834c815b82f0899f82b582c482ad82be82b382a2");
+
+struct MessageCase {
+  int number;
+  const char* sjis_hex;
+};
+
+const MessageCase kMessages[] = {
+    {2, "8d5c95b682c98ceb82e882aa82a082e882dc82b7284552523d3229"},
+    {5, "88f8909482aa8b9682b382ea82e994cd88cd82c582cd82a082e882dc82b982f1284552523d3529"},
+    {6, "8c768e5a8c8b89ca82aa8349815b836f815b8374838d815b82b582dc82b582bd284552523d3629"},
+    {11, "302082c58f9c8e5a82b582dc82b582bd284552523d313129"},
+    {13, "95cf90942c8eae82cc8c5e82aa88ea927682b582dc82b982f1284552523d313329"},
+    {62, "837483408343838b82cc8f4982ed82e882c9924282b582dc82b582bd284552523d363229"},
+    {1, "96a292e88b6082cc83478389815b82aa94ad90b682b582dc82b582bd284552523d3f3f29"},
+    {255, "96a292e88b6082cc83478389815b82aa94ad90b682b582dc82b582bd284552523d3f3f29"},
+};
+
+RunTimeError Raised(int number) {
+  try {
+    RaiseRunTimeError(number);
+  } catch (const RunTimeError& error) {
+    return error;
+  }
+  return {};
+}
+
+TEST(ErrorReportTest, EveryNumberWithItsTextAndTheLocationLine) {
+  for (const MessageCase& c : kMessages) {
+    SCOPED_TRACE(c.number);
+    ScriptedPlatform p;
+    Console console(p);
+    RunTimeError error = Raised(c.number);
+    ReportRunTimeError(console, error);
+    std::string location = ErrorLocation(error);
+    EXPECT_TRUE(std::regex_match(location, std::regex("[0-9A-F]{4}:[0-9A-F]{4}"))) << location;
+    EXPECT_EQ(p.console_output(), "\r\n" + FromHex(c.sjis_hex) + "\r\nmodule=PELOR    at address " +
+                                      location + "\r\n\r\n" + kPrompt + "\r\n");
+  }
+}
+
+RunTimeError Caught(auto&& raise) {
+  try {
+    raise();
+  } catch (const RunTimeError& error) {
+    return error;
+  }
+  return {};
+}
+
+TEST(ErrorReportTest, TheLocationNamesTheCallSite) {
+  RunTimeError here = Caught([] { RaiseRunTimeError(6); });
+  RunTimeError there = Caught([] { RaiseRunTimeError(6); });
+  RunTimeError in_line_editor = Caught([] {
+    ScriptedPlatform p;
+    Console console(p);
+    ReadLine(console);
+  });
+  EXPECT_EQ(ErrorLocation(Raised(6)), ErrorLocation(Raised(6)));
+  EXPECT_NE(ErrorLocation(here), ErrorLocation(there));
+  EXPECT_NE(here.segment, in_line_editor.segment);
+  EXPECT_EQ(in_line_editor.number, 62);
+}
+
+TEST(ErrorReportTest, TheScreenIsNotCleared) {
+  ScriptedPlatform p;
+  Console console(p);
+  console.MoveCursor(3, 5);
+  console.PutText("kept", Ending::kNone);
+  console.DrawLine(0, 0, 639, 0, 5);
+  ReportRunTimeError(console, Raised(11));
+  EXPECT_EQ(RowText(console.text(), 3, 5, 8), "kept");
+  EXPECT_EQ(console.graphics().At(320, 0), 5);
+}
+
+struct PromptCase {
+  bool input_is_console;
+  bool output_is_console;
+};
+
+TEST(AnyKeyPromptTest, OnlyWhenInputAndOutputAreTheConsole) {
+  for (PromptCase c : {PromptCase{true, true}, {false, true}, {true, false}, {false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.input_is_console << c.output_is_console);
+    bool shown = c.input_is_console && c.output_is_console;
+    for (bool user_break : {false, true}) {
+      ScriptedPlatform p;
+      p.set_input_is_console(c.input_is_console);
+      p.set_output_is_console(c.output_is_console);
+      Console console(p);
+      if (user_break) {
+        ReportUserBreak(console);
+      } else {
+        ReportRunTimeError(console, Raised(5));
+      }
+      const std::string& out = p.console_output();
+      EXPECT_EQ(out.find(kPrompt) != std::string::npos, shown) << out;
+      EXPECT_EQ(p.pauses(), shown ? 1 : 0);
+      EXPECT_EQ(p.waits(), shown ? 1 : 0);
+    }
+  }
+}
+
+// A key typed before the pause is thrown away; only a key typed after it
+// ends the wait.
+TEST(AnyKeyPromptTest, KeysTypedBeforeThePauseAreDiscarded) {
+  ScriptedPlatform p;
+  Console console(p);
+  p.Type("ab");
+  p.PressAfterPause(Key::Byte('c'));
+  std::size_t keys_at_wait = 99;
+  p.on_wait = [&](const Console&) { keys_at_wait = p.keys_left(); };
+  ReportRunTimeError(console, Raised(6));
+  EXPECT_EQ(keys_at_wait, 1u);
+  EXPECT_EQ(p.keys_left(), 0u);
+  EXPECT_EQ(p.waits(), 1);
+}
+
+TEST(UserBreakTest, BreakMarkRightAfterTheTypedText) {
+  ScriptedPlatform p;
+  Console console(p);
+  console.MoveCursor(6, 20);
+  p.Type("12\x03");
+  p.Type("34\r");  // typed ahead, discarded
+  p.PressAfterPause(Key::Byte('x'));
+  EXPECT_THROW(ReadLine(console), UserBreak);
+  EXPECT_EQ(p.keys_left(), 3u);
+  ReportUserBreak(console);
+  EXPECT_EQ(p.console_output(), "*Break*\r\n" + kPrompt + "\r\n");
+  EXPECT_EQ(RowText(console.text(), 6, 20, 23), "12  ");
+  EXPECT_EQ(console.text().cursor_row(), 6);
+  EXPECT_EQ(console.text().cursor_column(), 22);
+  EXPECT_EQ(p.keys_left(), 0u);
+  EXPECT_EQ(p.bells(), 0);
+}
+
+TEST(UserBreakTest, RedirectedOutputGetsOnlyTheMark) {
+  ScriptedPlatform p;
+  p.set_output_is_console(false);
+  Console console(p);
+  p.Type("1\x03");
+  EXPECT_THROW(ReadLine(console), UserBreak);
+  ReportUserBreak(console);
+  EXPECT_EQ(p.console_output(), "*Break*");
+}
+
+}  // namespace
+}  // namespace savings

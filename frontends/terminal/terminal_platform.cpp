@@ -1,0 +1,292 @@
+// Terminal modes, signals, the wait for keys and the writes to the terminal.
+#include "frontends/terminal/terminal_platform.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "console/shift_jis.h"
+
+namespace savings {
+
+namespace {
+
+using Clock = InputDecoder::Clock;
+
+// Signals reach the program through a pipe, so that they are acted on in the
+// wait for keys rather than inside the handler.
+int g_signal_pipe[2] = {-1, -1};
+
+constexpr int kHandledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGCONT};
+struct sigaction g_old_actions[std::size(kHandledSignals)];
+
+extern "C" void OnSignal(int signal_number) {
+  int saved_errno = errno;
+  char byte = static_cast<char>(signal_number);
+  [[maybe_unused]] ssize_t written = write(g_signal_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+void InstallSignalHandlers() {
+  if (pipe2(g_signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(kHandledSignals[i], &action, &g_old_actions[i]);
+  }
+}
+
+void RemoveSignalHandlers() {
+  if (g_signal_pipe[0] < 0) return;
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
+    sigaction(kHandledSignals[i], &g_old_actions[i], nullptr);
+}
+
+// The locale's codeset decides the terminal's encoding: Shift-JIS where it
+// names it, UTF-8 everywhere else.
+TerminalEncoding LocaleEncoding() {
+  std::setlocale(LC_CTYPE, "");
+  std::string_view codeset = nl_langinfo(CODESET);
+  bool sjis = codeset == "SHIFT_JIS" || codeset == "SHIFT-JIS" || codeset == "SJIS" ||
+              codeset == "CP932" || codeset == "WINDOWS-31J" || codeset == "MS_KANJI";
+  std::setlocale(LC_CTYPE, "C");
+  return sjis ? TerminalEncoding::kShiftJis : TerminalEncoding::kUtf8;
+}
+
+// Raw mode: every byte as typed (CTRL+C, CTRL+S and CTRL+Z included), no
+// echo, no output processing (the program writes CR LF itself).
+termios RawModes(termios modes) {
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+bool SameDevice(int a, int b) {
+  struct stat sa {
+  }, sb{};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform()
+    : encoding_(LocaleEncoding()), decoder_(encoding_), renderer_(encoding_) {
+  input_is_tty_ = isatty(STDIN_FILENO) == 1;
+  output_is_tty_ = isatty(STDOUT_FILENO) == 1;
+  if (output_is_tty_) {
+    display_fd_ = STDOUT_FILENO;
+  } else {
+    display_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    owns_display_fd_ = display_fd_ >= 0;
+  }
+}
+
+TerminalPlatform::~TerminalPlatform() {
+  if (captured_) RestoreConsole();
+  if (owns_display_fd_) close(display_fd_);
+}
+
+void TerminalPlatform::CaptureConsole() {
+  captured_ = true;
+  InstallSignalHandlers();
+  std::vector<int> ttys;
+  if (input_is_tty_) ttys.push_back(STDIN_FILENO);
+  if (display_fd_ >= 0 && !(input_is_tty_ && SameDevice(STDIN_FILENO, display_fd_)))
+    ttys.push_back(display_fd_);
+  for (int fd : ttys) {
+    SavedModes saved{fd, {}};
+    if (tcgetattr(fd, &saved.modes) != 0) continue;
+    saved_.push_back(saved);
+    termios raw = RawModes(saved.modes);
+    // TCSANOW keeps the keys typed before the program started.
+    tcsetattr(fd, TCSANOW, &raw);
+  }
+  UpdateSize();
+  renderer_.Invalidate();
+}
+
+void TerminalPlatform::RestoreConsole() {
+  if (restored_) return;
+  restored_ = true;
+  if (display_fd_ >= 0 && console_ != nullptr) pending_ += renderer_.Finish(*console_, rows_);
+  Flush();
+  for (const SavedModes& saved : saved_) tcsetattr(saved.fd, TCSADRAIN, &saved.modes);
+  RemoveSignalHandlers();
+}
+
+void TerminalPlatform::UpdateSize() {
+  winsize size{};
+  if (display_fd_ < 0 || ioctl(display_fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
+  columns_ = size.ws_col;
+  rows_ = size.ws_row;
+}
+
+void TerminalPlatform::HandleSignals() {
+  if (g_signal_pipe[0] < 0) return;
+  char signals[64];
+  ssize_t count;
+  while ((count = read(g_signal_pipe[0], signals, sizeof signals)) > 0) {
+    for (ssize_t i = 0; i < count; ++i) {
+      int signal_number = signals[i];
+      if (signal_number == SIGTERM || signal_number == SIGHUP) {
+        RestoreConsole();
+        std::signal(signal_number, SIG_DFL);
+        std::raise(signal_number);
+        std::_Exit(128 + signal_number);
+      }
+      if (signal_number == SIGCONT) {  // back from a stop: modes may have been reset
+        for (const SavedModes& saved : saved_) {
+          termios raw = RawModes(saved.modes);
+          tcsetattr(saved.fd, TCSANOW, &raw);
+        }
+      }
+      UpdateSize();
+      renderer_.Invalidate();
+      showing_too_small_ = false;
+    }
+  }
+}
+
+void TerminalPlatform::Draw(const Console& console) {
+  if (display_fd_ < 0) return;
+  if (TooSmall()) {
+    if (!showing_too_small_) pending_ += renderer_.TooSmall(columns_, rows_);
+    showing_too_small_ = true;
+    return;
+  }
+  showing_too_small_ = false;
+  pending_ += renderer_.Render(console, VisibleRows());
+}
+
+void TerminalPlatform::WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, -1);
+      continue;
+    }
+    if (n <= 0) return;  // the terminal has gone away
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// One write per frame: the bell, the frame and the cursor together.
+void TerminalPlatform::Flush() {
+  if (!pending_.empty() && display_fd_ >= 0) WriteAll(display_fd_, pending_);
+  pending_.clear();
+}
+
+void TerminalPlatform::Decoded(std::vector<InputEvent>& events) {
+  for (const InputEvent& event : events) {
+    if (event.refused) {
+      Bell();
+    } else {
+      keys_.push_back(event.key);
+    }
+  }
+  events.clear();
+}
+
+void TerminalPlatform::ReadInput() {
+  char buffer[4096];
+  ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  std::vector<InputEvent> events;
+  if (n <= 0) {  // end of file, or the terminal hung up
+    input_ended_ = true;
+    if (input_is_tty_) decoder_.Expire(Clock::now() + InputDecoder::kWait, events);
+    Decoded(events);
+    return;
+  }
+  std::string_view bytes(buffer, static_cast<std::size_t>(n));
+  if (!input_is_tty_) {  // a file's bytes are the keys, unfiltered
+    for (char c : bytes) keys_.push_back(Key::Byte(static_cast<std::uint8_t>(c)));
+    return;
+  }
+  decoder_.Feed(bytes, Clock::now(), events);
+  Decoded(events);
+}
+
+void TerminalPlatform::WaitForInput() {
+  pollfd fds[2] = {{input_ended_ ? -1 : STDIN_FILENO, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+  int timeout = -1;
+  if (auto deadline = decoder_.deadline()) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+    timeout = left.count() < 0 ? 0 : static_cast<int>(left.count());
+  }
+  int ready = poll(fds, 2, timeout);
+  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
+  std::vector<InputEvent> events;
+  decoder_.Expire(Clock::now(), events);
+  Decoded(events);
+}
+
+std::optional<Key> TerminalPlatform::WaitKey(const Console& console) {
+  console_ = &console;
+  for (;;) {
+    HandleSignals();
+    if (!renderer_.console_output_started()) Draw(console);
+    Flush();
+    // While the terminal is too small the keys wait, so none is lost.
+    bool holding = input_is_tty_ && display_fd_ >= 0 && TooSmall() && !input_ended_;
+    if (!keys_.empty() && !holding) {
+      Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    if (keys_.empty() && input_ended_) return std::nullopt;
+    WaitForInput();
+  }
+}
+
+void TerminalPlatform::WriteConsole(std::string_view sjis) {
+  if (output_is_tty_ && display_fd_ >= 0 && console_ != nullptr) {
+    pending_ += renderer_.ConsoleText(sjis, *console_, rows_, columns_);
+    Flush();
+    return;
+  }
+  if (output_is_tty_) return;
+  // Standard output redirected: the console output stream goes there.
+  WriteAll(STDOUT_FILENO,
+           encoding_ == TerminalEncoding::kUtf8 ? SjisToUtf8(sjis) : std::string(sjis));
+}
+
+// A short pause that costs no CPU; signals are still acted on.
+void TerminalPlatform::Pause() {
+  Flush();
+  auto end = Clock::now() + std::chrono::milliseconds(200);
+  for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    pollfd signal_fd{g_signal_pipe[0], POLLIN, 0};
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+    if (poll(&signal_fd, 1, static_cast<int>(left.count())) > 0) HandleSignals();
+  }
+}
+
+void TerminalPlatform::FlushKeys() {
+  if (input_is_tty_) tcflush(STDIN_FILENO, TCIFLUSH);
+  keys_.clear();
+  decoder_.Reset();
+}
+
+}  // namespace savings

@@ -1,0 +1,76 @@
+// The Platform of the terminal program: raw mode on the terminal, keys
+// decoded from its byte sequences, the model drawn on it frame by frame, the
+// bell, the console output stream, and the terminal put back at every end
+// (also on SIGTERM and SIGHUP). Standard input redirected from a file gives
+// its bytes as keys while the display still goes to the terminal.
+#pragma once
+
+#include <termios.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "frontends/terminal/input_decoder.h"
+#include "frontends/terminal/terminal_renderer.h"
+
+namespace savings {
+
+class TerminalPlatform : public Platform {
+ public:
+  TerminalPlatform();
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  // The console whose model is drawn when console output begins.
+  void Attach(const Console& console) { console_ = &console; }
+
+  std::optional<Key> WaitKey(const Console& console) override;
+  void Bell() override { pending_ += '\a'; }
+  void WriteConsole(std::string_view sjis) override;
+  void Pause() override;
+  void FlushKeys() override;
+  bool InputIsConsole() const override { return input_is_tty_; }
+  bool OutputIsConsole() const override { return output_is_tty_; }
+  void CaptureConsole() override;
+  void RestoreConsole() override;
+
+ private:
+  struct SavedModes {
+    int fd;
+    termios modes;
+  };
+
+  void ReadInput();
+  void Decoded(std::vector<InputEvent>& events);
+  // Acts on the signals that arrived: a resize redraws, SIGTERM and SIGHUP
+  // put the terminal back and end the process by the same signal.
+  void HandleSignals();
+  void UpdateSize();
+  bool TooSmall() const { return columns_ < kColumns || rows_ < kWindowRows; }
+  int VisibleRows() const { return rows_ < kRows ? rows_ : kRows; }
+  void Draw(const Console& console);
+  void Flush();
+  void WriteAll(int fd, std::string_view bytes);
+  // Waits for input or a signal, at most until the decoder's deadline.
+  void WaitForInput();
+
+  int display_fd_ = -1;  // the terminal the screen is drawn on, or -1
+  bool owns_display_fd_ = false;
+  bool input_is_tty_ = false, output_is_tty_ = false;
+  bool input_ended_ = false;
+  bool captured_ = false, restored_ = false;
+  TerminalEncoding encoding_;
+  InputDecoder decoder_;
+  TerminalRenderer renderer_;
+  std::deque<Key> keys_;
+  std::string pending_;  // bytes for the display, written with the next frame
+  int columns_ = kColumns, rows_ = kRows;
+  bool showing_too_small_ = false;
+  std::vector<SavedModes> saved_;
+  const Console* console_ = nullptr;
+};
+
+}  // namespace savings

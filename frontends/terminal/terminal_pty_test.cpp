@@ -1,0 +1,214 @@
+// The real build/savings on a pseudo-terminal, its cells read back with
+// libvterm: menus at their columns, the frame, keys, the ends, resizes and
+// signals.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+
+#include "frontends/terminal/testing/pty_session.h"
+#include "menus/menu_texts.h"
+
+namespace savings {
+namespace {
+
+using namespace std::chrono_literals;
+
+PtySession::Options Size(int rows, int columns) {
+  PtySession::Options options;
+  options.rows = rows;
+  options.columns = columns;
+  return options;
+}
+
+struct Savings {
+  PtySession session;
+  explicit Savings(const PtySession::Options& options = {}) : session(SAVINGS_EXE, options) {}
+  VtermScreen& screen() { return session.screen(); }
+  bool WaitForText(int row, std::string_view text) {
+    return session.PumpUntil([&] { return screen().RowText(row).find(text) != std::string::npos; });
+  }
+  bool WaitForMainMenu() { return WaitForText(17, "処理番号を選択して下さい"); }
+  std::string Model(int row, int column, int width) {
+    return screen().ModelText(row, column, column + width - 1);
+  }
+};
+
+void ExpectLines(Savings& run, const MenuLine* first, const MenuLine* last) {
+  for (const MenuLine* line = first; line != last; ++line) {
+    EXPECT_EQ(run.Model(line->row, kMenuColumn, line->width), line->utf8) << "row " << line->row;
+    EXPECT_EQ(run.screen().RowText(line->row, 21, 23), "   ") << "row " << line->row;
+  }
+}
+
+int Exited(const std::optional<int>& status) {
+  return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+TEST(TerminalTest, MainMenuTextsAtTheirColumnsInsideTheDoubleFrame) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu()) << run.screen().RowText(17);
+  ExpectLines(run, kMainMenuLines.begin(), kMainMenuLines.end());
+  VtermScreen& s = run.screen();
+  // The title's ★ is ambiguous: one column in libvterm, its second cell
+  // blank, and the text after it still where the model has it.
+  EXPECT_EQ(s.CellText(3, 31), "★");
+  EXPECT_EQ(s.CellText(3, 32), " ");
+  EXPECT_EQ(s.CellText(3, 34), "預");
+  EXPECT_EQ(s.Cell(3, 34).width, 2);
+  // Outer yellow frame in columns 19 and 62, inner cyan frame in 20 and 61;
+  // the top and bottom rows hold both lines: double.
+  EXPECT_EQ(s.RowText(1, 19, 22), "┌╤══");
+  EXPECT_EQ(s.RowText(1, 59, 62), "══╤┐");
+  EXPECT_EQ(s.RowText(19, 19, 22), "└╧══");
+  EXPECT_EQ(s.RowText(19, 59, 62), "══╧┘");
+  for (int row = 2; row <= 18; ++row) {
+    EXPECT_EQ(s.RowText(row, 19, 20), "││") << row;
+    EXPECT_EQ(s.RowText(row, 61, 62), "││") << row;
+  }
+  EXPECT_EQ(s.ForegroundIndex(10, 19), 11);  // bright yellow
+  EXPECT_EQ(s.ForegroundIndex(10, 20), 14);  // bright cyan
+  EXPECT_EQ(s.ForegroundIndex(8, 40), 15);   // text in white
+  EXPECT_EQ(s.RowText(20, 1, 80), std::string(80, ' '));
+  EXPECT_FALSE(s.cursor_visible());
+}
+
+TEST(TerminalTest, KeyOneOpensTheAnnualMenu) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Type("1");
+  ASSERT_TRUE(run.WaitForText(7, "元 利 合 計"));
+  ASSERT_TRUE(run.WaitForText(17, "処理番号"));
+  ExpectLines(run, kPeriodMenuLines.begin(), kPeriodMenuLines.end());
+  ExpectLines(run, &kPeriodSubtitles[0], &kPeriodSubtitles[1]);
+  EXPECT_EQ(run.screen().RowText(8, 24, 50), std::string(27, ' '));  // the old menu is gone
+}
+
+TEST(TerminalTest, KeyZeroEndsWithTheTerminalPutBack) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  EXPECT_FALSE(run.session.Modes().c_lflag & ICANON);
+  run.session.Type("0");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  VtermScreen& s = run.screen();
+  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+  EXPECT_TRUE(s.cursor_visible());
+  EXPECT_EQ(s.cursor_row(), 1);
+  EXPECT_EQ(s.cursor_column(), 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.RowText(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(s.bells(), 0);
+}
+
+TEST(TerminalTest, BackspaceEndsFromTheMainMenu) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Type("\x7f");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+}
+
+TEST(TerminalTest, FunctionKeyArrowAndRefusedTextBeepAndChangeNothing) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.PumpFor(100ms);  // the rest of the first frame
+  std::size_t before = run.session.bytes_read();
+  struct {
+    const char* keys;
+    int bells;
+  } const cases[] = {
+      {"\x1bOP", 1},            // F1
+      {"\x1b[A", 1},            // up
+      {"\x1b", 1},              // Esc, after the wait
+      {"\xe3\x81\x82", 2},      // あ: two Shift-JIS bytes, two keys
+      {"\xf0\x9f\x98\x80", 1},  // no Shift-JIS form
+  };
+  int bells = 0;
+  for (const auto& c : cases) {
+    run.session.Type(c.keys);
+    bells += c.bells;
+    EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() >= bells; })) << c.keys;
+  }
+  run.session.PumpFor(100ms);
+  EXPECT_EQ(run.screen().bells(), bells);
+  // Nothing but the bells was written.
+  EXPECT_EQ(run.session.output().substr(before),
+            std::string(static_cast<std::size_t>(bells), '\a'));
+}
+
+TEST(TerminalTest, WorksInAn80By24Terminal) {
+  Savings run(Size(24, 80));
+  ASSERT_TRUE(run.WaitForMainMenu());
+  ExpectLines(run, kMainMenuLines.begin(), kMainMenuLines.end());
+  EXPECT_EQ(run.screen().RowText(1, 19, 20), "┌╤");
+  EXPECT_EQ(run.screen().RowText(24), std::string(80, ' '));
+  run.session.Type("0");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+}
+
+TEST(TerminalTest, TooSmallTerminalShowsAMessageAndKeepsTheKeys) {
+  Savings run(Size(20, 70));
+  ASSERT_TRUE(run.WaitForText(2, "80x24"));
+  run.session.Type("1");
+  run.session.PumpFor(100ms);
+  EXPECT_EQ(run.screen().RowText(7).find("元"), std::string::npos);
+  run.session.Resize(25, 80);
+  ASSERT_TRUE(run.WaitForText(7, "元 利 合 計"));  // the key typed meanwhile
+  ASSERT_TRUE(run.WaitForText(17, "処理番号"));
+  ExpectLines(run, kPeriodMenuLines.begin(), kPeriodMenuLines.end());
+}
+
+TEST(TerminalTest, ResizeRedrawsTheWholeScreen) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Resize(30, 100);
+  run.screen().Feed("\x1b[H\x1b[2J");  // as if the terminal had lost its contents
+  ASSERT_TRUE(run.WaitForMainMenu());
+  ExpectLines(run, kMainMenuLines.begin(), kMainMenuLines.end());
+}
+
+TEST(TerminalTest, SigtermPutsTheTerminalBackAndEndsBySignal) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Signal(SIGTERM);
+  std::optional<int> status = run.session.WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+  EXPECT_TRUE(run.screen().cursor_visible());
+  EXPECT_EQ(run.screen().RowText(1, 19, 20), "  ");         // the graphics are gone
+  EXPECT_EQ(run.Model(3, 24, 27), kMainMenuLines[0].utf8);  // the text stays
+}
+
+TEST(TerminalTest, SighupPutsTheTerminalBack) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Signal(SIGHUP);
+  std::optional<int> status = run.session.WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP);
+  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+}
+
+TEST(TerminalTest, RedirectedInputDrivesTheProgramWhileTheScreenStaysOnTheTerminal) {
+  char path[] = "/tmp/savings-keys-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  // 1 opens the annual menu; the end of the file ends the program as
+  // EndProgram does, without clearing.
+  ASSERT_EQ(write(fd, "1", 1), 1);
+  close(fd);
+  PtySession::Options options;
+  options.stdin_file = path;
+  Savings run(options);
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  unlink(path);
+  EXPECT_EQ(run.Model(7, 24, 29), kPeriodMenuLines[1].utf8);
+  EXPECT_EQ(run.screen().RowText(1, 19, 20), "  ");
+  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+}
+
+}  // namespace
+}  // namespace savings

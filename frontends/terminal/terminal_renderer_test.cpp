@@ -1,0 +1,224 @@
+// The renderer's output fed to libvterm: every character at its cells,
+// colours, line art and underline, the cursor mark, the differences only,
+// and the console output that stays after the end.
+#include "frontends/terminal/terminal_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "console/shift_jis.h"
+#include "frontends/scripted/scripted_platform.h"
+#include "frontends/terminal/glyphs.h"
+#include "frontends/terminal/testing/vterm_screen.h"
+
+namespace savings {
+namespace {
+
+struct Drawn {
+  ScriptedPlatform platform;
+  Console console{platform};
+  TerminalRenderer renderer{TerminalEncoding::kUtf8};
+  VtermScreen screen{25, 80};
+
+  Drawn() { console.ClearScreen(); }
+  void Put(int row, int column, std::string_view utf8, int color = 7) {
+    console.SetColor(color);
+    console.MoveCursor(row, column);
+    console.PutText(Utf8ToSjis(utf8), Ending::kNone);
+  }
+  std::string Draw() {
+    std::string bytes = renderer.Render(console, 25);
+    screen.Feed(bytes);
+    return bytes;
+  }
+};
+
+TEST(TerminalRendererTest, EveryTwoByteCharacterKeepsTheCellsAfterItInPlace) {
+  std::vector<SjisCode> codes;
+  for (int code = 0x8140; code <= 0xFCFC; ++code) {
+    if (IsLeadByte(static_cast<std::uint8_t>(code >> 8)) &&
+        SjisToUnicode(static_cast<SjisCode>(code)))
+      codes.push_back(static_cast<SjisCode>(code));
+  }
+  ASSERT_GT(codes.size(), 7000u);
+  // Twenty characters a row, each followed by a marker: "XXZ ".
+  constexpr int kPerRow = 20, kPerFrame = kPerRow * 24;
+  for (std::size_t start = 0; start < codes.size(); start += kPerFrame) {
+    Drawn d;
+    for (std::size_t i = start; i < codes.size() && i < start + kPerFrame; ++i) {
+      int slot = static_cast<int>(i - start);
+      std::string text{static_cast<char>(codes[i] >> 8), static_cast<char>(codes[i] & 0xFF), 'Z'};
+      d.console.MoveCursor(1 + slot / kPerRow, 1 + 4 * (slot % kPerRow));
+      d.console.PutText(text, Ending::kNone);
+    }
+    d.Draw();
+    for (std::size_t i = start; i < codes.size() && i < start + kPerFrame; ++i) {
+      int slot = static_cast<int>(i - start);
+      int row = 1 + slot / kPerRow, column = 1 + 4 * (slot % kPerRow);
+      std::string expected;
+      AppendUtf8(expected, *SjisToUnicode(codes[i]));
+      if (codes[i] == 0x8140) expected = " ";  // a full-width space is two blank cells
+      ASSERT_EQ(d.screen.CellText(row, column), expected) << std::hex << codes[i];
+      ASSERT_EQ(d.screen.CellText(row, column + 2), "Z") << std::hex << codes[i];
+      // What libvterm shows one column wide leaves the second cell blank.
+      if (d.screen.Cell(row, column).width == 1 && codes[i] != 0x8140) {
+        ASSERT_EQ(d.screen.CellText(row, column + 1), " ") << std::hex << codes[i];
+        ASSERT_FALSE(IsReliablyWide(*SjisToUnicode(codes[i]))) << std::hex << codes[i];
+      }
+    }
+  }
+}
+
+TEST(TerminalRendererTest, AnUnchangedModelWritesNothingAndOneChangeLittle) {
+  Drawn d;
+  d.Put(5, 10, "預貯金 ★ ABC");
+  d.console.DrawBox(0, 0, 639, 399, 6);
+  EXPECT_GT(d.Draw().size(), 2000u);
+  EXPECT_EQ(d.Draw(), "");
+  d.Put(5, 12, "X");
+  std::string bytes = d.Draw();
+  EXPECT_LT(bytes.size(), 20u) << bytes;
+  EXPECT_EQ(d.screen.ModelText(5, 10, 22), "預X 金 ★ ABC");
+  EXPECT_EQ(d.screen.CellText(5, 12), "X");
+  EXPECT_EQ(d.screen.CellText(5, 13), " ");  // the other half of 貯 became a space
+}
+
+TEST(TerminalRendererTest, TextColoursReverseVideoAndBlink) {
+  Drawn d;
+  d.Put(2, 1, "A", 3);
+  d.Put(2, 2, "B", 12);
+  d.Put(2, 3, "C", 17);
+  d.Put(2, 4, "D", 0);
+  d.Draw();
+  EXPECT_EQ(d.screen.ForegroundIndex(2, 1), 14);  // cyan
+  EXPECT_EQ(d.screen.ForegroundIndex(2, 2), 9);   // red, reversed
+  EXPECT_TRUE(d.screen.Cell(2, 2).attrs.reverse);
+  EXPECT_FALSE(d.screen.Cell(2, 1).attrs.reverse);
+  EXPECT_TRUE(d.screen.Cell(2, 3).attrs.blink);
+  EXPECT_EQ(d.screen.ForegroundIndex(2, 4), 0);  // black on black, as the model says
+}
+
+struct LineCase {
+  const char* name;
+  int x1, y1, x2, y2;
+  int row, column;
+  const char* expected;
+};
+
+class LineArtTable : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineArtTable, BlankCellsShowTheLinesThatCrossThem) {
+  const LineCase& c = GetParam();
+  Drawn d;
+  if (c.x1 == c.x2 || c.y1 == c.y2) {
+    d.console.DrawLine(c.x1, c.y1, c.x2, c.y2, 5);
+  } else {
+    d.console.DrawBox(c.x1, c.y1, c.x2, c.y2, 5);
+  }
+  d.Draw();
+  EXPECT_EQ(d.screen.CellText(c.row, c.column), c.expected) << c.name;
+}
+
+const LineCase kLineCases[] = {
+    {"horizontal rule", 0, 40, 639, 40, 3, 5, "─"},
+    {"vertical rule", 36, 0, 36, 399, 7, 5, "│"},
+    {"box top-left", 36, 40, 300, 200, 3, 5, "┌"},
+    {"box top-right", 36, 40, 300, 200, 3, 38, "┐"},
+    {"box bottom-left", 36, 40, 300, 200, 13, 5, "└"},
+    {"box bottom-right", 36, 40, 300, 200, 13, 38, "┘"},
+    {"no line, no character", 0, 40, 639, 40, 4, 5, " "},
+    {"the plane's last column", 0, 40, 639, 40, 3, 80, "-"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineArtTable, testing::ValuesIn(kLineCases));
+
+TEST(TerminalRendererTest, TwoParallelLinesInOneCellAreDouble) {
+  Drawn d;
+  d.console.DrawLine(0, 36, 639, 36, 6);
+  d.console.DrawLine(0, 38, 639, 38, 3);
+  d.console.DrawLine(100, 200, 100, 399, 3);
+  d.console.DrawLine(103, 200, 103, 399, 3);
+  d.Draw();
+  EXPECT_EQ(d.screen.CellText(3, 40), "═");
+  EXPECT_EQ(d.screen.CellText(20, 13), "║");
+}
+
+TEST(TerminalRendererTest, ARuleUnderTextIsItsUnderlineAndTheTextStays) {
+  Drawn d;
+  d.Put(6, 10, "元金 123", 7);
+  d.console.DrawLine(72, 95, 200, 95, 5);  // y 95 lies in row 6
+  d.Draw();
+  EXPECT_EQ(d.screen.RowText(6, 10, 17), "元金─123");  // the blank cell shows the rule
+  for (int column : {10, 12, 15, 16, 17}) {
+    EXPECT_EQ(d.screen.Cell(6, column).attrs.underline, 1) << column;
+    EXPECT_EQ(d.screen.ForegroundIndex(6, column), 15) << column;  // text keeps its colour
+  }
+  EXPECT_EQ(d.screen.CellText(6, 18), "─");  // the rule beyond the text
+  EXPECT_EQ(d.screen.Cell(6, 30).attrs.underline, 0);
+}
+
+TEST(TerminalRendererTest, TheCursorMarkShowsOnlyWhileALineIsTyped) {
+  Drawn d;
+  d.Put(6, 10, "12");
+  d.Draw();
+  EXPECT_FALSE(d.screen.cursor_visible());
+  d.console.set_cursor_mark(CursorMark::kBlock);
+  d.Draw();
+  EXPECT_TRUE(d.screen.cursor_visible());
+  EXPECT_EQ(d.screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_EQ(d.screen.cursor_row(), 6);
+  EXPECT_EQ(d.screen.cursor_column(), 12);
+  d.console.set_cursor_mark(CursorMark::kLowerHalf);
+  d.Draw();
+  EXPECT_EQ(d.screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  d.console.set_cursor_mark(CursorMark::kHidden);
+  d.Draw();
+  EXPECT_FALSE(d.screen.cursor_visible());
+}
+
+TEST(TerminalRendererTest, TheReportStaysAfterTheEndAndTheGraphicsGo) {
+  Drawn d;
+  d.Put(21, 1, "12345");
+  d.console.DrawBox(8, 8, 400, 200, 6);
+  d.Draw();
+  std::string report = "\r\n" + Utf8ToSjis("計算結果がオーバーフローしました(ERR=6)") +
+                       "\r\nmodule=PELOR    at address 0001:0002\r\n";
+  d.screen.Feed(d.renderer.ConsoleText(report, d.console, 25, 80));
+  d.screen.Feed(
+      d.renderer.ConsoleText("\r\n" + Utf8ToSjis("何かキーを押してください"), d.console, 25, 80));
+  d.screen.Feed(d.renderer.ConsoleText("\r\n", d.console, 25, 80));
+  d.screen.Feed(d.renderer.Finish(d.console, 25));
+  // The report began on the row after the program's cursor and scrolled
+  // the screen up by one row at the bottom.
+  EXPECT_EQ(d.screen.RowText(20, 1, 5), "12345");
+  EXPECT_EQ(d.screen.RowText(21, 1, 39), "計算結果がオーバーフローしました(ERR=6)");
+  EXPECT_EQ(d.screen.RowText(22, 1, 36), "module=PELOR    at address 0001:0002");
+  EXPECT_EQ(d.screen.RowText(24, 1, 24), "何かキーを押してください");
+  EXPECT_EQ(d.screen.RowText(1, 2, 3), "  ");  // the frame's corner, scrolled away
+  EXPECT_EQ(d.screen.RowText(11, 2, 2), " ");  // its left side is gone
+  EXPECT_TRUE(d.screen.cursor_visible());
+  EXPECT_EQ(d.screen.cursor_row(), 25);
+  EXPECT_EQ(d.screen.cursor_column(), 1);
+}
+
+TEST(TerminalRendererTest, ShiftJisTerminalGetsShiftJisAndSingleLinesInPairsOfCells) {
+  ScriptedPlatform platform;
+  Console console(platform);
+  console.ClearScreen();
+  console.MoveCursor(3, 10);
+  console.PutText(Utf8ToSjis("預★"), Ending::kNone);
+  console.DrawBox(150, 300, 489, 12, 6);
+  console.DrawBox(152, 298, 487, 14, 3);
+  TerminalRenderer renderer(TerminalEncoding::kShiftJis);
+  std::string bytes = renderer.Render(console, 25);
+  EXPECT_NE(bytes.find(Utf8ToSjis("預★")), std::string::npos);
+  EXPECT_EQ(bytes.find("\xe9\xa0\x90"), std::string::npos);  // no UTF-8
+  // Columns 19-20 hold both left sides: one "│"; the top row one "┌" there.
+  const std::string yellow = "\x1b[0;93;40m";
+  EXPECT_NE(bytes.find("\x1b[2;1H" + std::string(18, ' ') + yellow + Utf8ToSjis("│")),
+            std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[1;1H\x1b[0;97;40m" + std::string(18, ' ') + yellow + Utf8ToSjis("┌─")),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace savings

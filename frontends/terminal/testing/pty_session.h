@@ -1,0 +1,71 @@
+// Runs an executable on a pseudo-terminal for tests and measurements: keys
+// typed into it, its output read into a libvterm screen, resizes, signals,
+// and the terminal modes it leaves behind.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "frontends/terminal/testing/vterm_screen.h"
+
+namespace savings {
+
+class PtySession {
+ public:
+  struct Options {
+    int rows = 25;
+    int columns = 80;
+    // When set, standard input comes from this file instead of the terminal.
+    std::string stdin_file;
+    std::string lang = "C.UTF-8";
+  };
+
+  PtySession(const std::string& executable, const Options& options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void Type(std::string_view bytes);
+  // Reads the output into the screen until `done` holds; false on timeout.
+  bool PumpUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Reads the output for a while.
+  void PumpFor(std::chrono::milliseconds duration);
+  // Waits for the process to end, reading its output; its wait status, or
+  // nullopt on timeout.
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+  void Resize(int rows, int columns);
+  void Signal(int signal_number);
+
+  // The modes of the terminal as the program has set them (or left them).
+  termios Modes() const;
+  const termios& initial_modes() const { return initial_modes_; }
+
+  VtermScreen& screen() { return screen_; }
+  std::size_t bytes_read() const { return output_.size(); }
+  const std::string& output() const { return output_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  // Reads whatever is there within `timeout`; false when nothing came.
+  bool ReadOnce(int timeout_ms);
+
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  termios initial_modes_{};
+  VtermScreen screen_;
+  std::string output_;
+};
+
+// Whether two sets of terminal modes are the same in every flag and
+// control character.
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace savings
