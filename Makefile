@@ -1,10 +1,11 @@
-# Quick start: `make run` starts the calculator in this terminal, `make test`
-# runs every test. Both first install any missing Debian packages.
+# Quick start: `make run` starts the calculator in this terminal, `make window`
+# in a desktop window, `make test` runs every test. Each first installs any
+# missing Debian packages.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 
-.PHONY: all deps configure build run test test-sanitize web serve bench fuzz-short clean
+.PHONY: all deps configure build run window pictures test test-sanitize web serve bench fuzz-short clean
 
 all: build
 
@@ -19,6 +20,14 @@ build: configure
 
 run: build
 	@$(BUILD)/savings
+
+window: build
+	@$(BUILD)/savings-window
+
+# The README's pictures, drawn by the program itself into docs/.
+pictures: build
+	@mkdir -p docs
+	@$(BUILD)/frontends/raster/make_pictures docs
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -40,6 +49,8 @@ test-sanitize: deps
 # The number benchmarks, each beside the C library's nearest equivalent.
 bench: build
 	@$(BUILD)/bench/numbers_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(BUILD)/bench/calc/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(BUILD)/bench/calc/calc_terminal_bench
 
 # The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 20

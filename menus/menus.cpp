@@ -69,8 +69,11 @@ NextScreen PeriodMenu(Program& program, CompoundingPeriod period) {
   DrawLines(console, std::span(kPeriodMenuLines).subspan(1));
   DrawDoubleFrame(console);
   const KeyAction actions[] = {
-      // Keys 3, 2, 4 and 1 (Principal, Rate, Years, FinalAmount) come first
-      // once the calculation screens exist; until then they beep.
+      // Tested in this order, which is not the order of the items on screen.
+      {"33", NextScreen::Calc(period, SolveFor::kPrincipal)},
+      {"32", NextScreen::Calc(period, SolveFor::kRate)},
+      {"34", NextScreen::Calc(period, SolveFor::kYears)},
+      {"31", NextScreen::Calc(period, SolveFor::kFinalAmount)},
       {"30", NextScreen::Main()},
       {"8", NextScreen::End()},
   };

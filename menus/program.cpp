@@ -1,9 +1,11 @@
 // RunProgram: start-up, the jump loop, and the three ends.
 #include "menus/program.h"
 
+#include "calc/calc_screen.h"
 #include "console/error_end.h"
 #include "console/key.h"
 #include "console/run_time_error.h"
+#include "menus/command_bar.h"
 #include "menus/menus.h"
 #include "menus/screen.h"
 
@@ -25,9 +27,8 @@ NextScreen Enter(Program& program, const NextScreen& screen) {
     case NextScreen::Kind::kPeriodMenu:
       return PeriodMenu(program, screen.period);
     case NextScreen::Kind::kCalcScreen:
-      // The calculation screens are not built yet: the key only beeps.
-      program.console.Beep();
-      return NextScreen::Period(screen.period);
+      CalcScreen(program, screen.period, screen.solve_for);
+      return CommandBar(program, screen);
     case NextScreen::Kind::kEnd:
       break;
   }

@@ -1,0 +1,578 @@
+// The twelve calculation screens through the whole program on the scripted
+// platform: keys typed from the main menu on, rows read back at their
+// columns, rule pixels read from the graphics plane. Expected digits were
+// worked out by hand from the Single steps of each formula.
+#include "calc/calc_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "console/shift_jis.h"
+#include "frontends/scripted/screen_text.h"
+#include "frontends/scripted/scripted_platform.h"
+#include "menus/program.h"
+
+namespace savings {
+namespace {
+
+using enum CompoundingPeriod;
+using enum SolveFor;
+
+// The whole program over the typed keys. The end of the keys ends the
+// program where it waits, so the screen stays as the user last saw it.
+struct Session {
+  ScriptedPlatform platform;
+  Console console{platform};
+  int exit_code = -1;
+  int cursor_row = 0, cursor_column = 0;  // at the last wait
+
+  explicit Session(std::string_view keys) { platform.Type(keys); }
+  Session& Run() {
+    platform.on_wait = [this](const Console& c) {
+      cursor_row = c.text().cursor_row();
+      cursor_column = c.text().cursor_column();
+    };
+    exit_code = RunProgram(console);
+    return *this;
+  }
+  std::string Row(int row, int first = 1, int last = kColumns) const {
+    return RowText(console.text(), row, first, last);
+  }
+  std::string At(int row, int column, int width) const {
+    return TextAt(console.text(), row, column, width);
+  }
+  std::uint8_t Pixel(int x, int y) const { return console.graphics().At(x, y); }
+};
+
+// Main menu key, period menu key (item numbers follow SolveFor's order),
+// then each entry ended by RETURN.
+std::string Keys(CompoundingPeriod period, SolveFor solve_for,
+                 const std::vector<std::string>& entries = {}) {
+  std::string keys{static_cast<char>('1' + static_cast<int>(period)),
+                   static_cast<char>('1' + static_cast<int>(solve_for))};
+  for (const std::string& entry : entries) keys += entry + "\r";
+  return keys;
+}
+
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+int Width(const std::string& utf8) { return static_cast<int>(Utf8ToSjis(utf8).size()); }
+
+struct Segment {
+  int row;
+  int column;
+  std::string utf8;
+};
+
+void ExpectSegments(const Session& s, const std::vector<Segment>& segments) {
+  for (const Segment& seg : segments) {
+    EXPECT_EQ(s.At(seg.row, seg.column, Width(seg.utf8)), seg.utf8)
+        << "row " << seg.row << ": \"" << s.Row(seg.row) << "\"";
+  }
+}
+
+// ---- Layout of all twelve screens -------------------------------------------
+
+struct Layout {
+  CompoundingPeriod period;
+  SolveFor solve_for;
+  std::string second_title;
+  std::array<std::string, 3> labels;
+  std::array<std::string, 3> units;
+};
+
+const std::string kTitles[] = {"１年複利：金額･利率･年数の関係から",
+                               "半年複利：金額･利率･年数の関係から",
+                               "月複利：金額･利率･年数の関係から"};
+const std::string kP7 = "元金はいくらですか.......", kP8 = "元金はいくらですか........";
+const std::string kR5 = "年利率は、何％ですか.....", kR6 = "年利率は、何％ですか......";
+const std::string kRC = "年換算利率は、何％ですか..", kRS = "年換算利率、何％ですか....";
+const std::string kY1 = "預ける年数は、何年ですか.", kY2 = "預ける年数は、何年ですか..";
+const std::string kT1 = "目標金額は、いくらですか.", kT2 = "目標金額は、いくらですか..";
+
+const std::vector<Layout> kLayouts = {
+    {kAnnual, kFinalAmount, "      預貯金の受取額を求める", {kP8, kR6, kY2}, {"円", "％", "年"}},
+    {kAnnual, kRate, "      預貯金の利率を求める", {kP7, kY1, kT1}, {"円", "年", "円"}},
+    {kAnnual, kPrincipal, "      預貯金の金額を求める", {kR5, kY1, kT1}, {"％", "年", "円"}},
+    {kAnnual, kYears, "      預貯金の年数を求める", {kP8, kR6, kT2}, {"円", "％", "円"}},
+    {kHalfYear, kFinalAmount, "      預貯金の受取額を求める", {kP8, kRC, kY2}, {"円", "％", "年"}},
+    {kHalfYear, kRate, "     預貯金の利率を求める", {kP8, kY2, kT2}, {"円", "年", "円"}},
+    {kHalfYear, kPrincipal, "      預貯金の金額を求める", {kRC, kY2, kT2}, {"％", "年", "円"}},
+    {kHalfYear, kYears, "      預貯金の年数を求める", {kP8, kRS, kT2}, {"円", "％", "円"}},
+    {kMonthly, kFinalAmount, "    預貯金の受取額を求める", {kP8, kRC, kY2}, {"円", "％", "年"}},
+    {kMonthly, kRate, "    預貯金の利率を求める", {kP8, kY2, kT2}, {"円", "年", "円"}},
+    {kMonthly, kPrincipal, "    預貯金の金額を求める", {kRC, kY2, kT2}, {"％", "年", "円"}},
+    {kMonthly, kYears, "    預貯金の年数を求める", {kP8, kRC, kT2}, {"円", "％", "円"}},
+};
+
+void ExpectAlone(const Session& s, int row, int column, const std::string& utf8, int until) {
+  int width = Width(utf8);
+  EXPECT_EQ(s.At(row, column, width), utf8) << "row " << row;
+  EXPECT_EQ(s.Row(row, column + width, until), Blanks(until - column - width + 1)) << "row " << row;
+}
+
+void ExpectFrameAndFieldRules(const Session& s) {
+  EXPECT_EQ(s.Pixel(100, 15), 3);
+  EXPECT_EQ(s.Pixel(539, 300), 3);
+  EXPECT_EQ(s.Pixel(320, 15), 3);
+  EXPECT_EQ(s.Pixel(98, 13), 6);
+  EXPECT_EQ(s.Pixel(541, 302), 6);
+  EXPECT_EQ(s.Pixel(320, 14), 0);
+  EXPECT_EQ(s.Pixel(320, 75), 6);
+  EXPECT_EQ(s.Pixel(320, 74), 0);
+  EXPECT_EQ(s.Pixel(320, 73), 3);
+  EXPECT_EQ(s.Pixel(100, 95), 5);
+  EXPECT_EQ(s.Pixel(539, 95), 5);
+  EXPECT_EQ(s.Pixel(320, 112), 5);
+  EXPECT_EQ(s.Pixel(320, 131), 3);
+  EXPECT_EQ(s.Pixel(320, 132), 0);
+  EXPECT_EQ(s.Pixel(539, 133), 6);
+}
+
+TEST(CalcScreenTest, EveryScreenHasItsTitlesLabelsUnitsAndRules) {
+  const std::vector<int> five = {177, 210, 243, 278, 280}, four = {200, 232, 278, 280};
+  for (const Layout& layout : kLayouts) {
+    Session s(Keys(layout.period, layout.solve_for, {"2", "2", "4"}));
+    s.Run();
+    SCOPED_TRACE(layout.second_title);
+    ExpectAlone(s, 3, 25, kTitles[static_cast<int>(layout.period)], 80);
+    ExpectAlone(s, 4, 25, layout.second_title, 80);
+    EXPECT_EQ(s.Row(3, 1, 24), Blanks(24));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(s.Row(6 + i, 1, 19), Blanks(19));
+      ExpectAlone(s, 6 + i, 20, layout.labels[i], 49);
+      ExpectAlone(s, 6 + i, 63, layout.units[i], 80);
+    }
+    EXPECT_EQ(s.console.text().At(3, 25).color, 7);
+    ExpectFrameAndFieldRules(s);
+    bool has_five = layout.solve_for == kFinalAmount || layout.solve_for == kYears;
+    for (int y : has_five ? five : four) {
+      EXPECT_EQ(s.Pixel(150, y), 5) << y;
+      EXPECT_EQ(s.Pixel(500, y), 5) << y;
+      EXPECT_EQ(s.Pixel(149, y), 0) << y;
+      EXPECT_EQ(s.Pixel(501, y), 0) << y;
+    }
+    for (int y : has_five ? std::vector<int>{200, 232} : std::vector<int>{177, 210, 243}) {
+      EXPECT_EQ(s.Pixel(320, y), 0) << y;
+    }
+    EXPECT_EQ(s.Pixel(320, 279), 0);
+    EXPECT_EQ(s.platform.bells(), 0);
+  }
+}
+
+// ---- Worked cases ------------------------------------------------------------
+
+struct Worked {
+  CompoundingPeriod period;
+  SolveFor solve_for;
+  std::vector<std::string> entries;
+  std::vector<Segment> rows;  // echoes and result lines
+};
+
+// Echoes: amounts through "##########," at column 50, rates through
+// "###.#####" at column 52, years in free format from column 57 after the
+// zone step.
+const std::string k1000 = "      1,000", k8000 = "      8,000", k4000 = "      4,000";
+const std::string k4096000 = "  4,096,000", k2000 = "      2,000";
+std::string YearsEcho(const std::string& free) { return Blanks(7) + free; }
+
+const std::string kAnnualRateWords = "年利率  ", kConverted2 = "年換算利率  ",
+                  kConverted3 = "年換算利率   ";
+const std::string kRateNeeded = "  ％ の年利率が必要です",
+                  kConvertedNeeded = "  ％ の年換算利率が必要です";
+
+const std::vector<Worked> kWorked = {
+    // b = 2; 2^3 by square-and-multiply is 8.
+    {kAnnual,
+     kFinalAmount,
+     {"1000", "100", "3"},
+     {{6, 50, k1000},
+      {7, 52, "100.00000"},
+      {8, 50, YearsEcho(" 3 ")},
+      {11, 31, kAnnualRateWords + " 100 " + " ％ で"},
+      {13, 31, "元金 " + k1000 + "円 を"},
+      {15, 31, " 3 " + std::string("  年預けると")},
+      {17, 29, k8000 + "円になります"}}},
+    // n = 2, h = 1, b = 2, g = 4.
+    {kHalfYear,
+     kFinalAmount,
+     {"1000", "200", "1"},
+     {{7, 52, "200.00000"},
+      {8, 50, YearsEcho(" 1 ")},
+      {11, 31, kConverted3 + " 200 " + " ％ で"},
+      {13, 31, "元金 " + k1000 + "円 を"},
+      {15, 31, " 1   年預けると"},
+      {17, 29, k4000 + "円になります"}}},
+    // n = 12, h = 1, b = 2, g = e^(12 ln 2) = 4096; 1200 overflows "###.#####".
+    {kMonthly,
+     kFinalAmount,
+     {"1000", "1200", "1"},
+     {{7, 52, "%1200.00000"},
+      {11, 31, kConverted2 + " 1200 " + " ％ で"},
+      {15, 31, " 1   年預けると"},
+      {17, 29, k4096000 + "円になります"}}},
+    // 2.5 years: exponent 5 by square-and-multiply, 2^5 = 32.
+    {kHalfYear,
+     kFinalAmount,
+     {"1000", "200", "2.5"},
+     {{8, 50, YearsEcho(" 2.5 ")},
+      {15, 31, " 2.5   年預けると"},
+      {17, 29, "     32,000円になります"}}},
+    // e = 1/3 (0.333333343); 8^e = e^0.69314722 rounds to 2; 2 - 1 = 1.
+    {kAnnual,
+     kRate,
+     {"1000", "3", "8000"},
+     {{6, 50, k1000},
+      {7, 50, YearsEcho(" 3 ")},
+      {8, 50, k8000},
+      {12, 26, "元金 " + k1000 + "円 を"},
+      {14, 23, "   3" + std::string(" 年 で") + k8000 + "円 にするには"},
+      {17, 25, " 100 " + kRateNeeded}}},
+    // e = 0.5, 4^0.5 = 2: one per half-year, 200 a year.
+    {kHalfYear,
+     kRate,
+     {"1000", "1", "4000"},
+     {{14, 23, "   1 年 で" + k4000 + "円 にするには"}, {17, 25, " 200 " + kConvertedNeeded}}},
+    // e = 0.0833333358, 4096^e rounds to 2: one per month, 1200 a year.
+    {kMonthly,
+     kRate,
+     {"1000", "1", "4096000"},
+     {{8, 50, k4096000},
+      {14, 23, "   1 年 で" + k4096000 + "円 にするには"},
+      {17, 25, " 1200 " + kConvertedNeeded}}},
+    // q = 1: 1^e = 1, 1 + (-1) = +0.
+    {kAnnual, kRate, {"1000", "3", "1000"}, {{17, 25, " 0 " + kRateNeeded}}},
+    // q = 0.5, e = 1: 0.5 - 1 = -0.5, shown times 100.
+    {kAnnual,
+     kRate,
+     {"2000", "1", "1000"},
+     {{12, 26, "元金 " + k2000 + "円 を"}, {17, 25, "-50 " + kRateNeeded}}},
+    // 2.5 years shows as 3 through "####"; e = 0.4, 32^0.4 rounds to 4.
+    {kAnnual,
+     kRate,
+     {"1000", "2.5", "32000"},
+     {{14, 23, "   3 年 で     32,000円 にするには"}, {17, 25, " 300 " + kRateNeeded}}},
+    // 8000 / 2^3.
+    {kAnnual,
+     kPrincipal,
+     {"100", "3", "8000"},
+     {{6, 52, "100.00000"},
+      {7, 50, YearsEcho(" 3 ")},
+      {8, 50, k8000},
+      {12, 31, kAnnualRateWords + " 100 " + " ％ で"},
+      {14, 23, "   3 年 で" + k8000 + "円 にするには"},
+      {17, 26, k1000 + "円 預けて下さい"}}},
+    // 4000 / 2^2; the half-yearly label here has two trailing spaces.
+    {kHalfYear,
+     kPrincipal,
+     {"200", "1", "4000"},
+     {{12, 31, kConverted2 + " 200 " + " ％ で"},
+      {14, 23, "   1 年 で" + k4000 + "円 にするには"},
+      {17, 26, k1000 + "円 預けて下さい"}}},
+    // 4096000 / e^(12 ln 2).
+    {kMonthly,
+     kPrincipal,
+     {"1200", "1", "4096000"},
+     {{6, 52, "%1200.00000"},
+      {12, 31, kConverted2 + " 1200 " + " ％ で"},
+      {17, 26, k1000 + "円 預けて下さい"}}},
+    // ln 8 / ln 2 = 3.
+    {kAnnual,
+     kYears,
+     {"1000", "100", "8000"},
+     {{6, 50, k1000},
+      {7, 52, "100.00000"},
+      {8, 50, k8000},
+      {11, 31, kAnnualRateWords + " 100 " + " ％ で"},
+      {13, 31, "元金 " + k1000 + "円 を"},
+      {15, 29, k8000 + "円にするには "},
+      {17, 28, "   3  年かかります"}}},
+    // ln 4 / ln 2 = 2 half-years, shown halved.
+    {kHalfYear,
+     kYears,
+     {"1000", "200", "4000"},
+     {{11, 31, kConverted3 + " 200 " + " ％ で"}, {17, 28, "   1  年かかります"}}},
+    // ln 4096 / (12 ln 2) = 1.
+    {kMonthly,
+     kYears,
+     {"1000", "1200", "4096000"},
+     {{11, 31, kConverted2 + " 1200 " + " ％ で"},
+      {15, 29, k4096000 + "円にするには "},
+      {17, 28, "   1  年かかります"}}},
+    // ln 2 / ln 1.0499999523 = 14.2067.
+    {kAnnual,
+     kYears,
+     {"1000", "5", "2000"},
+     {{7, 52, "  5.00000"},
+      {11, 31, kAnnualRateWords + " 5 " + " ％ で"},
+      {17, 28, "  14  年かかります"}}},
+    {kAnnual, kYears, {"2000", "5", "1000"}, {{17, 28, " -14  年かかります"}}},
+    {kAnnual, kYears, {"1000", "5", "1000"}, {{17, 28, "   0  年かかります"}}},
+    // Values too wide for "##########," show with the overflow mark.
+    {kAnnual,
+     kFinalAmount,
+     {"1000000000", "100", "1"},
+     {{6, 50, "%1,000,000,000"},
+      {13, 31, "元金 %1,000,000,000円 を"},
+      {17, 29, "%2,000,000,000円になります"}}},
+};
+
+TEST(CalcScreenTest, WorkedCasesShowTheirEchoesAndResults) {
+  for (const Worked& worked : kWorked) {
+    Session s(Keys(worked.period, worked.solve_for, worked.entries));
+    s.Run();
+    SCOPED_TRACE(worked.entries[0] + " / " + worked.entries[1] + " / " + worked.entries[2] +
+                 " on screen " + s.Row(4));
+    ExpectSegments(s, worked.rows);
+    EXPECT_EQ(s.platform.bells(), 0);
+    EXPECT_EQ(s.platform.console_output(), "");
+    EXPECT_EQ(s.Row(20), Blanks(80));  // the bar waits for its pause key
+  }
+}
+
+TEST(CalcScreenTest, ResultLinesStandAloneOnTheirRows) {
+  Session s(Keys(kAnnual, kFinalAmount, {"1000", "100", "3"}));
+  s.Run();
+  std::string line17 = k8000 + "円になります";
+  EXPECT_EQ(s.Row(17, 1, 28), Blanks(28));
+  EXPECT_EQ(s.Row(17, 29 + Width(line17)), Blanks(80 - 28 - Width(line17)));
+  for (int row : {12, 14, 16, 18, 19}) EXPECT_EQ(s.Row(row), Blanks(80)) << row;
+}
+
+// ---- Entry fields ------------------------------------------------------------
+
+TEST(EntryFieldTest, RefusedTextsRedrawTheFieldSilently) {
+  Session first(Keys(kAnnual, kFinalAmount));
+  first.Run();
+  Session second(Keys(kAnnual, kFinalAmount, {"1000"}));
+  second.Run();
+  const char* refused[] = {"0.5", ".5", "0",  "-3", "\x82\x54" /* full-width 5 */,
+                           "   ", "",   "+5", "a1"};
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    Session s1(Keys(kAnnual, kFinalAmount, {text}));
+    s1.Run();
+    Session s2(Keys(kAnnual, kFinalAmount, {"1000", text, text}));
+    s2.Run();
+    for (int row = 1; row <= kRows; ++row) {
+      EXPECT_EQ(s1.Row(row), first.Row(row)) << row;
+      EXPECT_EQ(s2.Row(row), second.Row(row)) << row;
+    }
+    EXPECT_EQ(s1.cursor_row, 6);
+    EXPECT_EQ(s1.cursor_column, 50);
+    EXPECT_EQ(s2.cursor_row, 7);
+    EXPECT_EQ(s2.cursor_column, 52);
+    EXPECT_EQ(s1.platform.bells() + s2.platform.bells(), 0);
+  }
+}
+
+TEST(EntryFieldTest, AcceptsAfterARefusalAndTakesTheNumericBeginning) {
+  Session s(Keys(kAnnual, kFinalAmount, {"0", "1500yen", "1 0", "7.25abc"}));
+  s.Run();
+  EXPECT_EQ(s.At(6, 50, 11), "      1,500");
+  EXPECT_EQ(s.At(7, 52, 9), " 10.00000");  // blanks inside a number are ignored
+  EXPECT_EQ(s.At(8, 50, 13), YearsEcho(" 7.25 "));
+}
+
+TEST(EntryFieldTest, YearsEchoStartsAtColumn57) {
+  Session s(Keys(kAnnual, kFinalAmount, {"1000", "5", "10"}));
+  s.Run();
+  EXPECT_EQ(s.Row(8, 50, 56), Blanks(7));
+  EXPECT_EQ(s.Row(8, 57, 62), " 10   ");
+  EXPECT_EQ(s.At(8, 63, 2), "年");
+}
+
+// A rate typed past column 60: the echo covers 52-60, the blank run 7, 8, 9
+// or 11 columns from 52; typed characters right of both stay.
+TEST(EntryFieldTest, LongRateEntryLeavesCharactersBeyondTheEcho) {
+  const std::string typed = "1.2345678987654321";  // columns 52-69
+  for (const Layout& layout : kLayouts) {
+    int rate_index = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (layout.units[i] == "％") rate_index = i;
+    }
+    if (rate_index < 0) continue;
+    std::vector<std::string> entries(static_cast<std::size_t>(rate_index), "1000");
+    entries.push_back(typed);
+    Session s(Keys(layout.period, layout.solve_for, entries));
+    s.Run();
+    SCOPED_TRACE(layout.second_title);
+    int row = 6 + rate_index;
+    EXPECT_EQ(s.At(row, 52, 9), "  1.23457");
+    bool eleven = layout.period == kHalfYear && layout.solve_for == kPrincipal;
+    EXPECT_EQ(s.At(row, 61, 2), eleven ? "  " : "98");
+    EXPECT_EQ(s.At(row, 63, 7), "7654321");  // the unit was typed over and stays so
+  }
+}
+
+// ---- Recalculation and the command bar --------------------------------------
+
+const std::string kGuide20 =
+    "       ［1 ｷ- : 年 ］［2 ｷ- : 半年 ］［3 ｷ- : 月 ］［0 ｷ- :総合ﾒﾆｭ-］        ";
+const std::string kGuide21 =
+    "       ［ESC ｷ- :再計算］［BS ｷ- :完全終了］［/ ｷ- :ﾒﾆｭ-消去］の各ｷ-を押す   ";
+const std::string kAnnualResult = Keys(kAnnual, kFinalAmount, {"1000", "100", "3"});
+
+void ExpectGuide(const Session& s) {
+  EXPECT_EQ(s.Row(20, 1, 1), " ");
+  EXPECT_EQ(s.Row(20, 2, 78), kGuide20);
+  EXPECT_EQ(s.Row(21, 2, 78), kGuide21);
+  EXPECT_EQ(s.Row(21, 79, 80), "  ");
+  for (int column : {2, 40, 78}) {
+    EXPECT_EQ(s.console.text().At(20, column).color, 3);
+    EXPECT_EQ(s.console.text().At(21, column).color, 3);
+  }
+  EXPECT_EQ(s.console.color(), 7);
+}
+
+void ExpectAnnualResult(const Session& s) { EXPECT_EQ(s.At(17, 29, 23), k8000 + "円になります"); }
+
+TEST(CommandBarTest, TheFirstKeyAfterAResultOnlyShowsTheGuide) {
+  for (const char* key : {"x", "1", "0", "\x1b", "\b", "/"}) {
+    SCOPED_TRACE(key);
+    Session s(kAnnualResult + key);
+    s.Run();
+    ExpectGuide(s);
+    ExpectAnnualResult(s);
+    EXPECT_EQ(s.platform.bells(), 0);
+  }
+}
+
+TEST(CommandBarTest, SlashBlanksTheGuideAndTheNextKeyOnlyBringsItBack) {
+  Session erased(kAnnualResult + "x/");
+  erased.Run();
+  EXPECT_EQ(erased.Row(20), Blanks(80));
+  EXPECT_EQ(erased.Row(21), Blanks(80));
+  ExpectAnnualResult(erased);
+  Session back(kAnnualResult + "x/0");
+  back.Run();
+  ExpectGuide(back);
+  ExpectAnnualResult(back);
+  EXPECT_EQ(back.platform.bells(), 0);
+}
+
+TEST(CommandBarTest, OtherKeysBeepAndChangeNothing) {
+  Session reference(kAnnualResult + "x");
+  reference.Run();
+  const std::string wrong = "4 9\ra\x03";
+  Session s(kAnnualResult + "x" + wrong);
+  s.platform.Press(FunctionKey(1));
+  s.Run();
+  EXPECT_EQ(s.platform.bells(), static_cast<int>(wrong.size()) + 1);
+  for (int row = 1; row <= kRows; ++row) EXPECT_EQ(s.Row(row), reference.Row(row)) << row;
+}
+
+TEST(CommandBarTest, DigitKeysOpenTheirPeriodMenusWhateverThePeriod) {
+  struct Case {
+    std::string keys;
+    std::string subtitle;
+  };
+  const std::string monthly_result = Keys(kMonthly, kRate, {"1000", "1", "4096000"});
+  const Case cases[] = {
+      {kAnnualResult + "x1", "（１年複利：金額･利率･年数の関係）"},
+      {kAnnualResult + "x2", "（半年複利：金額･利率･年数の関係）"},
+      {kAnnualResult + "x3", " （月複利：金額･利率･年数の関係）"},
+      {monthly_result + "x1", "（１年複利：金額･利率･年数の関係）"},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys);
+    s.Run();
+    EXPECT_EQ(s.At(5, 24, Width(c.subtitle)), c.subtitle);
+    EXPECT_EQ(s.console.text().At(7, 28).color, 7);
+    EXPECT_EQ(s.Row(20), Blanks(80));
+    EXPECT_EQ(s.platform.bells(), 0);
+  }
+}
+
+TEST(CommandBarTest, ZeroOpensTheMainMenu) {
+  Session s(kAnnualResult + "x0");
+  s.Run();
+  EXPECT_EQ(s.At(8, 24, 26), "      1.  １  年  複利計算");
+  EXPECT_EQ(s.Row(17, 1, 23), Blanks(23));
+}
+
+TEST(CommandBarTest, EscapeStartsTheSameScreenAfreshAndCalculatesAgain) {
+  Session fresh(kAnnualResult + "x\x1b");
+  fresh.Run();
+  EXPECT_EQ(fresh.At(4, 25, 28), "      預貯金の受取額を求める");
+  EXPECT_EQ(fresh.At(6, 20, 26), kP8);
+  EXPECT_EQ(fresh.Row(6, 46, 62), Blanks(17));
+  for (int row = 7; row <= 24; ++row) EXPECT_EQ(fresh.Row(row), Blanks(80)) << row;
+  EXPECT_EQ(fresh.cursor_row, 6);
+  EXPECT_EQ(fresh.cursor_column, 50);
+  EXPECT_EQ(fresh.Pixel(320, 95), 5);
+  EXPECT_EQ(fresh.Pixel(320, 112), 0);
+  EXPECT_EQ(fresh.Pixel(320, 177), 0);
+
+  // 1.0499999523^10 = 1.6288939 (e^(10 ln b)), times 2000 is 3257.79.
+  Session again(kAnnualResult +
+                "x\x1b"
+                "2000\r5\r10\r");
+  again.Run();
+  ExpectSegments(again, {{11, 31, kAnnualRateWords + " 5 " + " ％ で"},
+                         {13, 31, "元金 " + k2000 + "円 を"},
+                         {15, 31, " 10   年預けると"},
+                         {17, 29, "      3,258円になります"}});
+}
+
+TEST(CommandBarTest, BackspaceClearsTheScreenAndEnds) {
+  Session s(kAnnualResult +
+            "x\b"
+            "1");  // the "1" is never read
+  s.Run();
+  EXPECT_EQ(s.exit_code, 0);
+  EXPECT_EQ(s.platform.keys_left(), 1u);
+  for (int row = 1; row <= kRows; ++row) EXPECT_EQ(s.Row(row), Blanks(80)) << row;
+  EXPECT_EQ(s.Pixel(150, 177), 0);
+  EXPECT_EQ(s.platform.restores(), 1);
+  EXPECT_EQ(s.platform.console_output(), "");
+}
+
+// ---- Arithmetic faults -------------------------------------------------------
+
+struct Fault {
+  CompoundingPeriod period;
+  SolveFor solve_for;
+  std::vector<std::string> entries;
+  std::string message;
+};
+
+TEST(CalcScreenTest, ArithmeticFaultsEndWithTheErrorReport) {
+  const std::string overflow = "計算結果がオーバーフローしました(ERR=6)";
+  const Fault faults[] = {
+      // 11^30 = 1.7E+31, times 1E+30 is beyond the largest Single.
+      {kAnnual, kFinalAmount, {"1E30", "1000", "30"}, overflow},
+      // Power: 100 ln 11 = 239.8 is above 88.72283.
+      {kAnnual, kFinalAmount, {"1000", "1000", "100"}, overflow},
+      {kMonthly, kPrincipal, {"1000", "1000", "100"}, overflow},
+      // Years 1E-50 is stored as +0: 1 / 0.
+      {kAnnual, kRate, {"1000", "1E-50", "8000"}, "0 で除算しました(ERR=11)"},
+      // A rate too small to move 1 + Rate: ln 1 = 0 is the divisor.
+      {kAnnual, kYears, {"1000", "1E-10", "2000"}, "0 で除算しました(ERR=11)"},
+      // A target stored as +0: ln 0.
+      {kHalfYear, kYears, {"1000", "5", "1E-50"}, "引数が許される範囲ではありません(ERR=5)"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.entries[0] + " / " + fault.entries[1] + " / " + fault.entries[2]);
+    Session s(Keys(fault.period, fault.solve_for, fault.entries) + "x");
+    s.Run();
+    EXPECT_EQ(s.exit_code, 0);
+    EXPECT_EQ(s.platform.restores(), 1);
+    std::string expected_start =
+        "\r\n" + Utf8ToSjis(fault.message) + "\r\nmodule=PELOR    at address ";
+    const std::string& output = s.platform.console_output();
+    EXPECT_EQ(output.substr(0, expected_start.size()), expected_start);
+    EXPECT_TRUE(std::regex_search(output.substr(expected_start.size()),
+                                  std::regex("^[0-9A-F]{4}:[0-9A-F]{4}\r\n")))
+        << output;
+    EXPECT_EQ(s.Row(17), Blanks(80));         // no result was written
+    EXPECT_NE(s.Row(8, 50, 62), Blanks(13));  // the three entries were echoed
+  }
+}
+
+}  // namespace
+}  // namespace savings

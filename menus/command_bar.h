@@ -1,0 +1,17 @@
+// The result command bar under every calculation: a pause, then the two-line
+// key guide and the keys that lead on from a result.
+#pragma once
+
+#include "menus/screen.h"
+
+namespace savings {
+
+// Entered once the result of the calculation screen `calc_screen` is drawn;
+// returns the next screen: a period menu, the main menu, `calc_screen` again
+// or the end (after ResetVariables and ClearScreen).
+NextScreen CommandBar(Program& program, const NextScreen& calc_screen);
+
+// Blanks rows 20 and 21 over their whole width in the current colour.
+void EraseCommandBar(Program& program);
+
+}  // namespace savings
