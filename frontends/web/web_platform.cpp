@@ -3,10 +3,6 @@
 
 #include <emscripten.h>
 
-#include <string>
-
-#include "console/shift_jis.h"
-
 // The page's side of each call; Module.page is set up by page.js.
 // clang-format off
 EM_JS(void, PageShow, (const std::uint8_t* rgba, int bytes, int row, int column), {
@@ -19,9 +15,6 @@ EM_ASYNC_JS(void, PageSleep, (int milliseconds), {
 });
 EM_JS(void, PageWake, (), { Module.page.wake(); });
 EM_JS(void, PageBell, (), { Module.page.bell(); });
-EM_JS(void, PageWriteConsole, (const char* utf8), {
-  Module.page.writeConsole(UTF8ToString(utf8));
-});
 EM_JS(void, PageStarted, (), { Module.page.started(); });
 // clang-format on
 
@@ -64,10 +57,15 @@ std::optional<Key> WebPlatform::WaitKey(const Console& console) {
 void WebPlatform::Bell() { PageBell(); }
 
 void WebPlatform::WriteConsole(std::string_view sjis) {
-  PageWriteConsole(SjisToUtf8(sjis).c_str());
+  if (console_ != nullptr) output_.Write(console_->text(), sjis);
 }
 
-void WebPlatform::Pause() { PageSleep(kPauseMilliseconds); }
+// The report is in view during the pause; keys typed meanwhile are queued
+// for the flush that follows.
+void WebPlatform::Pause() {
+  if (console_ != nullptr) Show(*console_);
+  PageSleep(kPauseMilliseconds);
+}
 
 void WebPlatform::CaptureConsole() { PageStarted(); }
 

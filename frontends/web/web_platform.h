@@ -1,13 +1,16 @@
 // The Platform of the browser build: keys queued from the page's events, the
 // picture drawn on its canvas whenever the program waits, the bell through
-// Web Audio, and the console output stream shown on the page. A wait for a
-// key suspends the program (Asyncify) and hands control back to the browser.
+// Web Audio. The console output stream goes onto the text layer at its own
+// output position, as in the window, so both show the same picture. A wait
+// for a key suspends the program (Asyncify) and hands control back to the
+// browser.
 #pragma once
 
 #include <deque>
 
 #include "console/platform.h"
 #include "frontends/web/canvas_image.h"
+#include "frontends/window/console_output.h"
 
 namespace savings {
 
@@ -19,6 +22,9 @@ class WebPlatform : public Platform {
   ~WebPlatform() override;
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
+
+  // The console whose text layer receives the console output stream.
+  void Attach(Console& console) { console_ = &console; }
 
   // A key from the page; wakes the program if it waits.
   void Queue(Key key);
@@ -41,6 +47,8 @@ class WebPlatform : public Platform {
 
   std::deque<Key> keys_;
   CanvasImage image_;
+  Console* console_ = nullptr;
+  ConsoleOutput output_;
 };
 
 }  // namespace savings

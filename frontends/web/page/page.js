@@ -1,8 +1,7 @@
 // The page's side of the browser build: draws the program's picture on the
-// canvas, passes keys and typed text to it, sounds the bell, shows the
-// console output stream, and offers a new run after each end. The program
-// (savings.js) calls Module.page; the page calls the program through the
-// functions the program hands to connect().
+// canvas, passes keys and typed text to it, sounds the bell, and offers a
+// new run after each end. The program (savings.js) calls Module.page; the
+// page calls the program through the functions it hands to connect().
 'use strict';
 
 (function () {
@@ -13,7 +12,6 @@
   const notice = document.getElementById('notice');
   const noticeText = document.getElementById('notice-text');
   const restart = document.getElementById('restart');
-  const output = document.getElementById('console');
   const image = context.createImageData(WIDTH, HEIGHT);
 
   let program = null;    // { keyDown(key, modifiers) -> bool, character(codePoint) }
@@ -26,9 +24,8 @@
   // Whole-number scaling in device pixels, 16:10 kept.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room = output.hidden ? 16 : output.offsetHeight + 24;
     const across = Math.floor(((window.innerWidth - 16) * ratio) / WIDTH);
-    const down = Math.floor(((window.innerHeight - room) * ratio) / HEIGHT);
+    const down = Math.floor(((window.innerHeight - 16) * ratio) / HEIGHT);
     scale = Math.max(1, Math.min(across, down)) / ratio;
     canvas.style.width = WIDTH * scale + 'px';
     canvas.style.height = HEIGHT * scale + 'px';
@@ -58,30 +55,6 @@
     tone.connect(gain).connect(audio.destination);
     tone.start();
     tone.stop(audio.currentTime + 0.08);
-  }
-
-  // The console output stream keeps its own position: CR returns to the
-  // start of the line, LF starts a new one.
-  let lines = [''];
-  let column = 0;
-  function writeConsole(text) {
-    for (const ch of text) {
-      if (ch === '\r') {
-        column = 0;
-      } else if (ch === '\n') {
-        lines.push('');
-        column = 0;
-      } else {
-        const line = lines[lines.length - 1];
-        lines[lines.length - 1] = line.slice(0, column) + ch + line.slice(column + 1);
-        column += 1;
-      }
-    }
-    output.textContent = lines.join('\n');
-    if (output.hidden) {
-      output.hidden = false;
-      fit();
-    }
   }
 
   function modifiers(event) {
@@ -168,12 +141,7 @@
         this.bells += 1;
         beep();
       },
-      writeConsole,
       started() {
-        lines = [''];
-        column = 0;
-        output.textContent = '';
-        output.hidden = true;
         notice.hidden = true;
         document.body.dataset.state = 'running';
         fit();

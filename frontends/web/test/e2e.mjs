@@ -111,50 +111,53 @@ async function saveCanvas(page, path) {
   writeFileSync(path, Buffer.from(dataUrl.split(',')[1], 'base64'));
 }
 
+// Compares the canvas with the reference picture of the same keys from the
+// start of the run, keeping both pictures under outFolder when they differ.
+async function expectNativePicture(page, typed, name) {
+  mkdirSync(outFolder, { recursive: true });
+  const referencePath = join(outFolder, `${name}-reference.png`);
+  execFileSync(referenceTool, [referencePath, ...typed]);
+  const result = await compareWithCanvas(page, readFileSync(referencePath));
+  if (result.different > 0) await saveCanvas(page, join(outFolder, `${name}-canvas.png`));
+  assert.deepEqual(result.size, [640, 400, 640, 400]);
+  assert.equal(result.different, 0,
+               `after ${typed.join(' ')}: ${result.different} pixels differ, first ` +
+               `${JSON.stringify(result.first)}; see ${outFolder}`);
+}
+
 test('a calculation typed key by key shows the native pictures, pixel for pixel',
      { skip: noCalculation }, async () => {
-  mkdirSync(outFolder, { recursive: true });
   const { page, errors } = await openPage();
   const typed = [];
   for (const [index, steps] of CALCULATION.entries()) {
     await perform(page, steps);
     typed.push(...steps);
-    const referencePath = join(outFolder, `calculation-${index}-reference.png`);
-    execFileSync(referenceTool, [referencePath, ...typed]);
-    const result = await compareWithCanvas(page, readFileSync(referencePath));
-    if (result.different > 0) await saveCanvas(page, join(outFolder, `calculation-${index}-canvas.png`));
-    assert.deepEqual(result.size, [640, 400, 640, 400]);
-    assert.equal(result.different, 0,
-                 `after ${typed.join(' ')}: ${result.different} pixels differ, first ` +
-                 `${JSON.stringify(result.first)}; see ${outFolder}`);
+    await expectNativePicture(page, typed, `calculation-${index}`);
   }
   assert.equal(await page.evaluate(() => window.Module.page.bells), 0);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
-test('an error end and a break show their console output on the page',
+test('an error end and a break show their console output in the picture',
      { skip: noCalculation }, async () => {
   const { page } = await openPage();
-  // 11^30 times 1E+30 is beyond the largest Single: error 6.
-  await perform(page, ['type:1', 'type:1', 'type:1E30', 'press:Enter', 'type:1000',
-                       'press:Enter', 'type:30', 'press:Enter']);
-  const text = await page.evaluate(() => {
-    const panel = document.getElementById('console');
-    return panel.hidden ? null : panel.textContent;
-  });
-  assert.match(text, /^\n計算結果がオーバーフローしました\(ERR=6\)\nmodule=PELOR    at address [0-9A-F]{4}:[0-9A-F]{4}\n\n何かキーを押してください$/);
+  // 11^30 times 1E+30 is beyond the largest Single: error 6, its report and
+  // the closing prompt over the screen.
+  const overflow = ['type:1', 'type:1', 'type:1E30', 'press:Enter', 'type:1000',
+                    'press:Enter', 'type:30', 'press:Enter'];
+  await perform(page, overflow);
+  await expectNativePicture(page, overflow, 'error-end');
   assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
   await page.keyboard.type('x');
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
 
-  // A new run starts with an empty panel; CTRL+C in an entry is the break.
+  // A new run; CTRL+C in an entry is the break, "*Break*" after the text.
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.body.dataset.state === 'running');
-  assert.equal(await page.evaluate(() => document.getElementById('console').hidden), true);
-  await perform(page, ['type:1', 'type:1', 'type:12', 'press:Control+c']);
-  assert.equal(await page.evaluate(() => document.getElementById('console').textContent),
-               '*Break*\n何かキーを押してください');
+  const interrupted = ['type:1', 'type:1', 'type:12', 'press:Control+c'];
+  await perform(page, interrupted);
+  await expectNativePicture(page, interrupted, 'break');
   await page.close();
 });
 

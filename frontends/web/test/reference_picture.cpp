@@ -13,10 +13,26 @@
 #include "frontends/raster/rasteriser.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/web/dom_keys.h"
+#include "frontends/window/console_output.h"
 #include "menus/program.h"
 
 namespace savings {
 namespace {
+
+// The scripted keys with the console output stream on the text layer, as the
+// page (and the window) show it.
+class ReferencePlatform : public ScriptedPlatform {
+ public:
+  void Attach(Console& console) { console_ = &console; }
+  void WriteConsole(std::string_view sjis) override {
+    ScriptedPlatform::WriteConsole(sjis);
+    if (console_ != nullptr) output_.Write(console_->text(), sjis);
+  }
+
+ private:
+  Console* console_ = nullptr;
+  ConsoleOutput output_;
+};
 
 // "Shift+F1" -> ("F1", shift); the prefixes Playwright's press() accepts.
 std::optional<Key> PressedKey(std::string_view name) {
@@ -32,7 +48,7 @@ std::optional<Key> PressedKey(std::string_view name) {
   return KeyFromDom(name, modifiers);
 }
 
-bool AddStep(ScriptedPlatform& platform, std::string_view step) {
+bool AddStep(ReferencePlatform& platform, std::string_view step) {
   if (step.starts_with("type:")) {
     platform.TypeUtf8(step.substr(5));
     return true;
@@ -57,7 +73,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: reference_picture OUT.png STEP...\n");
     return 2;
   }
-  ScriptedPlatform platform;
+  ReferencePlatform platform;
   for (int i = 2; i < argc; ++i)
     if (!AddStep(platform, argv[i])) return 2;
   // The picture of the first wait with every key taken: what the page shows
@@ -69,6 +85,7 @@ int main(int argc, char** argv) {
     Rasterise(console, *picture);
   };
   Console console(platform);
+  platform.Attach(console);
   RunProgram(console);
   if (!picture || !WritePng(*picture, argv[1])) {
     std::fprintf(stderr, "reference_picture: no picture written to %s\n", argv[1]);
