@@ -5,16 +5,12 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
 
 const [webFolder, referenceTool, outFolder] = process.argv.slice(2);
-// Until the calculation screens are in the tree, the period menus' keys only
-// beep and no calculation can be typed.
-const noCalculation = existsSync(new URL('../../../calc/CMakeLists.txt', import.meta.url))
-  ? false : 'the calculation screens are not in this tree yet';
 
 // A complete calculation, annual final amount: principal, rate and years,
 // each entry ended with Enter, then a key that brings up the command bar's
@@ -125,8 +121,7 @@ async function expectNativePicture(page, typed, name) {
                `${JSON.stringify(result.first)}; see ${outFolder}`);
 }
 
-test('a calculation typed key by key shows the native pictures, pixel for pixel',
-     { skip: noCalculation }, async () => {
+test('a calculation typed key by key shows the native pictures, pixel for pixel', async () => {
   const { page, errors } = await openPage();
   const typed = [];
   for (const [index, steps] of CALCULATION.entries()) {
@@ -139,8 +134,7 @@ test('a calculation typed key by key shows the native pictures, pixel for pixel'
   await page.close();
 });
 
-test('an error end and a break show their console output in the picture',
-     { skip: noCalculation }, async () => {
+test('an error end and a break show their console output in the picture', async () => {
   const { page } = await openPage();
   // 11^30 times 1E+30 is beyond the largest Single: error 6, its report and
   // the closing prompt over the screen.
