@@ -10,7 +10,7 @@
 
 #include "console/platform.h"
 #include "frontends/web/canvas_image.h"
-#include "frontends/window/console_output.h"
+#include "frontends/raster/console_output.h"
 
 namespace savings {
 

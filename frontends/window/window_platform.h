@@ -18,7 +18,7 @@
 #include "console/platform.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/window/bell.h"
-#include "frontends/window/console_output.h"
+#include "frontends/raster/console_output.h"
 
 namespace savings {
 

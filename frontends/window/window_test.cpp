@@ -19,7 +19,7 @@
 #include "frontends/raster/png_file.h"
 #include "frontends/scripted/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
-#include "frontends/window/console_output.h"
+#include "frontends/raster/console_output.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/text_input.h"
 #include "frontends/window/window_platform.h"

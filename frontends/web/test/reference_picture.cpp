@@ -12,8 +12,8 @@
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/scripted/scripted_platform.h"
+#include "frontends/raster/console_output.h"
 #include "frontends/web/dom_keys.h"
-#include "frontends/window/console_output.h"
 #include "menus/program.h"
 
 namespace savings {

@@ -1,6 +1,6 @@
 // ConsoleOutput: characters through the text screen's own wrapping and
 // scrolling, at the output position instead of the program's cursor.
-#include "frontends/window/console_output.h"
+#include "frontends/raster/console_output.h"
 
 namespace savings {
 
