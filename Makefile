@@ -1,10 +1,11 @@
-# Quick start: `make run` starts the calculator in this terminal, `make test`
-# runs every test. Both first install any missing Debian packages.
+# Quick start: `make run` starts the calculator in this terminal, `make window`
+# in a desktop window, `make test` runs every test. Each first installs any
+# missing Debian packages.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz-short clean
+.PHONY: all deps configure build run window pictures test test-sanitize web serve bench fuzz-short clean
 
 all: build
 
@@ -20,8 +21,24 @@ build: configure
 run: build
 	@$(BUILD)/savings
 
+window: build
+	@$(BUILD)/savings-window
+
+# The README's pictures, drawn by the program itself into docs/.
+pictures: build
+	@mkdir -p docs
+	@$(BUILD)/frontends/raster/make_pictures docs
+
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The browser version in $(BUILD)/web, and a local server for a look at it.
+web: build
+	@frontends/web/install-deps.sh
+	@frontends/web/build.sh $(BUILD) $(JOBS)
+
+serve: web
+	@node frontends/web/serve.mjs $(BUILD)/web 8080
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

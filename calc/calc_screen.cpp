@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "calc/formulas.h"
 #include "calc/screen_table.h"
@@ -22,12 +21,7 @@ namespace {
 const std::string kBlankRow(80, ' ');
 
 // The Shift-JIS form of a table text, converted on its first use.
-std::string_view Sjis(const Text& text) {
-  static std::unordered_map<const char*, std::string> converted;
-  auto [entry, inserted] = converted.try_emplace(text.utf8);
-  if (inserted) entry->second = Utf8ToSjis(text.utf8);
-  return entry->second;
-}
+std::string_view Sjis(const Text& text) { return ProgramText(text.utf8); }
 
 // ---- Frame and title -----------------------------------------------------
 

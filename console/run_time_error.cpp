@@ -11,8 +11,12 @@ namespace savings {
 
 namespace {
 
-// FNV-1a of the source file name: stable for a build, different per file.
+// FNV-1a of the source file's name without its folder: different per file,
+// the same wherever the source tree is built.
 std::uint16_t FileSegment(std::string_view file) {
+  if (std::size_t slash = file.rfind('/'); slash != std::string_view::npos) {
+    file.remove_prefix(slash + 1);
+  }
   std::uint32_t hash = 2166136261u;
   for (char c : file) {
     hash ^= static_cast<unsigned char>(c);

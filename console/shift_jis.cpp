@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <unordered_map>
 #include <vector>
 
 namespace savings {
@@ -91,6 +92,13 @@ std::string Utf8ToSjis(std::string_view utf8) {
     out.push_back(static_cast<char>(c & 0xFF));
   }
   return out;
+}
+
+std::string_view ProgramText(const char* utf8_literal) {
+  static std::unordered_map<const char*, std::string> converted;
+  auto [entry, inserted] = converted.try_emplace(utf8_literal);
+  if (inserted) entry->second = Utf8ToSjis(utf8_literal);
+  return entry->second;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -30,6 +30,11 @@ std::optional<SjisCode> UnicodeToSjis(char32_t code_point);
 // form (the program's own texts); anything else is a programming error.
 std::string Utf8ToSjis(std::string_view utf8);
 
+// The Shift-JIS form of one of the program's own UTF-8 literals, converted
+// on first use and kept: the literal's address is the key, so it must have
+// static storage.
+std::string_view ProgramText(const char* utf8_literal);
+
 // Converts a Shift-JIS text to UTF-8; a byte or pair without a mapping
 // becomes U+FFFD.
 std::string SjisToUtf8(std::string_view sjis);

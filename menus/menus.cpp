@@ -15,7 +15,7 @@ namespace {
 void DrawLines(Console& console, std::span<const MenuLine> lines) {
   for (const MenuLine& line : lines) {
     console.MoveCursor(line.row, kMenuColumn);
-    console.PutText(Utf8ToSjis(line.utf8), Ending::kNewline);
+    console.PutText(ProgramText(line.utf8), Ending::kNewline);
   }
 }
 

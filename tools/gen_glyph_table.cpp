@@ -255,10 +255,23 @@ struct Counts {
   int narrow = 0, wide = 0, shinonome = 0, centred = 0;
 };
 
+// The Shinonome glyph of a two-byte character, by its own JIS code or, for
+// the NEC and IBM duplicates of JIS characters, by that of its canonical code.
+std::optional<Rows> JisGlyph(savings::SjisCode code, char32_t cp, const PcfFont& jis) {
+  std::optional<savings::SjisCode> canonical = savings::UnicodeToSjis(cp);
+  for (std::optional<savings::SjisCode> sjis : {std::optional(code), canonical}) {
+    std::optional<unsigned> jis_code = sjis ? SjisToJis(*sjis) : std::nullopt;
+    std::optional<Rows> rows = jis_code ? jis.Glyph(*jis_code) : std::nullopt;
+    if (rows) return rows;
+  }
+  return std::nullopt;
+}
+
 std::optional<Rows> ChooseGlyph(savings::SjisCode code, const std::map<char32_t, HexGlyph>& hex,
                                 const PcfFont& jis, Counts& counts) {
   std::optional<char32_t> cp = savings::SjisToUnicode(code);
-  auto it = cp ? hex.find(*cp) : hex.end();
+  if (!cp) return std::nullopt;  // no character: the replacement box
+  auto it = hex.find(*cp);
   bool found = it != hex.end();
   if (!savings::IsTwoByte(code)) {
     if (!found || it->second.wide) return std::nullopt;
@@ -269,9 +282,7 @@ std::optional<Rows> ChooseGlyph(savings::SjisCode code, const std::map<char32_t,
     ++counts.wide;
     return it->second.rows;
   }
-  std::optional<unsigned> jis_code = SjisToJis(code);
-  std::optional<Rows> rows = jis_code ? jis.Glyph(*jis_code) : std::nullopt;
-  if (rows) {
+  if (std::optional<Rows> rows = JisGlyph(code, *cp, jis)) {
     ++counts.shinonome;
     return rows;
   }

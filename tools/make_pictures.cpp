@@ -23,6 +23,9 @@ struct Shot {
 constexpr Shot kShots[] = {
     {"", "main-menu.png"},
     {"1", "period-menu.png"},
+    // Annual final amount: 1000 yen at 5 % for 10 years, then the key that
+    // brings up the command bar.
+    {"11000\r5\r10\r ", "result.png"},
 };
 
 }  // namespace
@@ -35,12 +38,15 @@ int main(int argc, char** argv) {
   const std::string directory = argv[1];
   savings::ScriptedPlatform platform;
   for (const Shot& shot : kShots) platform.Type(shot.keys);
-  // The n-th wait of the program shows the screen after the keys of shots
-  // 0 to n-1; every shot but the first types exactly one key.
-  std::size_t next = 0;
+  // Every key is read at a wait of its own, so a shot is taken at the wait
+  // that comes once all keys up to the shot's last one have been read.
+  std::vector<std::size_t> shot_waits;
+  std::size_t keys = 0;
+  for (const Shot& shot : kShots) shot_waits.push_back(keys += std::string(shot.keys).size());
+  std::size_t next = 0, wait = 0;
   bool ok = true;
   platform.on_wait = [&](const savings::Console& console) {
-    if (next >= std::size(kShots)) return;
+    if (next >= std::size(kShots) || wait++ != shot_waits[next]) return;
     savings::Picture picture;
     savings::Rasterise(console, picture);
     std::string path = directory + "/" + kShots[next++].file;

@@ -6,16 +6,16 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/process_cpu.h"
 #include "frontends/terminal/testing/pty_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using savings::CpuTicks;
 using savings::PtySession;
 
 constexpr int kRuns = 30;
@@ -38,20 +38,6 @@ double StartTrivial() {
   PtySession session("/bin/true", {});
   if (!session.WaitExit()) std::abort();
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// utime + stime of a process, in clock ticks.
-long CpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the cell's colour or the graphics plane beneath.
 #include "frontends/raster/rasteriser.h"
 
+#include <bit>
+#include <cstring>
+
 #include "frontends/raster/glyphs.h"
 
 namespace savings {
@@ -9,6 +12,22 @@ namespace savings {
 namespace {
 
 constexpr std::uint8_t kReverseBit = 8;  // colours 8-15 and 24-31
+
+// A colour as the four bytes red, green, blue, 0 in memory: each pixel is one
+// four-byte store, whose last byte the next pixel overwrites.
+constexpr std::uint32_t Packed(Rgb c) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
+  } else {
+    return std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8;
+  }
+}
+
+constexpr std::array<std::uint32_t, 8> kPacked = [] {
+  std::array<std::uint32_t, 8> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = Packed(kPalette[i]);
+  return packed;
+}();
 
 // The eight pixels of one cell row that show text: bit 7 is the leftmost.
 std::uint8_t TextBits(const Glyph& glyph, CellPart part, int y) {
@@ -23,7 +42,7 @@ void DrawCell(const Console& console, int row, int column, bool has_mark, Pictur
   const Cell& cell = console.text().At(row, column);
   const GraphicsPlane& plane = console.graphics();
   const Glyph& glyph = GlyphOf(cell.code);
-  Rgb ink = kPalette[cell.color & 7];
+  std::uint32_t ink = kPacked[cell.color & 7];
   bool reverse = (cell.color & kReverseBit) != 0;
   int mark_top = has_mark ? CursorMarkTop(console.cursor_mark()) : kCellHeight;
   int x0 = (column - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
@@ -31,9 +50,11 @@ void DrawCell(const Console& console, int row, int column, bool has_mark, Pictur
     std::uint8_t bits = TextBits(glyph, cell.part, y);
     // Reverse video and the cursor mark each invert the character's pixels.
     if (reverse != (y >= mark_top)) bits = static_cast<std::uint8_t>(~bits);
-    for (int x = 0; x < kCellWidth; ++x) {
+    std::uint8_t* out = picture.Row(y0 + y) + x0 * 3;
+    for (int x = 0; x < kCellWidth; ++x, out += 3) {
       bool lit = (bits >> (7 - x)) & 1;
-      picture.Set(x0 + x, y0 + y, lit ? ink : kPalette[plane.At(x0 + x, y0 + y)]);
+      std::uint32_t c = lit ? ink : kPacked[plane.At(x0 + x, y0 + y)];
+      std::memcpy(out, &c, sizeof c);
     }
   }
 }

@@ -36,7 +36,9 @@ class Picture {
   static constexpr int kHeight = kPlaneHeight;
   static constexpr int kPitch = kWidth * 3;
 
-  Picture() : rgb_(static_cast<std::size_t>(kPitch) * kHeight) {}
+  // One byte more than the pixels, so that the last pixel may be stored as
+  // four bytes; it is never part of the picture.
+  Picture() : rgb_(static_cast<std::size_t>(kPitch) * kHeight + 1) {}
 
   Rgb At(int x, int y) const {
     const std::uint8_t* p = &rgb_[Offset(x, y)];
@@ -48,6 +50,7 @@ class Picture {
     p[1] = c.g;
     p[2] = c.b;
   }
+  std::uint8_t* Row(int y) { return &rgb_[Offset(0, y)]; }
   const std::uint8_t* data() const { return rgb_.data(); }
   std::uint8_t* data() { return rgb_.data(); }
 

@@ -1,0 +1,48 @@
+// UTF-8 decoding of typed text and its conversion, character by character.
+#include "frontends/window/text_input.h"
+
+#include <optional>
+
+#include "console/shift_jis.h"
+
+namespace savings {
+
+namespace {
+
+// The code point at `pos`, advancing past it; nullopt (and one byte skipped)
+// for a broken sequence.
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& pos) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char lead = byte(pos++);
+  int extra = lead < 0x80           ? 0
+              : (lead >> 5) == 0x6  ? 1
+              : (lead >> 4) == 0xE  ? 2
+              : (lead >> 3) == 0x1E ? 3
+                                    : -1;
+  if (extra < 0) return std::nullopt;
+  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i, ++pos) {
+    if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (byte(pos) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace
+
+TypedText TextToSjis(std::string_view utf8) {
+  TypedText typed;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::optional<char32_t> cp = NextCodePoint(utf8, pos);
+    std::optional<SjisCode> code = cp ? UnicodeToSjis(*cp) : std::nullopt;
+    if (!code) {
+      ++typed.refused;
+      continue;
+    }
+    if (IsTwoByte(*code)) typed.sjis += static_cast<char>(*code >> 8);
+    typed.sjis += static_cast<char>(*code & 0xFF);
+  }
+  return typed;
+}
+
+}  // namespace savings

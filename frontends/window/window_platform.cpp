@@ -1,0 +1,221 @@
+// WindowPlatform: the SDL window, its event loop and the picture.
+#include "frontends/window/window_platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "console/run_time_error.h"
+#include "frontends/raster/png_file.h"
+#include "frontends/window/key_map.h"
+#include "frontends/window/text_input.h"
+
+namespace savings {
+
+namespace {
+
+constexpr char kTitle[] = "預貯金計算";
+
+// The largest whole scale of the picture that the usable desktop holds.
+int StartScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int scale = std::min((usable.w - 32) / Picture::kWidth, (usable.h - 64) / Picture::kHeight);
+  return std::clamp(scale, 1, 3);
+}
+
+// Opens "savings-N.png" with the first N whose file does not exist yet.
+std::FILE* OpenNewPicture(std::string& name) {
+  for (int n = 1; n < 10000; ++n) {
+    name = "savings-" + std::to_string(n) + ".png";
+    std::FILE* file = std::fopen(name.c_str(), "wbx");
+    if (file != nullptr || errno != EEXIST) return file;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+WindowPlatform::WindowPlatform() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw WindowError(SDL_GetError());
+  int scale = StartScale();
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             Picture::kWidth * scale, Picture::kHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                 Picture::kWidth, Picture::kHeight);
+  }
+  if (texture_ == nullptr) {
+    std::string error = SDL_GetError();
+    Close();
+    throw WindowError(error);
+  }
+  bell_.emplace();
+  SDL_SetWindowMinimumSize(window_, Picture::kWidth, Picture::kHeight);
+  SDL_StartTextInput();
+}
+
+WindowPlatform::~WindowPlatform() { Close(); }
+
+void WindowPlatform::Close() {
+  bell_.reset();
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_Quit();
+}
+
+SDL_Rect WindowPlatform::PictureRect() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  int scale = std::max(1, std::min(width / Picture::kWidth, height / Picture::kHeight));
+  int w = Picture::kWidth * scale, h = Picture::kHeight * scale;
+  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+void WindowPlatform::Present() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect rect = PictureRect();
+  SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowPlatform::Show(const Console& console) {
+  Rasterise(console, picture_);
+  SDL_UpdateTexture(texture_, nullptr, picture_.data(), Picture::kPitch);
+  Present();
+  PlaceInputMethod(console);
+}
+
+// The input method's window goes to the entry's cursor, in window points.
+void WindowPlatform::PlaceInputMethod(const Console& console) {
+  if (console.cursor_mark() == CursorMark::kHidden) return;
+  int points = 1, pixels = 1;
+  SDL_GetWindowSize(window_, &points, nullptr);
+  SDL_GetRendererOutputSize(renderer_, &pixels, nullptr);
+  SDL_Rect picture = PictureRect();
+  int scale = picture.w / Picture::kWidth;
+  int x = picture.x + (std::min(console.text().cursor_column(), kColumns) - 1) * kCellWidth * scale;
+  int y = picture.y + (console.text().cursor_row() - 1) * kCellHeight * scale;
+  SDL_Rect cell{x, y, kCellWidth * scale, kCellHeight * scale};
+  for (int* value : {&cell.x, &cell.y, &cell.w, &cell.h}) *value = *value * points / pixels;
+  SDL_SetTextInputRect(&cell);
+}
+
+std::optional<Key> WindowPlatform::WaitKey(const Console& console) {
+  bool drawn = false;
+  while (!closed_) {
+    if (!keys_.empty()) {
+      Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    if (!drawn) {
+      Show(console);
+      drawn = true;
+      if (on_idle) on_idle();
+    }
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) break;  // the event queue itself failed
+    HandleEvent(event);
+  }
+  if (output_.written()) return std::nullopt;  // the closing prompt
+  closed_ = true;
+  throw EndOfInput{};
+}
+
+void WindowPlatform::HandleEvent(const SDL_Event& event) {
+  bell_->HandleEvent(event);
+  switch (event.type) {
+    case SDL_QUIT: closed_ = true; break;
+    case SDL_KEYDOWN: HandleKeyDown(event.key); break;
+    case SDL_TEXTINPUT: HandleText(event.text.text); break;
+    case SDL_TEXTEDITING: composing_ = event.edit.text[0] != '\0'; break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Present();
+      }
+      break;
+    default: break;
+  }
+}
+
+void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  if (title_message_) SetTitle("");
+  // The input method takes the editing keys while it composes.
+  if (composing_) return;
+  if (key.keysym.sym == SDLK_F11) {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (key.keysym.sym == SDLK_PRINTSCREEN) {
+    SavePicture();
+  } else if (std::optional<Key> mapped = MapKeyDown(key.keysym)) {
+    keys_.push_back(*mapped);
+  }
+}
+
+void WindowPlatform::HandleText(const char* utf8) {
+  TypedText typed = TextToSjis(utf8);
+  for (char byte : typed.sjis) keys_.push_back(Key::Byte(static_cast<std::uint8_t>(byte)));
+  for (int i = 0; i < typed.refused; ++i) bell_->Ring();
+}
+
+void WindowPlatform::SavePicture() {
+  std::string name;
+  std::FILE* file = OpenNewPicture(name);
+  bool ok = file != nullptr && WritePng(picture_, file);
+  if (file != nullptr && std::fclose(file) != 0) ok = false;
+  SetTitle(ok ? "saved " + name : "could not save the picture");
+}
+
+void WindowPlatform::SetTitle(const std::string& message) {
+  title_message_ = !message.empty();
+  std::string title = kTitle;
+  if (title_message_) title += " — " + message;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void WindowPlatform::WriteConsole(std::string_view sjis) {
+  if (console_ != nullptr) output_.Write(console_->text(), sjis);
+}
+
+// The report stays in view for the pause; keys typed meanwhile wait in SDL's
+// queue for the flush that follows.
+void WindowPlatform::Pause() {
+  if (console_ != nullptr) Show(*console_);
+  SDL_Delay(200);
+}
+
+void WindowPlatform::FlushKeys() {
+  keys_.clear();
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+}
+
+void WindowPlatform::RestoreConsole() {
+  SDL_StopTextInput();
+  SDL_HideWindow(window_);
+}
+
+std::vector<std::uint8_t> WindowPlatform::ReadWindow(int& width, int& height) {
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect rect = PictureRect();
+  SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3);
+  SDL_RenderPresent(renderer_);
+  return rgb;
+}
+
+}  // namespace savings

@@ -1,0 +1,86 @@
+// The Platform of the desktop window (SDL2): shows the exact 640x400 picture
+// scaled by a whole number with square pixels, takes keys and typed text
+// (with the input method) as the original keyboard's codes, rings the bell,
+// saves the picture as a PNG on PrintScreen, and ends the program in order
+// when the window is closed. It waits in SDL_WaitEvent, never polling.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/platform.h"
+#include "frontends/raster/rasteriser.h"
+#include "frontends/window/bell.h"
+#include "frontends/raster/console_output.h"
+
+namespace savings {
+
+// The window could not be opened.
+struct WindowError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class WindowPlatform : public Platform {
+ public:
+  // Opens the window; throws WindowError where SDL's video cannot start.
+  WindowPlatform();
+  ~WindowPlatform() override;
+  WindowPlatform(const WindowPlatform&) = delete;
+  WindowPlatform& operator=(const WindowPlatform&) = delete;
+
+  // The console whose text layer receives the console output.
+  void Attach(Console& console) { console_ = &console; }
+
+  // Closing the window ends the program as EndProgram does: EndOfInput is
+  // thrown, which RunProgram takes as the orderly end. While the closing
+  // prompt of an abnormal end waits, the wait just ends (nullopt).
+  std::optional<Key> WaitKey(const Console& console) override;
+  void Bell() override { bell_->Ring(); }
+  void WriteConsole(std::string_view sjis) override;
+  void Pause() override;
+  void FlushKeys() override;
+  bool InputIsConsole() const override { return true; }
+  bool OutputIsConsole() const override { return true; }
+  void CaptureConsole() override {}
+  void RestoreConsole() override;
+
+  // For tests: called each time the picture is shown and the window is about
+  // to wait for events.
+  std::function<void()> on_idle;
+  // For tests: the window's pixels as last drawn (RGB, the renderer's output
+  // size) and where the picture lies in them.
+  std::vector<std::uint8_t> ReadWindow(int& width, int& height);
+  SDL_Rect PictureRect() const;
+
+ private:
+  void Close();
+  void Show(const Console& console);
+  void Present();
+  void HandleEvent(const SDL_Event& event);
+  void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void HandleText(const char* utf8);
+  void SavePicture();
+  void SetTitle(const std::string& message);
+  void PlaceInputMethod(const Console& console);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Picture picture_;
+  std::optional<savings::Bell> bell_;  // made once SDL runs
+  ConsoleOutput output_;
+  Console* console_ = nullptr;
+  std::deque<Key> keys_;
+  bool closed_ = false;
+  bool composing_ = false;  // the input method holds text not yet committed
+  bool title_message_ = false;
+};
+
+}  // namespace savings
