@@ -31,6 +31,14 @@ struct Savings : SavingsRun {
   }
 };
 
+// The period menu is in once its last row is: a frame may reach the terminal
+// in several reads, and the main menu's row 17 holds the same words.
+bool WaitForPeriodMenu(Savings& run) {
+  const MenuLine& last = kPeriodMenuLines.back();
+  return run.session.PumpUntil(
+      [&] { return run.Model(last.row, kMenuColumn, last.width) == last.utf8; });
+}
+
 void ExpectLines(Savings& run, const MenuLine* first, const MenuLine* last) {
   for (const MenuLine* line = first; line != last; ++line) {
     EXPECT_EQ(run.Model(line->row, kMenuColumn, line->width), line->utf8) << "row " << line->row;
@@ -70,8 +78,7 @@ TEST(TerminalTest, KeyOneOpensTheAnnualMenu) {
   Savings run;
   ASSERT_TRUE(run.WaitForMainMenu());
   run.session.Type("1");
-  ASSERT_TRUE(run.WaitForText(7, "元 利 合 計"));
-  ASSERT_TRUE(run.WaitForText(17, "処理番号"));
+  ASSERT_TRUE(WaitForPeriodMenu(run));
   ExpectLines(run, kPeriodMenuLines.begin(), kPeriodMenuLines.end());
   ExpectLines(run, &kPeriodSubtitles[0], &kPeriodSubtitles[1]);
   EXPECT_EQ(run.screen().RowText(8, 24, 50), std::string(27, ' '));  // the old menu is gone
@@ -145,8 +152,7 @@ TEST(TerminalTest, TooSmallTerminalShowsAMessageAndKeepsTheKeys) {
   run.session.PumpFor(100ms);
   EXPECT_EQ(run.screen().RowText(7).find("元"), std::string::npos);
   run.session.Resize(25, 80);
-  ASSERT_TRUE(run.WaitForText(7, "元 利 合 計"));  // the key typed meanwhile
-  ASSERT_TRUE(run.WaitForText(17, "処理番号"));
+  ASSERT_TRUE(WaitForPeriodMenu(run));  // the key typed meanwhile
   ExpectLines(run, kPeriodMenuLines.begin(), kPeriodMenuLines.end());
 }
 
