@@ -109,16 +109,21 @@ struct Written {
   bool exponent = false;
 };
 
-// "%" needs a 16-bit whole number, "&" a 32-bit one; "!" and "#" take any.
+// "%" and "&" take only numbers written without "." and exponent part. This is
+// judged on the writing, before the value is converted, so "1E400%" is a type
+// mismatch and not an overflow; a whole number of at most 255 digits cannot
+// overflow.
+void CheckWholeForMark(int mark, const Written& number) {
+  if ((mark == '%' || mark == '&') && (number.point || number.exponent)) RaiseRunTimeError(13);
+}
+
+// "%" needs a 16-bit number, "&" a 32-bit one; "!" and "#" take any.
 void CheckTypeMark(int mark, const Written& number) {
-  const bool whole = !number.point && !number.exponent;
-  if (mark == '%' && !(whole && number.value >= -32768 && number.value <= 32767)) {
-    RaiseRunTimeError(13);
-  }
+  if (mark == '%' && !(number.value >= -32768 && number.value <= 32767)) RaiseRunTimeError(13);
   if (mark == '&') {
     const bool in_range =
         number.sign == '-' ? number.value >= -2147483648.0 : number.value < 2147483648.0;
-    if (!(whole && in_range)) RaiseRunTimeError(13);
+    if (!in_range) RaiseRunTimeError(13);
   }
 }
 
@@ -201,6 +206,7 @@ double ParseDecimal(CharReader& chars) {
     in.Next();
     exponent_complete = ReadExponent(in, exponent);
   }
+  CheckWholeForMark(in.Peek(), number);
   if (read.any_digit && exponent_complete) {
     if (read.digits.empty()) {
       if (exponent > 400) RaiseRunTimeError(6);
