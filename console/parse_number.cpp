@@ -212,7 +212,8 @@ double ParseDecimal(CharReader& chars) {
       if (exponent > 400) RaiseRunTimeError(6);
     } else {
       number.value = DecimalValue(read.digits, read.scale + exponent);
-      if (number.sign == '-') number.value = -number.value;
+      // A value that underflowed reads as +0, whatever its sign.
+      if (number.sign == '-' && number.value != 0) number.value = -number.value;
     }
   }
   CheckTypeMark(in.Peek(), number);

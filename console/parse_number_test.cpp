@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "console/number_test_util.h"
@@ -108,6 +109,9 @@ TEST(ParseNumberTest, Range) {
       {"0.000000000000000000000000000000000000000000000000001E360", 0, "E6"},
   };
   for (const auto& c : cases) ExpectParses(c);
+  for (const char* underflow : {"-1E-400", "- 2.E-401", "-1E-308"}) {
+    EXPECT_FALSE(std::signbit(ParseNumber(underflow))) << underflow;  // +0, never -0
+  }
 }
 
 TEST(ParseNumberTest, StoredAsSingle) {
