@@ -10,7 +10,7 @@
 namespace savings {
 
 enum class SpecialKey : std::uint16_t {
-  kF1 = 0x100,  // F1 to F10 follow in order
+  kF1 = 0x100,          // F1 to F10 follow in order
   kShiftF1 = kF1 + 10,  // SHIFT+F1 to SHIFT+F10 follow in order
   kRollUp = kShiftF1 + 10,
   kRollDown,
@@ -36,7 +36,9 @@ struct Key {
   bool IsByte() const { return code < 0x100; }
   std::uint8_t byte() const { return static_cast<std::uint8_t>(code); }
   SpecialKey special() const { return static_cast<SpecialKey>(code); }
-  bool IsFunctionKey() const { return code >= 0x100 && code < static_cast<std::uint16_t>(SpecialKey::kRollUp); }
+  bool IsFunctionKey() const {
+    return code >= 0x100 && code < static_cast<std::uint16_t>(SpecialKey::kRollUp);
+  }
   bool IsEditingKey() const { return code >= static_cast<std::uint16_t>(SpecialKey::kRollUp); }
 
   friend bool operator==(const Key&, const Key&) = default;

@@ -49,7 +49,11 @@ const std::vector<Mapping>& ReverseTable() {
 std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   unsigned char b0 = byte(pos);
-  int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  int length = b0 < 0x80           ? 1
+               : (b0 >> 5) == 0x6  ? 2
+               : (b0 >> 4) == 0xE  ? 3
+               : (b0 >> 3) == 0x1E ? 4
+                                   : 0;
   if (length == 0 || pos + static_cast<std::size_t>(length) > s.size()) return std::nullopt;
   char32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
   for (int i = 1; i < length; ++i) {

@@ -12,16 +12,10 @@ TEST(ShiftJisTest, CharactersOfTheProgramTextsHaveTheirCp932Codes) {
     std::string sjis;
   };
   const Case cases[] = {
-      {"A", "A"},
-      {"･", "\xA5"},         // half-width middle dot
-      {"ｷ", "\xB7"},
-      {"－", "\x81\x7C"},    // full-width hyphen-minus
-      {"★", "\x81\x9A"},
-      {"円", "\x89\x7E"},
-      {"　", "\x81\x40"},
-      {"，", "\x81\x43"},
-      {"”", "\x81\x68"},
-      {"１", "\x82\x50"},
+      {"A", "A"},         {"･", "\xA5"},       // half-width middle dot
+      {"ｷ", "\xB7"},      {"－", "\x81\x7C"},  // full-width hyphen-minus
+      {"★", "\x81\x9A"},  {"円", "\x89\x7E"}, {"　", "\x81\x40"},
+      {"，", "\x81\x43"}, {"”", "\x81\x68"},  {"１", "\x82\x50"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToSjis(c.utf8), c.sjis) << c.utf8;

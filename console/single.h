@@ -16,7 +16,9 @@ class Single {
 
   // A Single from a bit pattern that is finite, normal or zero; used for the
   // program's constants.
-  static constexpr Single FromBits(std::uint32_t bits) { return Single(std::bit_cast<float>(bits)); }
+  static constexpr Single FromBits(std::uint32_t bits) {
+    return Single(std::bit_cast<float>(bits));
+  }
   constexpr std::uint32_t bits() const { return std::bit_cast<std::uint32_t>(value_); }
   constexpr float value() const { return value_; }
 

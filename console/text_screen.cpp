@@ -61,11 +61,8 @@ void TextScreen::PutText(std::string_view sjis, Ending ending, std::uint8_t colo
     PutChar(code, color);
   }
   switch (ending) {
-    case Ending::kNone:
-      break;
-    case Ending::kNewline:
-      Newline();
-      break;
+    case Ending::kNone: break;
+    case Ending::kNewline: Newline(); break;
     case Ending::kNextZone: {
       // Zones start every 14 columns; from column 57 on no zone with room remains.
       if (column_ >= 57) {

@@ -22,7 +22,7 @@ enum class Ending { kNewline, kNone, kNextZone };
 enum class CellPart : std::uint8_t { kWhole, kLeft, kRight };
 
 struct Cell {
-  SjisCode code = ' ';  // the whole character, in both halves of a full-width one
+  SjisCode code = ' ';     // the whole character, in both halves of a full-width one
   std::uint8_t color = 7;  // 0-31 as given to SetColor
   CellPart part = CellPart::kWhole;
 

@@ -86,7 +86,8 @@ TEST(TextScreenTest, NextZoneEnding) {
     if (c.spaces > 0) {
       EXPECT_EQ(t.At(10, c.from).color, 3);
     }
-    EXPECT_EQ(RowText(t, 10, c.from + c.spaces, c.from + c.spaces), "x") << "from column " << c.from;
+    EXPECT_EQ(RowText(t, 10, c.from + c.spaces, c.from + c.spaces), "x")
+        << "from column " << c.from;
   }
 }
 

@@ -34,7 +34,8 @@ int Width(const char* utf8) { return static_cast<int>(Utf8ToSjis(utf8).size()); 
 TEST(MenuTextsTest, EveryTextHasItsWidthInShiftJisBytes) {
   for (const auto* lines : {&kMainMenuLines, &kPeriodMenuLines})
     for (const MenuLine& line : *lines) EXPECT_EQ(Width(line.utf8), line.width) << line.utf8;
-  for (const MenuLine& line : kPeriodSubtitles) EXPECT_EQ(Width(line.utf8), line.width) << line.utf8;
+  for (const MenuLine& line : kPeriodSubtitles)
+    EXPECT_EQ(Width(line.utf8), line.width) << line.utf8;
 }
 
 void ExpectDoubleFrame(const Console& c) {
@@ -131,7 +132,9 @@ TEST(PeriodMenuTest, ZeroReturnsToTheMainMenuAndBackspaceEnds) {
 
 TEST(PeriodMenuTest, OtherKeysBeepWithoutRedrawing) {
   ProgramRun reference("2");
-  ProgramRun run("2\x1b" "5 \r9");
+  ProgramRun run(
+      "2\x1b"
+      "5 \r9");
   EXPECT_EQ(run.platform.bells(), 5);
   for (int row = 1; row <= kRows; ++row) EXPECT_EQ(run.Row(row), reference.Row(row)) << row;
 }

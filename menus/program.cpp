@@ -22,15 +22,12 @@ namespace {
 
 NextScreen Enter(Program& program, const NextScreen& screen) {
   switch (screen.kind) {
-    case NextScreen::Kind::kMainMenu:
-      return MainMenu(program);
-    case NextScreen::Kind::kPeriodMenu:
-      return PeriodMenu(program, screen.period);
+    case NextScreen::Kind::kMainMenu: return MainMenu(program);
+    case NextScreen::Kind::kPeriodMenu: return PeriodMenu(program, screen.period);
     case NextScreen::Kind::kCalcScreen:
       CalcScreen(program, screen.period, screen.solve_for);
       return CommandBar(program, screen);
-    case NextScreen::Kind::kEnd:
-      break;
+    case NextScreen::Kind::kEnd: break;
   }
   return NextScreen::End();
 }

@@ -9,8 +9,8 @@
 #include <deque>
 
 #include "console/platform.h"
-#include "frontends/web/canvas_image.h"
 #include "frontends/raster/console_output.h"
+#include "frontends/web/canvas_image.h"
 
 namespace savings {
 

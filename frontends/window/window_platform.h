@@ -16,9 +16,9 @@
 
 #include "console/console.h"
 #include "console/platform.h"
+#include "frontends/raster/console_output.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/window/bell.h"
-#include "frontends/raster/console_output.h"
 
 namespace savings {
 

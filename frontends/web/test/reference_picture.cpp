@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "console/shift_jis.h"
+#include "frontends/raster/console_output.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/scripted/scripted_platform.h"
-#include "frontends/raster/console_output.h"
 #include "frontends/web/dom_keys.h"
 #include "menus/program.h"
 
