@@ -5,7 +5,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 
-.PHONY: all deps configure build run window pictures test test-sanitize web serve bench fuzz-short clean
+.PHONY: format-check all deps configure build run window pictures test test-sanitize web serve bench fuzz-short clean
 
 all: build
 
@@ -72,3 +72,7 @@ fuzz-short: deps
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+
+# Every C++ file follows the root .clang-format.
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
