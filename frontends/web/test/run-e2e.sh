@@ -21,4 +21,4 @@ if ! command -v chromium >/dev/null 2>&1; then
 fi
 
 "$here/../build.sh" "$build" 2 >/dev/null || exit 1
-exec node --test-reporter=spec "$here/e2e.mjs" "$build/web" "$reference" "$build/web-test"
+exec node "$here/e2e.mjs" "$build/web" "$reference" "$build/web-test"
