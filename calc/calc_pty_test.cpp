@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/shift_jis.h"
-#include "frontends/terminal/testing/pty_session.h"
+#include "frontends/terminal/testing/savings_run.h"
 
 namespace savings {
 namespace {
@@ -30,26 +30,14 @@ struct Calculation {
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-class Savings {
- public:
-  Savings() : session_(SAVINGS_EXE, {}) {}
-  VtermScreen& screen() { return session_.screen(); }
-  PtySession& session() { return session_; }
-
-  bool WaitFor(int row, const std::string& text) {
-    return session_.PumpUntil(
-        [&] { return screen().RowText(row).find(text) != std::string::npos; });
-  }
+struct Savings : SavingsRun {
   // One key at a time, each given time to be drawn before the next.
   void TypeKeys(const std::string& keys) {
     for (char key : keys) {
-      session_.Type(std::string(1, key));
-      session_.PumpFor(5ms);
+      session.Type(std::string(1, key));
+      session.PumpFor(5ms);
     }
   }
-
- private:
-  PtySession session_;
 };
 
 // Columns a text covers on the model: its Shift-JIS bytes.
@@ -119,21 +107,21 @@ TEST(CalcTerminalTest, OneCalculationInEachPeriodTypedKeyByKey) {
   for (const Calculation& calculation : kCalculations) {
     SCOPED_TRACE(calculation.menu_keys);
     Savings run;
-    ASSERT_TRUE(run.WaitFor(17, "処理番号を選択して下さい"));
+    ASSERT_TRUE(run.WaitForMainMenu());
     run.TypeKeys(calculation.menu_keys);
-    ASSERT_TRUE(run.WaitFor(4, "預貯金の"));
+    ASSERT_TRUE(run.WaitForText(4, "預貯金の"));
     for (const std::string& entry : calculation.entries) run.TypeKeys(entry + "\r");
     VtermScreen& s = run.screen();
     auto shown = [&s](const Expected& e) { return Words(s, e) == Words(e); };
     const Expected& last = calculation.screen.back();
-    ASSERT_TRUE(run.session().PumpUntil([&] { return shown(last); })) << s.RowText(17);
+    ASSERT_TRUE(run.session.PumpUntil([&] { return shown(last); })) << s.RowText(17);
     for (const Expected& e : calculation.screen) {
       EXPECT_EQ(Words(s, e), Words(e)) << "row " << e.row << ": " << s.RowText(e.row);
     }
     EXPECT_EQ(s.RowText(20), Blanks(80));  // the bar waits for its pause key
 
     run.TypeKeys("x");
-    ASSERT_TRUE(run.WaitFor(21, "完全終了"));
+    ASSERT_TRUE(run.WaitForText(21, "完全終了"));
     EXPECT_EQ(s.ModelText(20, 2, 78), kGuide20);
     EXPECT_EQ(s.ModelText(21, 2, 78), kGuide21);
     EXPECT_EQ(s.ForegroundIndex(20, 11), 14);  // "1" in bright cyan
@@ -141,11 +129,11 @@ TEST(CalcTerminalTest, OneCalculationInEachPeriodTypedKeyByKey) {
     EXPECT_EQ(s.bells(), 0);
 
     run.TypeKeys("\x7f");  // BS
-    std::optional<int> status = run.session().WaitExit();
+    std::optional<int> status = run.session.WaitExit();
     ASSERT_TRUE(status && WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.RowText(row), Blanks(80)) << row;
-    EXPECT_TRUE(SameModes(run.session().Modes(), run.session().initial_modes()));
+    EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
   }
 }
 

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "console/shift_jis.h"
-#include "frontends/scripted/screen_text.h"
-#include "frontends/scripted/scripted_platform.h"
-#include "menus/program.h"
+#include "frontends/scripted/program_session.h"
 
 namespace savings {
 namespace {
@@ -22,31 +20,7 @@ namespace {
 using enum CompoundingPeriod;
 using enum SolveFor;
 
-// The whole program over the typed keys. The end of the keys ends the
-// program where it waits, so the screen stays as the user last saw it.
-struct Session {
-  ScriptedPlatform platform;
-  Console console{platform};
-  int exit_code = -1;
-  int cursor_row = 0, cursor_column = 0;  // at the last wait
-
-  explicit Session(std::string_view keys) { platform.Type(keys); }
-  Session& Run() {
-    platform.on_wait = [this](const Console& c) {
-      cursor_row = c.text().cursor_row();
-      cursor_column = c.text().cursor_column();
-    };
-    exit_code = RunProgram(console);
-    return *this;
-  }
-  std::string Row(int row, int first = 1, int last = kColumns) const {
-    return RowText(console.text(), row, first, last);
-  }
-  std::string At(int row, int column, int width) const {
-    return TextAt(console.text(), row, column, width);
-  }
-  std::uint8_t Pixel(int x, int y) const { return console.graphics().At(x, y); }
-};
+using Session = ProgramSession;
 
 // Main menu key, period menu key (item numbers follow SolveFor's order),
 // then each entry ended by RETURN.

@@ -11,17 +11,19 @@ Single PeriodsPerYear(CompoundingPeriod period) {
   return period == CompoundingPeriod::kHalfYear ? kTwo : kTwelve;
 }
 
-// (1 + Rate/k) raised to k·Years. Annual compounding takes Rate and Years
-// as they are, without the scaling steps.
+// 1 + Rate/k. Annual compounding takes Rate as it is, without the scaling
+// step.
+Single GrowthBase(const Variables& vars, CompoundingPeriod period) {
+  if (period == CompoundingPeriod::kAnnual) return kOne + vars.rate;
+  Single h = vars.rate / PeriodsPerYear(period);
+  return h + kOne;
+}
+
+// (1 + Rate/k) raised to k·Years; annual compounding takes Years as it is.
 Single Growth(const Variables& vars, CompoundingPeriod period) {
-  if (period == CompoundingPeriod::kAnnual) {
-    Single b = kOne + vars.rate;
-    return Power(b, vars.years);
-  }
-  Single k = PeriodsPerYear(period);
-  Single n = vars.years * k;
-  Single h = vars.rate / k;
-  Single b = h + kOne;
+  Single n =
+      period == CompoundingPeriod::kAnnual ? vars.years : vars.years * PeriodsPerYear(period);
+  Single b = GrowthBase(vars, period);
   return Power(b, n);
 }
 
@@ -48,14 +50,7 @@ void ComputePrincipal(Variables& vars, CompoundingPeriod period) {
 void ComputeYears(Variables& vars, CompoundingPeriod period) {
   Single q = vars.final_amount / vars.principal;
   Single a = NaturalLog(q);
-  Single b;
-  if (period == CompoundingPeriod::kAnnual) {
-    b = kOne + vars.rate;
-  } else {
-    Single h = vars.rate / PeriodsPerYear(period);
-    b = h + kOne;
-  }
-  Single c = NaturalLog(b);
+  Single c = NaturalLog(GrowthBase(vars, period));
   if (period == CompoundingPeriod::kMonthly) c = c * kTwelve;  // d of the monthly steps
   vars.years = a / c;
 }

@@ -2,7 +2,6 @@
 // the key loop that compares KeyHex texts in a fixed order.
 #include "menus/command_bar.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -15,23 +14,30 @@ namespace {
 
 // The first key after a result (or after "/") only brings up the guide.
 void PauseThenShowGuide(Program& program) {
-  static const std::string kRow20 = Utf8ToSjis(kGuideRow20Utf8);
-  static const std::string kRow21 = Utf8ToSjis(kGuideRow21Utf8);
   Console& console = program.console;
   ReadMenuKey(program);
   console.SetColor(3);
   console.MoveCursor(20, 2);
-  console.PutText(kRow20, Ending::kNewline);
+  console.PutText(ProgramText(kGuideRow20Utf8), Ending::kNewline);
   console.MoveCursor(21, 2);
-  console.PutText(kRow21, Ending::kNewline);
+  console.PutText(ProgramText(kGuideRow21Utf8), Ending::kNewline);
   // Everything after the bar, the next screen included, is written in white.
   console.SetColor(7);
+}
+
+// Blanks rows 20 and 21 over their whole width in the current colour.
+void EraseCommandBar(Program& program) {
+  const std::string blank(80, ' ');
+  for (int row : {20, 21}) {
+    program.console.MoveCursor(row, 1);
+    program.console.PutText(blank, Ending::kNewline);
+  }
 }
 
 // The screen a guide key leads to; nullopt for "/", which erases the guide.
 std::optional<NextScreen> ChooseCommand(Program& program, const NextScreen& calc_screen) {
   using enum CompoundingPeriod;
-  const std::array<std::pair<const char*, std::optional<NextScreen>>, 7> commands{{
+  const KeyAction<std::optional<NextScreen>> commands[] = {
       {"2F", std::nullopt},
       {"31", NextScreen::Period(kAnnual)},
       {"32", NextScreen::Period(kHalfYear)},
@@ -39,14 +45,8 @@ std::optional<NextScreen> ChooseCommand(Program& program, const NextScreen& calc
       {"30", NextScreen::Main()},
       {"1B", calc_screen},
       {"8", NextScreen::End()},
-  }};
-  for (;;) {
-    ReadMenuKey(program);
-    for (const auto& [key_hex, next] : commands) {
-      if (program.vars.key_hex == key_hex) return next;
-    }
-    program.console.Beep();
-  }
+  };
+  return ChooseByKey<std::optional<NextScreen>>(program, commands);
 }
 
 }  // namespace
@@ -64,14 +64,6 @@ NextScreen CommandBar(Program& program, const NextScreen& calc_screen) {
       program.console.ClearScreen();
     }
     return *next;
-  }
-}
-
-void EraseCommandBar(Program& program) {
-  const std::string blank(80, ' ');
-  for (int row : {20, 21}) {
-    program.console.MoveCursor(row, 1);
-    program.console.PutText(blank, Ending::kNewline);
   }
 }
 

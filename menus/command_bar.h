@@ -11,7 +11,4 @@ namespace savings {
 // or the end (after ResetVariables and ClearScreen).
 NextScreen CommandBar(Program& program, const NextScreen& calc_screen);
 
-// Blanks rows 20 and 21 over their whole width in the current colour.
-void EraseCommandBar(Program& program);
-
 }  // namespace savings

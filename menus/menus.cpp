@@ -24,22 +24,6 @@ void DrawDoubleFrame(Console& console) {
   console.DrawBox(152, 298, 487, 14, 3);
 }
 
-struct KeyAction {
-  const char* key_hex;
-  NextScreen next;
-};
-
-// Reads keys until one matches the table, in the table's order.
-NextScreen ChooseByKey(Program& program, std::span<const KeyAction> actions) {
-  for (;;) {
-    ReadMenuKey(program);
-    for (const KeyAction& action : actions) {
-      if (program.vars.key_hex == action.key_hex) return action.next;
-    }
-    program.console.Beep();
-  }
-}
-
 }  // namespace
 
 NextScreen MainMenu(Program& program) {
@@ -48,14 +32,14 @@ NextScreen MainMenu(Program& program) {
   console.ClearScreen();
   DrawLines(console, kMainMenuLines);
   DrawDoubleFrame(console);
-  const KeyAction actions[] = {
+  const KeyAction<NextScreen> actions[] = {
       {"31", NextScreen::Period(CompoundingPeriod::kAnnual)},
       {"32", NextScreen::Period(CompoundingPeriod::kHalfYear)},
       {"33", NextScreen::Period(CompoundingPeriod::kMonthly)},
       {"30", NextScreen::End()},
       {"8", NextScreen::End()},
   };
-  NextScreen next = ChooseByKey(program, actions);
+  NextScreen next = ChooseByKey<NextScreen>(program, actions);
   if (next.kind == NextScreen::Kind::kEnd) console.ClearScreen();
   return next;
 }
@@ -68,7 +52,7 @@ NextScreen PeriodMenu(Program& program, CompoundingPeriod period) {
   DrawLines(console, std::span(kPeriodSubtitles).subspan(static_cast<std::size_t>(period), 1));
   DrawLines(console, std::span(kPeriodMenuLines).subspan(1));
   DrawDoubleFrame(console);
-  const KeyAction actions[] = {
+  const KeyAction<NextScreen> actions[] = {
       // Tested in this order, which is not the order of the items on screen.
       {"33", NextScreen::Calc(period, SolveFor::kPrincipal)},
       {"32", NextScreen::Calc(period, SolveFor::kRate)},
@@ -77,7 +61,7 @@ NextScreen PeriodMenu(Program& program, CompoundingPeriod period) {
       {"30", NextScreen::Main()},
       {"8", NextScreen::End()},
   };
-  NextScreen next = ChooseByKey(program, actions);
+  NextScreen next = ChooseByKey<NextScreen>(program, actions);
   if (next.kind == NextScreen::Kind::kEnd) console.ClearScreen();
   return next;
 }

@@ -5,28 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "console/shift_jis.h"
-#include "frontends/scripted/screen_text.h"
-#include "frontends/scripted/scripted_platform.h"
+#include "frontends/scripted/program_session.h"
 #include "menus/menu_texts.h"
-#include "menus/program.h"
 
 namespace savings {
 namespace {
 
-// Runs the whole program over the typed keys; the screen stays as the last
-// wait left it, since the end of the keys ends the program without clearing.
-struct ProgramRun {
-  ScriptedPlatform platform;
-  Console console{platform};
-  int exit_code = -1;
-
-  explicit ProgramRun(std::string_view keys) {
-    platform.Type(keys);
-    exit_code = RunProgram(console);
-  }
-  std::string Row(int row, int first = 1, int last = kColumns) const {
-    return RowText(console.text(), row, first, last);
-  }
+// The program run over the typed keys as it is built.
+struct ProgramRun : ProgramSession {
+  explicit ProgramRun(std::string_view keys) : ProgramSession(keys) { Run(); }
 };
 
 int Width(const char* utf8) { return static_cast<int>(Utf8ToSjis(utf8).size()); }
@@ -92,11 +79,10 @@ TEST(MainMenuTest, EveryOtherKeyBeepsOnceAndChangesNothing) {
 
 TEST(MainMenuTest, SpecialKeysBeepOnce) {
   for (SpecialKey key : {FunctionKey(1), SpecialKey::kUp, SpecialKey::kLeft, SpecialKey::kRollUp}) {
-    ScriptedPlatform platform;
-    Console console(platform);
-    platform.Press(key);
-    RunProgram(console);
-    EXPECT_EQ(platform.bells(), 1);
+    ProgramSession run("");
+    run.platform.Press(key);
+    run.Run();
+    EXPECT_EQ(run.platform.bells(), 1);
   }
 }
 
@@ -140,13 +126,11 @@ TEST(PeriodMenuTest, OtherKeysBeepWithoutRedrawing) {
 }
 
 TEST(ProgramTest, RedirectedInputEndsQuietlyAtItsEnd) {
-  ScriptedPlatform platform;
-  platform.set_input_is_console(false);
-  Console console(platform);
-  platform.Type("1");
-  EXPECT_EQ(RunProgram(console), 0);
-  EXPECT_EQ(platform.console_output(), "");
-  EXPECT_EQ(platform.restores(), 1);
+  ProgramSession run("1");
+  run.platform.set_input_is_console(false);
+  EXPECT_EQ(run.Run().exit_code, 0);
+  EXPECT_EQ(run.platform.console_output(), "");
+  EXPECT_EQ(run.platform.restores(), 1);
 }
 
 }  // namespace

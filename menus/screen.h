@@ -3,6 +3,7 @@
 // no call stack builds up between them.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "console/console.h"
@@ -46,5 +47,26 @@ void ResetVariables(Program& program);
 
 // Reads one key into `key` and `key_hex`.
 void ReadMenuKey(Program& program);
+
+// A key that a menu or the command bar takes, by its KeyHex text, and where
+// it leads.
+template <typename Next>
+struct KeyAction {
+  const char* key_hex;
+  Next next;
+};
+
+// Reads keys, beeping at every other one, until one matches the table; the
+// table is tested in its own order.
+template <typename Next>
+Next ChooseByKey(Program& program, std::span<const KeyAction<Next>> actions) {
+  for (;;) {
+    ReadMenuKey(program);
+    for (const KeyAction<Next>& action : actions) {
+      if (program.vars.key_hex == action.key_hex) return action.next;
+    }
+    program.console.Beep();
+  }
+}
 
 }  // namespace savings
