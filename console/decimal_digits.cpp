@@ -15,11 +15,8 @@ namespace {
 // m * 5^149 (about 10^112) is the largest value that a Single needs.
 class DecimalInteger {
  public:
-  explicit DecimalInteger(std::uint32_t value) {
-    limbs_[0] = static_cast<std::uint32_t>(value % kBase);
-    limbs_[1] = static_cast<std::uint32_t>(value / kBase);
-    size_ = limbs_[1] == 0 ? 1 : 2;
-  }
+  // A significand, below 2^24 and so one limb.
+  explicit DecimalInteger(std::uint32_t significand) { limbs_[0] = significand; }
 
   // Multiplies by factor, which must be below 2^32.
   void Multiply(std::uint64_t factor) {
@@ -59,7 +56,7 @@ class DecimalInteger {
  private:
   static constexpr std::uint64_t kBase = 1'000'000'000;
   std::array<std::uint32_t, 14> limbs_{};
-  int size_;
+  int size_ = 1;
 };
 
 // Adds one to a string of decimal digits; true when it carried out of the

@@ -42,13 +42,18 @@ const MessageCase kMessages[] = {
     {255, "96a292e88b6082cc83478389815b82aa94ad90b682b582dc82b582bd284552523d3f3f29"},
 };
 
-RunTimeError Raised(int number) {
+RunTimeError Caught(auto&& raise) {
   try {
-    RaiseRunTimeError(number);
+    raise();
   } catch (const RunTimeError& error) {
     return error;
   }
   return {};
+}
+
+// Raised from one call site whatever the number.
+RunTimeError Raised(int number) {
+  return Caught([number] { RaiseRunTimeError(number); });
 }
 
 TEST(ErrorReportTest, EveryNumberWithItsTextAndTheLocationLine) {
@@ -63,15 +68,6 @@ TEST(ErrorReportTest, EveryNumberWithItsTextAndTheLocationLine) {
     EXPECT_EQ(p.console_output(), "\r\n" + FromHex(c.sjis_hex) + "\r\nmodule=PELOR    at address " +
                                       location + "\r\n\r\n" + kPrompt + "\r\n");
   }
-}
-
-RunTimeError Caught(auto&& raise) {
-  try {
-    raise();
-  } catch (const RunTimeError& error) {
-    return error;
-  }
-  return {};
 }
 
 TEST(ErrorReportTest, TheLocationNamesTheCallSite) {

@@ -1,6 +1,8 @@
 // Editing codes of the special keys and the KeyHex text.
 #include "console/key.h"
 
+#include "console/parse_number.h"
+
 namespace savings {
 
 std::optional<std::uint8_t> EditingCode(SpecialKey key) {
@@ -26,12 +28,6 @@ bool IsDroppedByModifier(const Key& key) {
   return byte == 0x1B || byte == 0x08 || byte == 0x09 || byte == 0x0D;
 }
 
-std::string KeyHex(std::uint8_t code) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  if (code >= 0x10) text.push_back(kDigits[code >> 4]);
-  text.push_back(kDigits[code & 0xF]);
-  return text;
-}
+std::string KeyHex(std::uint8_t code) { return HexText(code); }
 
 }  // namespace savings

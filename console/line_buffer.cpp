@@ -17,12 +17,6 @@ bool IsWordCharacter(SjisCode code) {
 
 }  // namespace
 
-SjisChar CharacterAt(std::string_view text, std::size_t at) {
-  auto lead = static_cast<std::uint8_t>(text[at]);
-  if (!IsLeadByte(lead) || at + 1 >= text.size()) return {lead, 1};
-  return {static_cast<SjisCode>((lead << 8) | static_cast<std::uint8_t>(text[at + 1])), 2};
-}
-
 // Shift-JIS cannot be read backwards (a trail byte may look like a lead
 // byte), so the previous character is found by walking from the start.
 std::size_t LineBuffer::PreviousStart(std::size_t at) const {

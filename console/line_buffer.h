@@ -5,18 +5,10 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "console/shift_jis.h"
 
 namespace savings {
-
-// One character of a Shift-JIS text. A lead byte at the very end stands alone.
-struct SjisChar {
-  SjisCode code;
-  std::size_t length;
-};
-SjisChar CharacterAt(std::string_view text, std::size_t at);
 
 class LineBuffer {
  public:

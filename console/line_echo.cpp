@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "console/line_buffer.h"
+#include "console/shift_jis.h"
 
 namespace savings {
 

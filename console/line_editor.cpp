@@ -135,17 +135,13 @@ bool IsFiltered(const Entry& e, const Key& key) {
   return e.console.platform().InputIsConsole() && IsDroppedByModifier(key);
 }
 
-bool IsTrailByte(const Key& key) {
-  return key.IsByte() && key.byte() >= 0x40 && key.byte() <= 0xFC && key.byte() != 0x7F;
-}
-
 // A two-byte character arrives as its lead byte and then its trail byte. A
 // lead byte followed by anything else cannot be a character: it is refused
 // and the key after it is handled on its own.
 void HandleKey(Entry& e, Key key) {
   while (key.IsByte() && IsLeadByte(key.byte())) {
     Key next = WaitForKey(e);
-    if (IsTrailByte(next)) {
+    if (next.IsByte() && IsTrailByte(next.byte())) {
       PutCharacter(e, static_cast<SjisCode>((key.byte() << 8) | next.byte()));
       return;
     }

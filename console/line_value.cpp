@@ -2,7 +2,7 @@
 // byte is never taken for a blank, a quote or a comma.
 #include "console/line_value.h"
 
-#include "console/line_buffer.h"
+#include "console/shift_jis.h"
 
 namespace savings {
 

@@ -125,13 +125,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 std::string SjisToUtf8(std::string_view sjis) {
   std::string out;
-  for (std::size_t i = 0; i < sjis.size(); ++i) {
-    auto lead = static_cast<std::uint8_t>(sjis[i]);
-    SjisCode code = lead;
-    if (IsLeadByte(lead) && i + 1 < sjis.size()) {
-      code = static_cast<SjisCode>((lead << 8) | static_cast<std::uint8_t>(sjis[++i]));
-    }
-    AppendUtf8(out, SjisToUnicode(code).value_or(U'\uFFFD'));
+  for (std::size_t i = 0; i < sjis.size();) {
+    const SjisChar c = CharacterAt(sjis, i);
+    AppendUtf8(out, SjisToUnicode(c.code).value_or(U'\uFFFD'));
+    i += c.length;
   }
   return out;
 }

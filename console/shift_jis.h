@@ -2,6 +2,7 @@
 // Unicode and UTF-8. Texts inside the program are Shift-JIS byte strings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,22 @@ constexpr bool IsLeadByte(std::uint8_t byte) {
 using SjisCode = std::uint16_t;
 
 constexpr bool IsTwoByte(SjisCode code) { return code > 0xFF; }
+
+// A byte 0x40-0xFC other than 0x7F can follow a lead byte.
+constexpr bool IsTrailByte(std::uint8_t byte) {
+  return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+// One character of a Shift-JIS text. A lead byte at the very end stands alone.
+struct SjisChar {
+  SjisCode code;
+  std::size_t length;
+};
+constexpr SjisChar CharacterAt(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  if (!IsLeadByte(lead) || at + 1 >= text.size()) return {lead, 1};
+  return {static_cast<SjisCode>((lead << 8) | static_cast<std::uint8_t>(text[at + 1])), 2};
+}
 
 // The Unicode code point of a character; nullopt where CP932 has none.
 std::optional<char32_t> SjisToUnicode(SjisCode code);

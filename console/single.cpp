@@ -12,6 +12,7 @@ namespace savings {
 
 namespace {
 
+constexpr Single kOne = Single::FromBits(0x3F800000);
 constexpr double kSmallest = 0x1p-126;
 // Values from here up to 2^-126 round to 2^-126 at 24 significant bits (the
 // tie goes to 2^-126, whose last significand bit is 0); below it, to a value
@@ -42,7 +43,7 @@ bool IsWhole(float y) { return std::trunc(y) == y; }
 // Square-and-multiply for a whole exponent 1 to 8, each product a Single
 // multiplication of its own.
 Single SmallWholePower(Single x, int n) {
-  Single r = Single::FromBits(0x3F800000);  // 1
+  Single r = kOne;
   Single b = x;
   for (;;) {
     if (n % 2 == 1) r = r * b;
@@ -103,7 +104,7 @@ Single NaturalLog(Single x) {
 Single Power(Single x, Single y) {
   const float xv = x.value();
   const float yv = y.value();
-  if (yv == 0) return Single::FromBits(0x3F800000);  // 1
+  if (yv == 0) return kOne;
   if (xv == 0) {
     if (yv < 0) RaiseRunTimeError(5);
     return Single();
@@ -113,7 +114,7 @@ Single Power(Single x, Single y) {
     return GeneralPower(x, y);
   }
   if (yv >= 1 && yv <= 8) return SmallWholePower(x, static_cast<int>(yv));
-  if (yv == -1) return Single::FromBits(0x3F800000) / x;
+  if (yv == -1) return kOne / x;
   if (xv > 0) return GeneralPower(x, y);
   if (std::fabs(yv) >= 16777216.0f) RaiseRunTimeError(5);
   const Single magnitude = GeneralPower(Negated(x), y);

@@ -52,13 +52,10 @@ void TextScreen::PutChar(SjisCode code, std::uint8_t color) {
 }
 
 void TextScreen::PutText(std::string_view sjis, Ending ending, std::uint8_t color) {
-  for (std::size_t i = 0; i < sjis.size(); ++i) {
-    auto lead = static_cast<std::uint8_t>(sjis[i]);
-    SjisCode code = lead;
-    if (IsLeadByte(lead) && i + 1 < sjis.size()) {
-      code = static_cast<SjisCode>((lead << 8) | static_cast<std::uint8_t>(sjis[++i]));
-    }
-    PutChar(code, color);
+  for (std::size_t i = 0; i < sjis.size();) {
+    const SjisChar c = CharacterAt(sjis, i);
+    PutChar(c.code, color);
+    i += c.length;
   }
   switch (ending) {
     case Ending::kNone: break;

@@ -35,7 +35,7 @@ std::uint16_t CharCode(std::string_view text) {
   const auto lead = static_cast<std::uint8_t>(text[0]);
   if (text.size() == 1 || !IsLeadByte(lead)) return lead;
   const auto trail = static_cast<std::uint8_t>(text[1]);
-  if (trail < 0x40 || trail > 0xFC || trail == 0x7F) RaiseRunTimeError(5);
+  if (!IsTrailByte(trail)) RaiseRunTimeError(5);
   return CharacterNumber(lead, trail);
 }
 
