@@ -26,13 +26,10 @@ void ConsoleOutput::Write(TextScreen& text, std::string_view sjis) {
   if (!position_) position_ = Position{text.cursor_row(), text.cursor_column()};
   int program_row = text.cursor_row(), program_column = text.cursor_column();
   text.SetCursor(position_->row, position_->column);
-  for (std::size_t i = 0; i < sjis.size(); ++i) {
-    auto byte = static_cast<std::uint8_t>(sjis[i]);
-    SjisCode code = byte;
-    if (IsLeadByte(byte) && i + 1 < sjis.size()) {
-      code = static_cast<SjisCode>(byte << 8 | static_cast<std::uint8_t>(sjis[++i]));
-    }
-    Put(text, code);
+  for (std::size_t i = 0; i < sjis.size();) {
+    const SjisChar c = CharacterAt(sjis, i);
+    Put(text, c.code);
+    i += c.length;
   }
   position_ = Position{text.cursor_row(), text.cursor_column()};
   text.SetCursor(program_row, program_column);
