@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/shift_jis.h"
+#include "frontends/window/text_input.h"
 
 namespace savings {
 
@@ -172,11 +172,24 @@ void Emit(std::optional<Key> key, std::vector<InputEvent>& out) {
   out.push_back(key ? InputEvent::Of(*key) : InputEvent::Refused());
 }
 
+// A sequence that has not ended with the bytes there are: kept while its wait
+// runs. Then ESC [ or ESC O alone is Alt+[ or Alt+O; anything longer is a
+// sequence cut short.
+Step Unfinished(std::string_view s, bool expired, std::vector<InputEvent>& out) {
+  if (!expired) return 0;
+  if (s.size() == 2) {
+    out.push_back(InputEvent::Of(Key{At(s, 1), false, true}));
+  } else {
+    Emit(std::nullopt, out);
+  }
+  return s.size();
+}
+
 // ESC [ ...: parameter bytes, intermediate bytes, a final byte. The Linux
 // console's F1-F5 are ESC [ [ A to E.
 Step DecodeCsi(std::string_view s, bool expired, std::vector<InputEvent>& out) {
   if (s.size() > 2 && s[2] == '[') {
-    if (s.size() < 4) return expired ? (Emit(std::nullopt, out), s.size()) : 0;
+    if (s.size() < 4) return Unfinished(s, expired, out);
     char final = s[3];
     Emit(final >= 'A' && final <= 'E' ? std::optional(Special(FunctionKey(final - 'A' + 1)))
                                       : std::nullopt,
@@ -187,16 +200,7 @@ Step DecodeCsi(std::string_view s, bool expired, std::vector<InputEvent>& out) {
   while (i < s.size() && At(s, i) >= 0x30 && At(s, i) <= 0x3F) ++i;
   std::size_t params_end = i;
   while (i < s.size() && At(s, i) >= 0x20 && At(s, i) <= 0x2F) ++i;
-  if (i == s.size()) {
-    if (!expired) return 0;
-    // ESC [ alone is Alt+[; anything longer is a sequence cut short.
-    if (s.size() == 2) {
-      out.push_back(InputEvent::Of(Key{'[', false, true}));
-    } else {
-      Emit(std::nullopt, out);
-    }
-    return s.size();
-  }
+  if (i == s.size()) return Unfinished(s, expired, out);
   std::uint8_t final = At(s, i);
   if (final < 0x40 || final > 0x7E) {  // not a sequence after all
     Emit(std::nullopt, out);
@@ -214,15 +218,7 @@ Step DecodeSs3(std::string_view s, bool expired, std::vector<InputEvent>& out) {
   std::size_t i = 2;
   int modifier = 0;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') modifier = modifier * 10 + (s[i++] - '0');
-  if (i == s.size()) {
-    if (!expired) return 0;
-    if (s.size() == 2) {
-      out.push_back(InputEvent::Of(Key{'O', false, true}));
-    } else {
-      Emit(std::nullopt, out);
-    }
-    return s.size();
-  }
+  if (i == s.size()) return Unfinished(s, expired, out);
   char final = s[i];
   std::optional<Key> key = FindFinal(kLetterKeys, final);
   if (!key) key = FindFinal(kKeypadKeys, final);
@@ -269,14 +265,13 @@ bool SecondByteFits(std::uint8_t lead, std::uint8_t second) {
 }
 
 void EmitSjis(char32_t code_point, std::vector<InputEvent>& out) {
-  std::optional<SjisCode> code = UnicodeToSjis(code_point);
-  if (!code) {
+  std::optional<std::string> bytes = TypedCharacter(code_point);
+  if (!bytes) {
     out.push_back(InputEvent::Refused());
     return;
   }
-  if (IsTwoByte(*code))
-    out.push_back(InputEvent::Of(Key::Byte(static_cast<std::uint8_t>(*code >> 8))));
-  out.push_back(InputEvent::Of(Key::Byte(static_cast<std::uint8_t>(*code & 0xFF))));
+  for (char byte : *bytes)
+    out.push_back(InputEvent::Of(Key::Byte(static_cast<std::uint8_t>(byte))));
 }
 
 // One character typed as UTF-8 (an input method's text), as its Shift-JIS

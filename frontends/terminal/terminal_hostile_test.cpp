@@ -29,7 +29,6 @@ struct Savings : SavingsRun {
     session.Type("11");
     return WaitForText(6, "元金はいくらですか");
   }
-  bool ModesPutBack() { return SameModes(session.Modes(), session.initial_modes()); }
 };
 
 PtySession::Options WithOutput(Output output) {

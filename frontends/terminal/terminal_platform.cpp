@@ -138,14 +138,18 @@ void TerminalPlatform::CaptureConsole() {
     SavedModes saved{fd, {}};
     if (tcgetattr(fd, &saved.modes) == 0) saved_.push_back(saved);
   }
-  for (const SavedModes& saved : saved_) {
-    termios raw = RawModes(saved.modes);
-    // TCSANOW keeps the keys typed before the program started.
-    tcsetattr(saved.fd, TCSANOW, &raw);
-  }
+  EnterRawModes();
   UpdateSize();
   renderer_.Invalidate();
   if (codeset_ != "UTF-8" && encoding_ == TerminalEncoding::kUtf8) ShowLocaleNotice();
+}
+
+// TCSANOW keeps the keys typed before the program started.
+void TerminalPlatform::EnterRawModes() {
+  for (const SavedModes& saved : saved_) {
+    termios raw = RawModes(saved.modes);
+    tcsetattr(saved.fd, TCSANOW, &raw);
+  }
 }
 
 // A locale that is neither UTF-8 nor Shift-JIS: the screen is drawn in UTF-8
@@ -193,12 +197,7 @@ void TerminalPlatform::HandleSignals() {
         std::raise(signal_number);
         std::_Exit(128 + signal_number);
       }
-      if (signal_number == SIGCONT) {  // back from a stop: modes may have been reset
-        for (const SavedModes& saved : saved_) {
-          termios raw = RawModes(saved.modes);
-          tcsetattr(saved.fd, TCSANOW, &raw);
-        }
-      }
+      if (signal_number == SIGCONT) EnterRawModes();  // back from a stop: modes may have been reset
       UpdateSize();
       renderer_.Invalidate();
       showing_too_small_ = false;

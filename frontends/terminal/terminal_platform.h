@@ -43,6 +43,8 @@ class TerminalPlatform : public Platform {
     termios modes;
   };
 
+  // Puts every terminal whose modes were saved into raw mode.
+  void EnterRawModes();
   void ShowLocaleNotice();
   void ReadInput();
   void Decoded(std::vector<InputEvent>& events);

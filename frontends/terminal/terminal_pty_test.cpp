@@ -91,7 +91,7 @@ TEST(TerminalTest, KeyZeroEndsWithTheTerminalPutBack) {
   run.session.Type("0");
   EXPECT_EQ(Exited(run.session.WaitExit()), 0);
   VtermScreen& s = run.screen();
-  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+  EXPECT_TRUE(run.ModesPutBack());
   EXPECT_TRUE(s.cursor_visible());
   EXPECT_EQ(s.cursor_row(), 1);
   EXPECT_EQ(s.cursor_column(), 1);
@@ -104,7 +104,7 @@ TEST(TerminalTest, BackspaceEndsFromTheMainMenu) {
   ASSERT_TRUE(run.WaitForMainMenu());
   run.session.Type("\x7f");
   EXPECT_EQ(Exited(run.session.WaitExit()), 0);
-  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+  EXPECT_TRUE(run.ModesPutBack());
 }
 
 TEST(TerminalTest, FunctionKeyArrowAndRefusedTextBeepAndChangeNothing) {
@@ -172,7 +172,7 @@ TEST(TerminalTest, SigtermPutsTheTerminalBackAndEndsBySignal) {
   std::optional<int> status = run.session.WaitExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
-  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+  EXPECT_TRUE(run.ModesPutBack());
   EXPECT_TRUE(run.screen().cursor_visible());
   EXPECT_EQ(run.screen().RowText(1, 19, 20), "  ");         // the graphics are gone
   EXPECT_EQ(run.Model(3, 24, 27), kMainMenuLines[0].utf8);  // the text stays
@@ -185,7 +185,7 @@ TEST(TerminalTest, SighupPutsTheTerminalBack) {
   std::optional<int> status = run.session.WaitExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP);
-  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+  EXPECT_TRUE(run.ModesPutBack());
 }
 
 TEST(TerminalTest, RedirectedInputDrivesTheProgramWhileTheScreenStaysOnTheTerminal) {
@@ -203,7 +203,7 @@ TEST(TerminalTest, RedirectedInputDrivesTheProgramWhileTheScreenStaysOnTheTermin
   unlink(path);
   EXPECT_EQ(run.Model(7, 24, 29), kPeriodMenuLines[1].utf8);
   EXPECT_EQ(run.screen().RowText(1, 19, 20), "  ");
-  EXPECT_TRUE(SameModes(run.session.Modes(), run.session.initial_modes()));
+  EXPECT_TRUE(run.ModesPutBack());
 }
 
 }  // namespace

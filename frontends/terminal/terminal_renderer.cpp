@@ -32,6 +32,12 @@ TerminalRenderer::Pen PenOf(std::uint8_t color) {
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// The column the terminal's cursor stands in: past the end of the row (column
+// 81), on its last cell.
+int CursorCell(const TextScreen& text) {
+  return text.cursor_column() > kColumns ? kColumns : text.cursor_column();
+}
+
 }  // namespace
 
 void TerminalRenderer::Invalidate() {
@@ -232,10 +238,8 @@ void TerminalRenderer::PlaceCursor(std::string& out, const Console& console, boo
     out += " q";
     cursor_shape_ = shape;
   }
-  const TextScreen& text = console.text();
-  int column = text.cursor_column() > kColumns ? kColumns : text.cursor_column();
   if (cells_written) row_ = 0;  // be sure: a wide glyph may have moved it
-  MoveTo(out, text.cursor_row(), column);
+  MoveTo(out, console.text().cursor_row(), CursorCell(console.text()));
   if (cursor_shown_ != true) out += "\x1b[?25h";
   cursor_shown_ = true;
 }
@@ -265,6 +269,13 @@ void TerminalRenderer::ScrollLastFrame(int terminal_rows) {
   for (int column = 1; column <= kColumns; ++column) last_[Index(last_row, column)] = TermCell{};
 }
 
+// The console output moves down a row, no further than the terminal's last
+// row, where the terminal scrolls instead.
+void TerminalRenderer::NextConsoleRow(int terminal_rows) {
+  if (console_row_ == terminal_rows) ScrollLastFrame(terminal_rows);
+  console_row_ = console_row_ < terminal_rows ? console_row_ + 1 : terminal_rows;
+}
+
 std::string TerminalRenderer::ConsoleText(std::string_view sjis, const Console& console, int rows,
                                           int columns) {
   std::string out;
@@ -276,8 +287,7 @@ std::string TerminalRenderer::ConsoleText(std::string_view sjis, const Console& 
     if (console_column_ > kColumns) {  // past the end of the row: the next row
       MoveTo(out, console_row_, kColumns);
       out += "\r\n";
-      if (console_row_ == rows) ScrollLastFrame(rows);
-      console_row_ = console_row_ < rows ? console_row_ + 1 : rows;
+      NextConsoleRow(rows);
       console_column_ = 1;
       row_ = column_ = 0;
     }
@@ -292,8 +302,7 @@ std::string TerminalRenderer::ConsoleText(std::string_view sjis, const Console& 
       continue;
     }
     if (byte == '\n') {
-      if (console_row_ == rows) ScrollLastFrame(rows);
-      console_row_ = console_row_ < rows ? console_row_ + 1 : rows;
+      NextConsoleRow(rows);
       out += '\n';
       continue;
     }
@@ -303,8 +312,7 @@ std::string TerminalRenderer::ConsoleText(std::string_view sjis, const Console& 
     i += two ? 1 : 0;
     int width = two ? 2 : 1;
     if (console_column_ + width - 1 > columns) {  // the terminal wraps
-      if (console_row_ == rows) ScrollLastFrame(rows);
-      console_row_ = console_row_ < rows ? console_row_ + 1 : rows;
+      NextConsoleRow(rows);
       console_column_ = 1;
     }
     out += TextGlyph(code, encoding_).bytes;
@@ -336,9 +344,7 @@ std::string TerminalRenderer::Finish(const Console& console, int rows) {
     MoveTo(out, console_row_, console_column_);
     if (console_column_ != 1) out += "\r\n";
   } else {
-    const TextScreen& text = console.text();
-    MoveTo(out, text.cursor_row(),
-           text.cursor_column() > kColumns ? kColumns : text.cursor_column());
+    MoveTo(out, console.text().cursor_row(), CursorCell(console.text()));
   }
   out += "\x1b[?25h";
   return out;

@@ -83,6 +83,7 @@ class TerminalRenderer {
   void SetPen(std::string& out, const Pen& pen);
   void PlaceCursor(std::string& out, const Console& console, bool cells_written);
   void ScrollLastFrame(int terminal_rows);
+  void NextConsoleRow(int terminal_rows);
 
   TerminalEncoding encoding_;
   Frame last_{};

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "console/shift_jis.h"
-
 namespace savings {
 
 namespace {
@@ -77,15 +75,6 @@ std::optional<Key> KeyFromDom(std::string_view key, unsigned modifiers) {
   mapped->ctrl = ctrl;
   mapped->grph = modifiers & kDomAlt;
   return mapped;
-}
-
-std::optional<std::string> TypedCharacter(char32_t code_point) {
-  std::optional<SjisCode> code = UnicodeToSjis(code_point);
-  if (!code) return std::nullopt;
-  std::string bytes;
-  if (IsTwoByte(*code)) bytes.push_back(static_cast<char>(*code >> 8));
-  bytes.push_back(static_cast<char>(*code & 0xFF));
-  return bytes;
 }
 
 }  // namespace savings

@@ -1,10 +1,9 @@
 // The browser's keys as the program's: a KeyboardEvent's `key` value with its
-// modifiers becomes a Key of the original keyboard, and a typed character
-// becomes its Shift-JIS bytes. No browser API here, so it builds natively too.
+// modifiers becomes a Key of the original keyboard. No browser API here, so it
+// builds natively too.
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "console/key.h"
@@ -25,9 +24,5 @@ enum DomModifier : unsigned {
 // keys), and anything with META. The page suppresses the browser's default
 // action exactly for the keys that map. ALT stands for GRPH.
 std::optional<Key> KeyFromDom(std::string_view key, unsigned modifiers);
-
-// The Shift-JIS bytes of one typed character (one or two), or nullopt when it
-// has no Shift-JIS form and is refused with the bell.
-std::optional<std::string> TypedCharacter(char32_t code_point);
 
 }  // namespace savings

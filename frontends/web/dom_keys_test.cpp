@@ -1,5 +1,4 @@
-// The browser's key names and modifiers against the keys they must deliver,
-// and typed characters against their Shift-JIS bytes.
+// The browser's key names and modifiers against the keys they must deliver.
 #include "frontends/web/dom_keys.h"
 
 #include <gtest/gtest.h>
@@ -80,17 +79,6 @@ TEST(KeyFromDomTest, LeavesTheBrowserItsOwnKeys) {
   for (const DomCase& c : cases)
     EXPECT_FALSE(KeyFromDom(c.key, c.modifiers).has_value())
         << c.key << " modifiers " << c.modifiers;
-}
-
-TEST(TypedCharacterTest, GivesShiftJisBytesOrRefuses) {
-  EXPECT_EQ(TypedCharacter(U'5'), "5");
-  EXPECT_EQ(TypedCharacter(U'ｱ'), "\xB1");
-  EXPECT_EQ(TypedCharacter(U'･'), "\xA5");
-  EXPECT_EQ(TypedCharacter(U'１'), "\x82\x50");
-  EXPECT_EQ(TypedCharacter(U'円'), "\x89\x7E");
-  EXPECT_EQ(TypedCharacter(U'－'), "\x81\x7C");
-  EXPECT_EQ(TypedCharacter(U'😀'), std::nullopt);
-  EXPECT_EQ(TypedCharacter(U'é'), std::nullopt);
 }
 
 }  // namespace

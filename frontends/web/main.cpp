@@ -5,6 +5,7 @@
 
 #include "frontends/web/dom_keys.h"
 #include "frontends/web/web_platform.h"
+#include "frontends/window/text_input.h"
 #include "menus/program.h"
 
 // clang-format off

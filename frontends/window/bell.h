@@ -23,8 +23,6 @@ class Bell {
   void Ring();
   // Called with each event: the bell's own "played" event closes the device.
   void HandleEvent(const SDL_Event& event);
-  // Whether an audio device could be opened (false until the first ring).
-  bool available() const { return device_ != 0; }
 
  private:
   static std::uint32_t TimerDone(std::uint32_t interval, void* bell);

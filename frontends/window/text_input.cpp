@@ -1,4 +1,5 @@
-// UTF-8 decoding of typed text and its conversion, character by character.
+// A typed character's Shift-JIS bytes, and UTF-8 text converted character by
+// character.
 #include "frontends/window/text_input.h"
 
 #include <optional>
@@ -30,17 +31,25 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& pos) {
 
 }  // namespace
 
+std::optional<std::string> TypedCharacter(char32_t code_point) {
+  std::optional<SjisCode> code = UnicodeToSjis(code_point);
+  if (!code) return std::nullopt;
+  std::string bytes;
+  if (IsTwoByte(*code)) bytes.push_back(static_cast<char>(*code >> 8));
+  bytes.push_back(static_cast<char>(*code & 0xFF));
+  return bytes;
+}
+
 TypedText TextToSjis(std::string_view utf8) {
   TypedText typed;
   for (std::size_t pos = 0; pos < utf8.size();) {
     std::optional<char32_t> cp = NextCodePoint(utf8, pos);
-    std::optional<SjisCode> code = cp ? UnicodeToSjis(*cp) : std::nullopt;
-    if (!code) {
+    std::optional<std::string> bytes = cp ? TypedCharacter(*cp) : std::nullopt;
+    if (bytes) {
+      typed.sjis += *bytes;
+    } else {
       ++typed.refused;
-      continue;
     }
-    if (IsTwoByte(*code)) typed.sjis += static_cast<char>(*code >> 8);
-    typed.sjis += static_cast<char>(*code & 0xFF);
   }
   return typed;
 }

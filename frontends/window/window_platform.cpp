@@ -80,11 +80,16 @@ SDL_Rect WindowPlatform::PictureRect() const {
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
-void WindowPlatform::Present() {
+// The picture, scaled, on black.
+void WindowPlatform::DrawPicture() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect rect = PictureRect();
   SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+}
+
+void WindowPlatform::Present() {
+  DrawPicture();
   SDL_RenderPresent(renderer_);
 }
 
@@ -209,10 +214,7 @@ void WindowPlatform::RestoreConsole() {
 std::vector<std::uint8_t> WindowPlatform::ReadWindow(int& width, int& height) {
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect rect = PictureRect();
-  SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+  DrawPicture();
   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3);
   SDL_RenderPresent(renderer_);
   return rgb;

@@ -62,6 +62,7 @@ class WindowPlatform : public Platform {
  private:
   void Close();
   void Show(const Console& console);
+  void DrawPicture();
   void Present();
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);

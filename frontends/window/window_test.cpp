@@ -1,4 +1,5 @@
-// The window front-end: its key table, typed text, the console output on the
+// The window front-end: its key table, typed characters and text (shared with
+// the terminal and the browser), the console output on the
 // text layer, and the real window under SDL's offscreen video driver (keys in
 // as SDL events, what it shows and what PrintScreen saves, pixel for pixel
 // against the rasteriser), and savings-window itself started and ended.
@@ -93,6 +94,17 @@ TEST(TextInputTest, TypedTextAsShiftJisBytes) {
     EXPECT_EQ(typed.sjis, c.sjis) << c.utf8;
     EXPECT_EQ(typed.refused, c.refused) << c.utf8;
   }
+}
+
+TEST(TypedCharacterTest, GivesShiftJisBytesOrRefuses) {
+  EXPECT_EQ(TypedCharacter(U'5'), "5");
+  EXPECT_EQ(TypedCharacter(U'ｱ'), "\xB1");
+  EXPECT_EQ(TypedCharacter(U'･'), "\xA5");
+  EXPECT_EQ(TypedCharacter(U'１'), "\x82\x50");
+  EXPECT_EQ(TypedCharacter(U'円'), "\x89\x7E");
+  EXPECT_EQ(TypedCharacter(U'－'), "\x81\x7C");
+  EXPECT_EQ(TypedCharacter(U'😀'), std::nullopt);
+  EXPECT_EQ(TypedCharacter(U'é'), std::nullopt);
 }
 
 TEST(ConsoleOutputTest, WritesFromTheCursorWithItsOwnPosition) {

@@ -20,6 +20,8 @@ struct SavingsRun {
     return session.PumpUntil([&] { return screen().RowText(row).find(text) != std::string::npos; });
   }
   bool WaitForMainMenu() { return WaitForText(17, "処理番号を選択して下さい"); }
+  // Whether the terminal's modes are as they were before the program ran.
+  bool ModesPutBack() { return SameModes(session.Modes(), session.initial_modes()); }
 };
 
 // The exit code of a process that exited, else -1.

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/shift_jis.h"
 #include "frontends/raster/console_output.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
