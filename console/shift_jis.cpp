@@ -45,26 +45,6 @@ const std::vector<Mapping>& ReverseTable() {
   return table;
 }
 
-// Decodes one UTF-8 sequence at `pos`; nullopt for invalid input.
-std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b0 = byte(pos);
-  int length = b0 < 0x80           ? 1
-               : (b0 >> 5) == 0x6  ? 2
-               : (b0 >> 4) == 0xE  ? 3
-               : (b0 >> 3) == 0x1E ? 4
-                                   : 0;
-  if (length == 0 || pos + static_cast<std::size_t>(length) > s.size()) return std::nullopt;
-  char32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    unsigned char b = byte(pos + static_cast<std::size_t>(i));
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  pos += static_cast<std::size_t>(length);
-  return cp;
-}
-
 }  // namespace
 
 std::optional<char32_t> SjisToUnicode(SjisCode code) {
@@ -83,17 +63,40 @@ std::optional<SjisCode> UnicodeToSjis(char32_t code_point) {
   return it->code;
 }
 
+std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char lead = byte(pos++);
+  int extra = lead < 0x80           ? 0
+              : (lead >> 5) == 0x6  ? 1
+              : (lead >> 4) == 0xE  ? 2
+              : (lead >> 3) == 0x1E ? 3
+                                    : -1;
+  if (extra < 0) return std::nullopt;
+  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i, ++pos) {
+    if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (byte(pos) & 0x3F);
+  }
+  return cp;
+}
+
+std::optional<std::string> SjisBytes(char32_t code_point) {
+  std::optional<SjisCode> code = UnicodeToSjis(code_point);
+  if (!code) return std::nullopt;
+  std::string bytes;
+  if (IsTwoByte(*code)) bytes.push_back(static_cast<char>(*code >> 8));
+  bytes.push_back(static_cast<char>(*code & 0xFF));
+  return bytes;
+}
+
 std::string Utf8ToSjis(std::string_view utf8) {
   std::string out;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    auto cp = DecodeUtf8(utf8, pos);
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::optional<char32_t> cp = DecodeUtf8(utf8, pos);
     assert(cp.has_value() && "invalid UTF-8 in a program text");
-    auto code = UnicodeToSjis(cp.value_or(U'?'));
-    assert(code.has_value() && "program text without a Shift-JIS form");
-    SjisCode c = code.value_or('?');
-    if (IsTwoByte(c)) out.push_back(static_cast<char>(c >> 8));
-    out.push_back(static_cast<char>(c & 0xFF));
+    std::optional<std::string> bytes = SjisBytes(cp.value_or(U'?'));
+    assert(bytes.has_value() && "program text without a Shift-JIS form");
+    out += bytes.value_or("?");
   }
   return out;
 }

@@ -43,6 +43,14 @@ std::optional<char32_t> SjisToUnicode(SjisCode code);
 // The Shift-JIS code of a code point; nullopt where it has none.
 std::optional<SjisCode> UnicodeToSjis(char32_t code_point);
 
+// The code point of the UTF-8 sequence at `pos`, advancing past it; nullopt
+// for a broken sequence, with `pos` past the bytes that began it.
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& pos);
+
+// The Shift-JIS bytes (one or two) of a code point, such as a typed
+// character; nullopt when it has no Shift-JIS form.
+std::optional<std::string> SjisBytes(char32_t code_point);
+
 // Converts a UTF-8 text to Shift-JIS. Every character must have a Shift-JIS
 // form (the program's own texts); anything else is a programming error.
 std::string Utf8ToSjis(std::string_view utf8);

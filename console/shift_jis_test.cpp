@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace savings {
 namespace {
 
@@ -40,6 +42,17 @@ TEST(ShiftJisTest, UnmappedCodesAndCodePoints) {
   EXPECT_FALSE(UnicodeToSjis(U'\u00E9').has_value());  // é
   EXPECT_FALSE(UnicodeToSjis(U'\U0001F600').has_value());
   EXPECT_EQ(SjisToUtf8("\x80"), "\uFFFD");
+}
+
+TEST(SjisBytesTest, GivesShiftJisBytesOrRefuses) {
+  EXPECT_EQ(SjisBytes(U'5'), "5");
+  EXPECT_EQ(SjisBytes(U'ｱ'), "\xB1");
+  EXPECT_EQ(SjisBytes(U'･'), "\xA5");
+  EXPECT_EQ(SjisBytes(U'１'), "\x82\x50");
+  EXPECT_EQ(SjisBytes(U'円'), "\x89\x7E");
+  EXPECT_EQ(SjisBytes(U'－'), "\x81\x7C");
+  EXPECT_EQ(SjisBytes(U'😀'), std::nullopt);
+  EXPECT_EQ(SjisBytes(U'é'), std::nullopt);
 }
 
 }  // namespace

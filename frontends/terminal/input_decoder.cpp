@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frontends/window/text_input.h"
+#include "console/shift_jis.h"
 
 namespace savings {
 
@@ -265,7 +265,7 @@ bool SecondByteFits(std::uint8_t lead, std::uint8_t second) {
 }
 
 void EmitSjis(char32_t code_point, std::vector<InputEvent>& out) {
-  std::optional<std::string> bytes = TypedCharacter(code_point);
+  std::optional<std::string> bytes = SjisBytes(code_point);
   if (!bytes) {
     out.push_back(InputEvent::Refused());
     return;

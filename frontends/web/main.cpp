@@ -3,9 +3,9 @@
 // which the page's key events reach the run in progress.
 #include <emscripten.h>
 
+#include "console/shift_jis.h"
 #include "frontends/web/dom_keys.h"
 #include "frontends/web/web_platform.h"
-#include "frontends/window/text_input.h"
 #include "menus/program.h"
 
 // clang-format off
@@ -46,7 +46,7 @@ EMSCRIPTEN_KEEPALIVE int savings_key_down(const char* key, unsigned modifiers) {
 EMSCRIPTEN_KEEPALIVE void savings_character(unsigned code_point) {
   auto* platform = savings::WebPlatform::current();
   if (!platform) return;
-  std::optional<std::string> bytes = savings::TypedCharacter(static_cast<char32_t>(code_point));
+  std::optional<std::string> bytes = savings::SjisBytes(static_cast<char32_t>(code_point));
   if (!bytes) {
     platform->Bell();
     return;

@@ -1,17 +1,12 @@
-// Typed text (the input method's results, in the window, the browser and the
-// terminal alike) as the Shift-JIS bytes it stands for; characters without a
-// Shift-JIS form are refused, and the front-end rings the bell for each.
+// The window's typed text (SDL's UTF-8 text events, the input method's results
+// among them) as the Shift-JIS bytes it stands for; characters without a
+// Shift-JIS form are refused, and the window rings the bell for each.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace savings {
-
-// The Shift-JIS bytes of one typed character (one or two), or nullopt when it
-// has no Shift-JIS form.
-std::optional<std::string> TypedCharacter(char32_t code_point);
 
 struct TypedText {
   std::string sjis;  // the accepted characters, one key per byte

@@ -96,17 +96,6 @@ TEST(TextInputTest, TypedTextAsShiftJisBytes) {
   }
 }
 
-TEST(TypedCharacterTest, GivesShiftJisBytesOrRefuses) {
-  EXPECT_EQ(TypedCharacter(U'5'), "5");
-  EXPECT_EQ(TypedCharacter(U'ｱ'), "\xB1");
-  EXPECT_EQ(TypedCharacter(U'･'), "\xA5");
-  EXPECT_EQ(TypedCharacter(U'１'), "\x82\x50");
-  EXPECT_EQ(TypedCharacter(U'円'), "\x89\x7E");
-  EXPECT_EQ(TypedCharacter(U'－'), "\x81\x7C");
-  EXPECT_EQ(TypedCharacter(U'😀'), std::nullopt);
-  EXPECT_EQ(TypedCharacter(U'é'), std::nullopt);
-}
-
 TEST(ConsoleOutputTest, WritesFromTheCursorWithItsOwnPosition) {
   TextScreen text;
   text.SetCursor(10, 5);
