@@ -30,8 +30,8 @@ struct Key {
   bool ctrl = false;
   bool grph = false;
 
-  static Key Byte(std::uint8_t byte) { return Key{byte}; }
-  static Key Special(SpecialKey key) { return Key{static_cast<std::uint16_t>(key)}; }
+  static constexpr Key Byte(std::uint8_t byte) { return Key{byte}; }
+  static constexpr Key Special(SpecialKey key) { return Key{static_cast<std::uint16_t>(key)}; }
 
   bool IsByte() const { return code < 0x100; }
   std::uint8_t byte() const { return static_cast<std::uint8_t>(code); }

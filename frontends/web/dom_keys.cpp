@@ -13,26 +13,23 @@ struct NamedKey {
   Key key;
 };
 
-constexpr Key ByteKey(std::uint8_t byte) { return Key{byte}; }
-constexpr Key SpecialOf(SpecialKey key) { return Key{static_cast<std::uint16_t>(key)}; }
-
 // The keys of a modern keyboard that stand for the original's: Backspace is
 // BS, End is HELP, Page Down scrolls the text up (ROLL UP) and Page Up down.
 constexpr std::array kNamedKeys{
-    NamedKey{"Backspace", ByteKey(0x08)},
-    NamedKey{"Tab", ByteKey(0x09)},
-    NamedKey{"Enter", ByteKey(0x0D)},
-    NamedKey{"Escape", ByteKey(0x1B)},
-    NamedKey{"Insert", SpecialOf(SpecialKey::kIns)},
-    NamedKey{"Delete", SpecialOf(SpecialKey::kDel)},
-    NamedKey{"Home", SpecialOf(SpecialKey::kHomeClr)},
-    NamedKey{"End", SpecialOf(SpecialKey::kHelp)},
-    NamedKey{"PageDown", SpecialOf(SpecialKey::kRollUp)},
-    NamedKey{"PageUp", SpecialOf(SpecialKey::kRollDown)},
-    NamedKey{"ArrowUp", SpecialOf(SpecialKey::kUp)},
-    NamedKey{"ArrowDown", SpecialOf(SpecialKey::kDown)},
-    NamedKey{"ArrowLeft", SpecialOf(SpecialKey::kLeft)},
-    NamedKey{"ArrowRight", SpecialOf(SpecialKey::kRight)},
+    NamedKey{"Backspace", Key::Byte(0x08)},
+    NamedKey{"Tab", Key::Byte(0x09)},
+    NamedKey{"Enter", Key::Byte(0x0D)},
+    NamedKey{"Escape", Key::Byte(0x1B)},
+    NamedKey{"Insert", Key::Special(SpecialKey::kIns)},
+    NamedKey{"Delete", Key::Special(SpecialKey::kDel)},
+    NamedKey{"Home", Key::Special(SpecialKey::kHomeClr)},
+    NamedKey{"End", Key::Special(SpecialKey::kHelp)},
+    NamedKey{"PageDown", Key::Special(SpecialKey::kRollUp)},
+    NamedKey{"PageUp", Key::Special(SpecialKey::kRollDown)},
+    NamedKey{"ArrowUp", Key::Special(SpecialKey::kUp)},
+    NamedKey{"ArrowDown", Key::Special(SpecialKey::kDown)},
+    NamedKey{"ArrowLeft", Key::Special(SpecialKey::kLeft)},
+    NamedKey{"ArrowRight", Key::Special(SpecialKey::kRight)},
 };
 
 // "F1" to "F10"; F11 and F12 stay the browser's (full screen, developer tools).
@@ -61,7 +58,7 @@ std::optional<Key> ControlLetter(std::string_view key) {
   char letter = key[0];
   if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
   if (letter < 'a' || letter > 'z' || letter == 'w' || letter == 't') return std::nullopt;
-  return ByteKey(static_cast<std::uint8_t>(letter - 'a' + 1));
+  return Key::Byte(static_cast<std::uint8_t>(letter - 'a' + 1));
 }
 
 }  // namespace
