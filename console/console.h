@@ -50,6 +50,7 @@ class Console {
   const TextScreen& text() const { return text_; }
   TextScreen& text() { return text_; }
   const GraphicsPlane& graphics() const { return graphics_; }
+  GraphicsPlane& graphics() { return graphics_; }
   Platform& platform() { return platform_; }
 
  private:

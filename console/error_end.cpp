@@ -26,7 +26,7 @@ void AnyKeyPrompt(Console& console) {
 
 }  // namespace
 
-void ReportRunTimeError(Console& console, const RunTimeError& error) {
+std::string ErrorReport(const RunTimeError& error) {
   std::string report = kLineBreak;
   report += ErrorMessage(error.number);
   report += kLineBreak;
@@ -35,7 +35,11 @@ void ReportRunTimeError(Console& console, const RunTimeError& error) {
   report += " at address ";
   report += ErrorLocation(error);
   report += kLineBreak;
-  console.platform().WriteConsole(report);
+  return report;
+}
+
+void ReportRunTimeError(Console& console, const RunTimeError& error) {
+  console.platform().WriteConsole(ErrorReport(error));
   AnyKeyPrompt(console);
 }
 

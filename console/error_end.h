@@ -4,10 +4,16 @@
 // both the console.
 #pragma once
 
+#include <string>
+
 #include "console/console.h"
 #include "console/run_time_error.h"
 
 namespace savings {
+
+// The ErrorReport as the error end writes it: a line break, the message,
+// a line break, the location line and a last line break (CR LF each).
+std::string ErrorReport(const RunTimeError& error);
 
 void ReportRunTimeError(Console& console, const RunTimeError& error);
 void ReportUserBreak(Console& console);

@@ -3,7 +3,7 @@
 # with apt-get as root, through sudo otherwise; else says what to run.
 set -eu
 
-PACKAGES="cmake make g++ pkg-config libgtest-dev libbenchmark-dev libvterm-dev libsdl2-dev libpng-dev unifont xfonts-shinonome xvfb xdotool clang libclang-rt-14-dev clang-format"
+PACKAGES="cmake make g++ pkg-config libgtest-dev libbenchmark-dev libvterm-dev libsdl2-dev libpng-dev nlohmann-json3-dev unifont xfonts-shinonome xvfb xdotool clang libclang-rt-14-dev clang-format"
 
 missing=""
 for package in $PACKAGES; do

@@ -1,8 +1,12 @@
 // The terminal program: the calculator on the terminal it was started from.
+// With arguments it is the command line instead (cli/), and the screens do
+// not start.
+#include "cli/command_line.h"
 #include "frontends/terminal/terminal_platform.h"
 #include "menus/program.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return savings::RunCommandLine(argc, argv);
   savings::TerminalPlatform platform;
   savings::Console console(platform);
   platform.Attach(console);

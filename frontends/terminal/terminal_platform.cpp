@@ -2,7 +2,6 @@
 #include "frontends/terminal/terminal_platform.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -10,13 +9,13 @@
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "console/shift_jis.h"
+#include "frontends/terminal/locale_codeset.h"
 
 namespace savings {
 
@@ -64,22 +63,9 @@ void RemoveSignalHandlers() {
     sigaction(kHandledSignals[i], &g_old_actions[i], nullptr);
 }
 
-// The locale's codeset, read once at start-up.
-std::string LocaleCodeset() {
-  std::setlocale(LC_CTYPE, "");
-  std::string codeset = nl_langinfo(CODESET);
-  std::setlocale(LC_CTYPE, "C");
-  return codeset;
-}
-
-bool IsShiftJis(std::string_view codeset) {
-  return codeset == "SHIFT_JIS" || codeset == "SHIFT-JIS" || codeset == "SJIS" ||
-         codeset == "CP932" || codeset == "WINDOWS-31J" || codeset == "MS_KANJI";
-}
-
 // Shift-JIS where the locale names it, UTF-8 everywhere else.
 TerminalEncoding EncodingOf(std::string_view codeset) {
-  return IsShiftJis(codeset) ? TerminalEncoding::kShiftJis : TerminalEncoding::kUtf8;
+  return IsShiftJisCodeset(codeset) ? TerminalEncoding::kShiftJis : TerminalEncoding::kUtf8;
 }
 
 // Raw mode: every byte as typed (CTRL+C, CTRL+S and CTRL+Z included), no
@@ -126,6 +112,7 @@ TerminalPlatform::~TerminalPlatform() {
 
 void TerminalPlatform::CaptureConsole() {
   captured_ = true;
+  if (display_fd_ < 0) SayScreenNotShown();
   InstallSignalHandlers();
   std::vector<int> ttys;
   if (input_is_tty_) ttys.push_back(STDIN_FILENO);
@@ -142,6 +129,16 @@ void TerminalPlatform::CaptureConsole() {
   UpdateSize();
   renderer_.Invalidate();
   if (codeset_ != "UTF-8" && encoding_ == TerminalEncoding::kUtf8) ShowLocaleNotice();
+}
+
+// Neither standard output nor a controlling terminal to draw on: the program
+// runs as it would (keys from the input, reports to the output), and one line
+// on stderr tells where the screen can be seen.
+void TerminalPlatform::SayScreenNotShown() {
+  constexpr std::string_view kLine =
+      "savings: no terminal, so the screen is not shown; "
+      "`savings replay FILE` prints it for the keys in FILE\n";
+  WriteAll(STDERR_FILENO, kLine);
 }
 
 // TCSANOW keeps the keys typed before the program started.

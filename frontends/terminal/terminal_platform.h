@@ -46,6 +46,7 @@ class TerminalPlatform : public Platform {
   // Puts every terminal whose modes were saved into raw mode.
   void EnterRawModes();
   void ShowLocaleNotice();
+  void SayScreenNotShown();
   void ReadInput();
   void Decoded(std::vector<InputEvent>& events);
   // Acts on the signals that arrived: a resize redraws, SIGTERM and SIGHUP

@@ -1,4 +1,5 @@
-// savings-window: the calculator in a desktop window.
+// savings-window: the calculator in a desktop window; --help and --version
+// are its only arguments.
 #define SDL_MAIN_HANDLED
 #include <langinfo.h>
 
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/usage.h"
 #include "frontends/window/window_platform.h"
 #include "menus/program.h"
 
@@ -19,7 +21,8 @@ void SelectUtf8Locale() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return savings::RunWindowCommandLine(argc, argv);
   SelectUtf8Locale();
   SDL_SetMainReady();
   try {

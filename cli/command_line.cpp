@@ -1,0 +1,47 @@
+// Dispatch of a parsed request, and the check that what was printed reached
+// standard output.
+#include "cli/command_line.h"
+
+#include <cstdio>
+
+#include "cli/options.h"
+#include "cli/replay_command.h"
+#include "cli/usage.h"
+
+namespace savings {
+
+namespace {
+
+struct Dispatch {
+  int operator()(const HelpRequest&) const {
+    std::fputs(kSavingsUsage, stdout);
+    std::fputs(kSavingsHelp, stdout);
+    return 0;
+  }
+  int operator()(const VersionRequest&) const {
+    PrintVersion(stdout, "savings");
+    return 0;
+  }
+  // Wired to RunCalc once the shared entry rule and result rows are in.
+  int operator()(const CalcRequest&) const {
+    return UsageFailure("savings", "calc is not built in yet", kSavingsUsage);
+  }
+  int operator()(const ReplayRequest& request) const { return RunReplay(request, stdout, stderr); }
+  int operator()(const UsageError& error) const {
+    return UsageFailure("savings", error.message, kSavingsUsage);
+  }
+};
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  int exit_code = std::visit(Dispatch{}, ParseCommandLine(argc, argv));
+  // A full disk or a closed pipe must not pass for success.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("savings: cannot write standard output\n", stderr);
+    return exit_code == 0 ? 1 : exit_code;
+  }
+  return exit_code;
+}
+
+}  // namespace savings

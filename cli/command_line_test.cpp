@@ -1,0 +1,123 @@
+// The ways into build/savings and build/savings-window beside the screens,
+// through the real executables with no terminal: --help and --version, the
+// usage errors, and the one line a session without a terminal writes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/testing/run_process.h"
+
+namespace savings {
+namespace {
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+TEST(CommandLine, HelpAndVersionExitZero) {
+  struct Case {
+    const char* exe;
+    const char* arg;
+    const char* starts;
+  };
+  const Case cases[] = {
+      {SAVINGS_EXE, "--help", "usage: savings "},
+      {SAVINGS_EXE, "--version", "savings 1.0.0\n"},
+      {SAVINGS_WINDOW, "--help", "usage: savings-window "},
+      {SAVINGS_WINDOW, "--version", "savings-window 1.0.0\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult run = RunProcess({c.exe, c.arg});
+    EXPECT_EQ(run.exit_code, 0) << c.exe << " " << c.arg;
+    EXPECT_EQ(run.out.rfind(c.starts, 0), 0u) << c.exe << " " << c.arg << ": " << run.out;
+    EXPECT_EQ(run.err, "") << c.exe << " " << c.arg;
+  }
+  // The help names every form and every calc option.
+  std::string help = RunProcess({SAVINGS_EXE, "--help"}).out;
+  for (const char* word :
+       {"calc WHAT", "replay FILE", "--png", "--annual", "--half-year", "--monthly", "--json",
+        "--table", "--principal", "--rate", "--years", "--final", "3E-1"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+// Each usage error: exit 2, nothing on stdout, one line naming what was
+// wrong, then the usage.
+TEST(CommandLine, UsageErrorsNameTheirCauseAndExitTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "savings: unknown option --bogus"},
+      {{"-x"}, "savings: unknown option -x"},
+      {{"frobnicate"}, "savings: unknown command frobnicate"},
+      {{"--version", "extra"}, "savings: unexpected argument extra"},
+      {{"calc"}, "savings: calc needs WHAT: final, rate, principal or years"},
+      {{"calc", "interest", "--principal", "1"}, "savings: unknown WHAT interest"},
+      {{"calc", "final", "--principal", "1000", "--rate", "5"},
+       "savings: calc final needs --years"},
+      {{"calc", "rate", "--principal", "1", "--years", "1", "--final", "2", "--rate", "5"},
+       "savings: --rate is what calc rate computes"},
+      {{"calc", "final", "--rate", "5", "--rate", "6", "--principal", "1", "--years", "1"},
+       "savings: --rate is given twice"},
+      {{"calc", "final", "--annual", "--monthly", "--principal", "1", "--rate", "5", "--years",
+        "1"},
+       "savings: give one period: --annual, --half-year or --monthly"},
+      {{"calc", "years", "--table", "--principal", "1", "--rate", "5", "--final", "2"},
+       "savings: --table goes with calc final"},
+      {{"calc", "final", "--principal", "1", "--years", "1", "--rate"},
+       "savings: option --rate needs a text"},
+      {{"calc", "final", "--principal", "1", "--rate", "5", "--years", "1", "--percent"},
+       "savings: unknown option --percent"},
+      {{"calc", "final", "principal", "--principal", "1", "--rate", "5", "--years", "1"},
+       "savings: unexpected argument principal"},
+      {{"replay"}, "savings: replay needs FILE"},
+      {{"replay", "a", "b"}, "savings: unexpected argument b"},
+      {{"replay", "keys", "--png"}, "savings: option --png needs a text"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{SAVINGS_EXE};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProcessResult run = RunProcess(argv);
+    EXPECT_EQ(run.exit_code, 2) << c.line;
+    EXPECT_EQ(run.out, "") << c.line;
+    EXPECT_EQ(FirstLine(run.err), c.line);
+    EXPECT_NE(run.err.find("\nusage: savings "), std::string::npos) << c.line;
+  }
+  ProcessResult window = RunProcess({SAVINGS_WINDOW, "--fullscreen"});
+  EXPECT_EQ(window.exit_code, 2);
+  EXPECT_EQ(FirstLine(window.err), "savings-window: unknown option --fullscreen");
+  EXPECT_NE(window.err.find("\nusage: savings-window "), std::string::npos);
+}
+
+TEST(CommandLine, FullOutputIsAFailure) {
+  std::ofstream probe("/dev/full");
+  if (!probe) GTEST_SKIP() << "no /dev/full here";
+  // RunProcess captures stdout, so the shell redirects it for this one case.
+  ProcessResult run =
+      RunProcess({"/bin/sh", "-c", std::string(SAVINGS_EXE) + " --help >/dev/full"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "savings: cannot write standard output\n");
+}
+
+// With neither a terminal nor redirected output to show the screens on, the
+// program runs as it would (here: the keys' error report on stdout, exit
+// code 0) and says once on stderr where the screen can be seen.
+TEST(CommandLine, NoTerminalSaysWhereTheScreenIs) {
+  std::string keys_file = testing::TempDir() + "no_terminal_keys";
+  // Annual final amount; the rate typed as 5.5 and a full-width percent sign.
+  std::ofstream(keys_file, std::ios::binary) << "111000\r5.5\x81\x93\r";
+  ProcessResult run = RunProcess({SAVINGS_EXE}, InputFrom(keys_file));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err,
+            "savings: no terminal, so the screen is not shown; `savings replay FILE` prints it "
+            "for the keys in FILE\n");
+  EXPECT_EQ(
+      run.out.rfind("\r\n変数,式の型が一致しません(ERR=13)\r\nmodule=PELOR    at address ", 0), 0u)
+      << run.out;
+}
+
+}  // namespace
+}  // namespace savings

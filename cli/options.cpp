@@ -1,0 +1,194 @@
+// getopt_long over the subcommands' option tables. Each calc option is one
+// row of a table saying what it sets, so that a new option is one more row.
+#include "cli/options.h"
+
+#include <getopt.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "calc/screen_table.h"
+
+namespace savings {
+
+namespace {
+
+constexpr const char* kEntryOptions[] = {"--principal", "--rate", "--years", "--final"};
+constexpr const char* kQuantities[] = {"final", "rate", "principal", "years"};
+constexpr const char* kPeriods[] = {"annual", "half-year", "monthly"};
+
+// The entry a WHAT computes: the screen that finds it asks the other three.
+constexpr FieldKind kComputedEntry[] = {FieldKind::kTarget, FieldKind::kRate, FieldKind::kPrincipal,
+                                        FieldKind::kYears};
+
+// Long options only; `val` numbers the row of kCalcOptions.
+enum CalcOption : int {
+  kAnnual = 1000,
+  kHalfYear,
+  kMonthly,
+  kJson,
+  kTable,
+  kPrincipal,
+  kRate,
+  kYears,
+  kFinal,
+  kCalcHelp,
+};
+
+constexpr option kCalcOptions[] = {
+    {"annual", no_argument, nullptr, kAnnual},
+    {"half-year", no_argument, nullptr, kHalfYear},
+    {"monthly", no_argument, nullptr, kMonthly},
+    {"json", no_argument, nullptr, kJson},
+    {"table", no_argument, nullptr, kTable},
+    {"principal", required_argument, nullptr, kPrincipal},
+    {"rate", required_argument, nullptr, kRate},
+    {"years", required_argument, nullptr, kYears},
+    {"final", required_argument, nullptr, kFinal},
+    {"help", no_argument, nullptr, kCalcHelp},
+    {nullptr, 0, nullptr, 0},
+};
+
+enum ReplayOption : int { kPng = 2000, kReplayHelp };
+
+constexpr option kReplayOptions[] = {
+    {"png", required_argument, nullptr, kPng},
+    {"help", no_argument, nullptr, kReplayHelp},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The argument getopt_long stopped at, for a message.
+std::string Offending(char** argv) { return argv[optind - 1]; }
+
+// getopt_long's '?' and ':' as a usage error.
+UsageError OptionError(int result, char** argv) {
+  if (result == ':') return {"option " + Offending(argv) + " needs a text"};
+  // A short option has no row at all; optopt names it, as argv may hold
+  // others after it in the same word.
+  if (optopt != 0) return {"unknown option -" + std::string(1, static_cast<char>(optopt))};
+  return {"unknown option " + Offending(argv)};
+}
+
+// Runs getopt_long over argv[0..argc-1], argv[0] being the subcommand, and
+// hands each option to `take`; stops at the first error or at what `take`
+// returns. The operands are left at argv[optind..].
+template <typename Take>
+std::optional<Request> ReadOptions(int argc, char** argv, const option* options, Take take) {
+  optind = 0;  // a fresh scan, as GNU getopt defines 0 to mean
+  opterr = 0;  // the messages are ours
+  for (;;) {
+    int result = getopt_long(argc, argv, ":", options, nullptr);
+    if (result == -1) return std::nullopt;
+    if (result == '?' || result == ':') return OptionError(result, argv);
+    if (std::optional<Request> stop = take(result)) return stop;
+  }
+}
+
+std::optional<CompoundingPeriod> PeriodOf(int option_value) {
+  switch (option_value) {
+    case kAnnual: return CompoundingPeriod::kAnnual;
+    case kHalfYear: return CompoundingPeriod::kHalfYear;
+    case kMonthly: return CompoundingPeriod::kMonthly;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Request> TakeCalcOption(CalcRequest& request, bool& period_given, int value) {
+  if (std::optional<CompoundingPeriod> period = PeriodOf(value)) {
+    if (period_given && request.period != *period)
+      return UsageError{"give one period: --annual, --half-year or --monthly"};
+    request.period = *period;
+    period_given = true;
+    return std::nullopt;
+  }
+  switch (value) {
+    case kJson: request.json = true; return std::nullopt;
+    case kTable: request.table = true; return std::nullopt;
+    case kCalcHelp: return HelpRequest{};
+    default: break;
+  }
+  auto kind = static_cast<std::size_t>(value - kPrincipal);
+  if (request.entries[kind])
+    return UsageError{std::string(kEntryOptions[kind]) + " is given twice"};
+  request.entries[kind] = optarg;
+  return std::nullopt;
+}
+
+std::optional<SolveFor> QuantityOf(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kQuantities); ++i) {
+    if (name == kQuantities[i]) return static_cast<SolveFor>(i);
+  }
+  return std::nullopt;
+}
+
+// The entries: exactly the three the screen of `what` asks.
+std::optional<UsageError> CheckEntries(const CalcRequest& request) {
+  FieldKind computed = kComputedEntry[static_cast<std::size_t>(request.what)];
+  for (std::size_t kind = 0; kind < request.entries.size(); ++kind) {
+    bool given = request.entries[kind].has_value();
+    std::string name = kEntryOptions[kind];
+    if (static_cast<FieldKind>(kind) == computed && given)
+      return UsageError{name + " is what calc " + QuantityName(request.what) + " computes"};
+    if (static_cast<FieldKind>(kind) != computed && !given)
+      return UsageError{"calc " + std::string(QuantityName(request.what)) + " needs " + name};
+  }
+  if (request.table && request.what != SolveFor::kFinalAmount)
+    return UsageError{"--table goes with calc final"};
+  return std::nullopt;
+}
+
+Request ParseCalc(int argc, char** argv) {
+  CalcRequest request;
+  bool period_given = false;
+  if (std::optional<Request> stop = ReadOptions(argc, argv, kCalcOptions, [&](int value) {
+        return TakeCalcOption(request, period_given, value);
+      }))
+    return *stop;
+  if (optind >= argc) return UsageError{"calc needs WHAT: final, rate, principal or years"};
+  if (optind + 1 < argc) return UsageError{"unexpected argument " + std::string(argv[optind + 1])};
+  std::optional<SolveFor> what = QuantityOf(argv[optind]);
+  if (!what) return UsageError{"unknown WHAT " + std::string(argv[optind])};
+  request.what = *what;
+  if (std::optional<UsageError> error = CheckEntries(request)) return *error;
+  return request;
+}
+
+Request ParseReplay(int argc, char** argv) {
+  ReplayRequest request;
+  if (std::optional<Request> stop =
+          ReadOptions(argc, argv, kReplayOptions, [&](int value) -> std::optional<Request> {
+            if (value == kReplayHelp) return HelpRequest{};
+            request.png_file = optarg;
+            return std::nullopt;
+          }))
+    return *stop;
+  if (optind >= argc) return UsageError{"replay needs FILE"};
+  if (optind + 1 < argc) return UsageError{"unexpected argument " + std::string(argv[optind + 1])};
+  request.keys_file = argv[optind];
+  return request;
+}
+
+}  // namespace
+
+Request ParseCommandLine(int argc, char** argv) {
+  std::string_view first = argv[1];
+  if (first == "--help" && argc == 2) return HelpRequest{};
+  if (first == "--version" && argc == 2) return VersionRequest{};
+  if (first == "calc") return ParseCalc(argc - 1, argv + 1);
+  if (first == "replay") return ParseReplay(argc - 1, argv + 1);
+  if (first == "--help" || first == "--version")
+    return UsageError{"unexpected argument " + std::string(argv[2])};
+  if (!first.empty() && first.front() == '-')
+    return UsageError{"unknown option " + std::string(first)};
+  return UsageError{"unknown command " + std::string(first)};
+}
+
+const char* EntryOptionName(FieldKind kind) {
+  return kEntryOptions[static_cast<std::size_t>(kind)];
+}
+const char* QuantityName(SolveFor what) { return kQuantities[static_cast<std::size_t>(what)]; }
+const char* PeriodName(CompoundingPeriod period) {
+  return kPeriods[static_cast<std::size_t>(period)];
+}
+
+}  // namespace savings

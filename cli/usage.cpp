@@ -1,0 +1,74 @@
+// The usage texts; kept beside the man pages' synopsis in wording.
+#include "cli/usage.h"
+
+#include <string>
+
+#include "generated/version.h"
+
+namespace savings {
+
+const char kSavingsUsage[] =
+    "usage: savings                  the calculator's screens in this terminal\n"
+    "       savings --help | --version\n"
+    "       savings calc WHAT [--annual | --half-year | --monthly] [--json] [--table] ENTRIES\n"
+    "       savings replay FILE [--png PICTURE]\n";
+
+const char kSavingsHelp[] =
+    "\n"
+    "calc computes one result as the calculation screen of WHAT does and prints\n"
+    "its result lines:\n"
+    "  WHAT          final, rate, principal or years\n"
+    "  ENTRIES       the other three of --principal TEXT (yen), --rate TEXT (a yearly\n"
+    "                rate in percent), --years TEXT and --final TEXT (the target, yen)\n"
+    "  --annual      compounded once a year (the default); --half-year, --monthly\n"
+    "  --json        one JSON object: the entries, the result, its lines and the\n"
+    "                value computed without rounding each step\n"
+    "  --table       with final: the final amount after each whole year\n"
+    "Each TEXT is taken as the screen's entry field takes a typed line: it begins\n"
+    "with a digit 1 to 9 (0.3 % is 3E-1) and holds no comma.\n"
+    "\n"
+    "replay runs the screens on the keys of FILE (\"-\": standard input), as from\n"
+    "redirected input, and prints the 25 rows of the screen as it stood at the last\n"
+    "wait for a key, then what the program wrote to its console output.\n"
+    "  --png PICTURE also writes that screen's 640x400 picture\n"
+    "\n"
+    "Exit codes: 0 done; 1 a run-time error of the calculation or a file that cannot\n"
+    "be read or written; 2 a usage error or a refused entry.\n";
+
+namespace {
+
+const char kWindowUsage[] =
+    "usage: savings-window              the calculator's screens in a desktop window\n"
+    "       savings-window --help | --version\n";
+
+}  // namespace
+
+void PrintVersion(std::FILE* out, std::string_view program) {
+  std::fprintf(out, "%.*s %s\n", static_cast<int>(program.size()), program.data(), kVersion);
+}
+
+int UsageFailure(std::string_view program, std::string_view message, const char* usage) {
+  std::fprintf(stderr, "%.*s: %.*s\n%s", static_cast<int>(program.size()), program.data(),
+               static_cast<int>(message.size()), message.data(), usage);
+  return 2;
+}
+
+int RunWindowCommandLine(int argc, char** argv) {
+  std::string_view first = argv[1];
+  if (argc == 2 && first == "--help") {
+    std::fputs(kWindowUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && first == "--version") {
+    PrintVersion(stdout, "savings-window");
+    return 0;
+  }
+  std::string message = (argc > 2 && (first == "--help" || first == "--version"))
+                            ? "unexpected argument " + std::string(argv[2])
+                        : !first.empty() && first.front() == '-'
+                            ? "unknown option " + std::string(first)
+                            : "unexpected argument " + std::string(first);
+  return UsageFailure("savings-window", message, kWindowUsage);
+}
+
+}  // namespace savings
