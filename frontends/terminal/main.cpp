@@ -3,7 +3,7 @@
 // not start.
 #include "cli/command_line.h"
 #include "frontends/terminal/terminal_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) {
   if (argc > 1) return savings::RunCommandLine(argc, argv);

@@ -9,7 +9,7 @@
 
 #include "cli/usage.h"
 #include "frontends/window/window_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace {
 
