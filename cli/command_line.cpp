@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli/calc_command.h"
 #include "cli/options.h"
 #include "cli/replay_command.h"
 #include "cli/usage.h"
@@ -22,10 +23,7 @@ struct Dispatch {
     PrintVersion(stdout, "savings");
     return 0;
   }
-  // Wired to RunCalc once the shared entry rule and result rows are in.
-  int operator()(const CalcRequest&) const {
-    return UsageFailure("savings", "calc is not built in yet", kSavingsUsage);
-  }
+  int operator()(const CalcRequest& request) const { return RunCalc(request, stdout, stderr); }
   int operator()(const ReplayRequest& request) const { return RunReplay(request, stdout, stderr); }
   int operator()(const UsageError& error) const {
     return UsageFailure("savings", error.message, kSavingsUsage);

@@ -8,11 +8,9 @@
 #include <string>
 #include <variant>
 
-#include "menus/screen.h"
+#include "calc/variables.h"
 
 namespace savings {
-
-enum class FieldKind;
 
 struct HelpRequest {};
 struct VersionRequest {};

@@ -1,0 +1,172 @@
+// The three ways `calc` prints a calculation: the screen's result lines,
+// the yearly table, and one JSON object (nlohmann-json); and its failures.
+#include "cli/calc_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/calculation.h"
+#include "console/error_end.h"
+#include "console/number_format.h"
+#include "console/shift_jis.h"
+
+namespace savings {
+
+namespace {
+
+// Keys in the order they are set: what, period, the entries, the result.
+using json = nlohmann::ordered_json;
+
+std::string Bits(Single value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value.bits()));
+  return text;
+}
+
+// A whole number of yen with a comma every three digits.
+std::string GroupedYen(double yen) {
+  char digits[400];
+  int length = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(yen));
+  std::string text = yen < 0 ? "-" : "";
+  for (int i = 0; i < length; ++i) {
+    if (i > 0 && (length - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+// The free-format text of a Single without its sign position and blank.
+std::string FreeText(Single value) {
+  std::string text = FreeFormatText(value);
+  std::size_t first = text.find_first_not_of(' ');
+  std::size_t last = text.find_last_not_of(' ');
+  return first == std::string::npos ? "0" : text.substr(first, last - first + 1);
+}
+
+// The report as the error end writes it, less its first line break, with LF
+// line ends.
+std::string ReportText(const RunTimeError& error, TextEncoding encoding) {
+  std::string report = ErrorReport(error);
+  std::string text;
+  for (std::size_t i = report.rfind("\r\n", 0) == 0 ? 2 : 0; i < report.size(); ++i) {
+    if (report[i] != '\r') text += report[i];
+  }
+  return SjisToOutput(text, encoding);
+}
+
+// ---- text ----------------------------------------------------------------
+
+void PrintLines(const Calculation& calc, TextEncoding encoding, std::FILE* out) {
+  for (const std::string& line : calc.lines)
+    std::fprintf(out, "%s\n", SjisToOutput(line, encoding).c_str());
+}
+
+void PrintTable(const Calculation& calc, std::FILE* out) {
+  std::vector<std::array<std::string, 3>> cells{{"years", "final amount", "gain"}};
+  for (const YearRow& row : calc.table)
+    cells.push_back({FreeText(row.years), row.amount_sjis, GroupedYen(row.gain)});
+  std::array<std::size_t, 3> width{};
+  for (const auto& row : cells)
+    for (std::size_t c = 0; c < 3; ++c) width[c] = std::max(width[c], row[c].size());
+  for (const auto& row : cells) {
+    std::fprintf(out, "%*s  %*s  %*s\n", static_cast<int>(width[0]), row[0].c_str(),
+                 static_cast<int>(width[1]), row[1].c_str(), static_cast<int>(width[2]),
+                 row[2].c_str());
+  }
+}
+
+// ---- JSON ----------------------------------------------------------------
+
+// {text, value, bits}, or {value, bits} without a text.
+json SingleJson(Single value, const std::string* text = nullptr) {
+  json object = json::object();
+  if (text != nullptr) object["text"] = *text;
+  object["value"] = static_cast<double>(value.value());
+  object["bits"] = Bits(value);
+  return object;
+}
+
+json CalcJson(const CalcRequest& request, const Calculation& calc, TextEncoding encoding) {
+  auto utf8 = [&](std::string_view text) {
+    return encoding == TextEncoding::kShiftJis ? SjisToUtf8(text) : std::string(text);
+  };
+  json object{{"what", QuantityName(request.what)}, {"period", PeriodName(request.period)}};
+  for (std::size_t kind = 0; kind < calc.entries.size(); ++kind) {
+    if (!calc.entries[kind]) continue;
+    std::string text = utf8(*request.entries[kind]);
+    object[EntryOptionName(static_cast<FieldKind>(kind)) + 2] =  // the name without "--"
+        SingleJson(calc.entries[kind]->entry.stored, &text);
+  }
+  json result = SingleJson(calc.result);
+  result["lines"] = json::array();
+  for (const std::string& line : calc.lines) result["lines"].push_back(SjisToUtf8(line));
+  object["result"] = result;
+  object["exact"] = calc.exact;
+  if (request.table) {
+    object["table"] = json::array();
+    for (const YearRow& row : calc.table) {
+      object["table"].push_back({{"years", static_cast<double>(row.years.value())},
+                                 {"final", SingleJson(row.amount, &row.amount_sjis)},
+                                 {"gain", row.gain}});
+    }
+  }
+  return object;
+}
+
+void PrintJson(const json& object, std::FILE* out) {
+  std::string text = object.dump(2, ' ', false, json::error_handler_t::replace);
+  std::fprintf(out, "%s\n", text.c_str());
+}
+
+// ---- outcomes ------------------------------------------------------------
+
+struct Print {
+  const CalcRequest& request;
+  TextEncoding encoding;
+  std::FILE* out;
+  std::FILE* err;
+
+  int operator()(const Calculation& calc) const {
+    if (request.json) {
+      PrintJson(CalcJson(request, calc, encoding), out);
+    } else if (request.table) {
+      PrintTable(calc, out);
+    } else {
+      PrintLines(calc, encoding, out);
+    }
+    return 0;
+  }
+  int operator()(const EntryRefused& refused) const {
+    if (request.json) {
+      std::string message =
+          encoding == TextEncoding::kShiftJis ? SjisToUtf8(refused.message) : refused.message;
+      PrintJson({{"error", "refused"}, {"message", message}}, out);
+    } else {
+      std::fprintf(err, "%s\n", refused.message.c_str());
+    }
+    return 2;
+  }
+  int operator()(const RunTimeError& error) const {
+    if (request.json) {
+      std::string message = ReportText(error, TextEncoding::kUtf8);
+      if (!message.empty() && message.back() == '\n') message.pop_back();
+      PrintJson({{"error", "run-time error"}, {"number", error.number}, {"message", message}}, out);
+    } else {
+      std::fputs(ReportText(error, encoding).c_str(), err);
+    }
+    return 1;
+  }
+};
+
+}  // namespace
+
+int RunCalc(const CalcRequest& request, std::FILE* out, std::FILE* err) {
+  TextEncoding encoding = LocaleEncoding();
+  return std::visit(Print{request, encoding, out, err}, Calculate(request, encoding));
+}
+
+}  // namespace savings

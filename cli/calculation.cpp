@@ -1,0 +1,112 @@
+// Calculate: the screen's steps on command-line entries, and the closed
+// formula beside them.
+#include "cli/calculation.h"
+
+#include <cmath>
+
+#include "calc/result_text.h"
+#include "calc/screen_table.h"
+#include "console/number_format.h"
+
+namespace savings {
+
+namespace {
+
+// The entry each WHAT computes, by SolveFor.
+constexpr FieldKind kComputed[] = {FieldKind::kTarget, FieldKind::kRate, FieldKind::kPrincipal,
+                                   FieldKind::kYears};
+
+constexpr double kPeriodsPerYear[] = {1, 2, 12};
+
+std::size_t Index(FieldKind kind) { return static_cast<std::size_t>(kind); }
+
+std::string_view Trimmed(std::string_view sjis) {
+  std::size_t first = sjis.find_first_not_of(' ');
+  std::size_t last = sjis.find_last_not_of(' ');
+  return first == std::string_view::npos ? std::string_view()
+                                         : sjis.substr(first, last - first + 1);
+}
+
+// Whole yen as the picture "##########," shows a positive amount: the value
+// rounded half up. Exact in binary64, which holds every Single and its half.
+double WholeYen(Single amount) { return std::floor(static_cast<double>(amount.value()) + 0.5); }
+
+Single FinalAmountAfter(Variables vars, CompoundingPeriod period, Single years) {
+  vars.years = years;
+  Solve(SolveFor::kFinalAmount, period, vars);
+  return vars.final_amount;
+}
+
+// Every whole year from 1 up to the years given, then the years given
+// themselves when they are a fraction.
+std::vector<YearRow> YearTable(const Variables& vars, CompoundingPeriod period) {
+  std::vector<Single> years;
+  auto whole = static_cast<int>(std::floor(vars.years.value()));
+  for (int year = 1; year <= whole; ++year) years.push_back(RoundToSingle(year));
+  if (vars.years.value() != static_cast<float>(whole)) years.push_back(vars.years);
+  std::vector<YearRow> rows;
+  double before = WholeYen(vars.principal);
+  for (Single year : years) {
+    Single amount = FinalAmountAfter(vars, period, year);
+    double shown = WholeYen(amount);
+    rows.push_back(
+        {year, amount, std::string(Trimmed(PictureText(amount, kAmountPicture))), shown - before});
+    before = shown;
+  }
+  return rows;
+}
+
+}  // namespace
+
+double ExactValue(SolveFor what, CompoundingPeriod period, double principal, double rate,
+                  double years, double final_amount) {
+  double k = kPeriodsPerYear[static_cast<std::size_t>(period)];
+  double growth = std::exp(k * years * std::log1p(rate / k));  // (1 + rate/k)^(k·years)
+  switch (what) {
+    case SolveFor::kFinalAmount: return principal * growth;
+    case SolveFor::kPrincipal: return final_amount / growth;
+    case SolveFor::kRate: return std::expm1(std::log(final_amount / principal) / (k * years));
+    case SolveFor::kYears: {
+      double periods = std::log(final_amount / principal) / std::log1p(rate / k);
+      // The half-yearly screen keeps half-years; the others years.
+      return period == CompoundingPeriod::kHalfYear ? periods : periods / k;
+    }
+  }
+  return 0;
+}
+
+CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
+  Calculation calc;
+  try {
+    for (const Field& field : ScreenOf(request.period, request.what).fields) {
+      std::size_t kind = Index(field.kind);
+      std::variant<CommandEntry, EntryRefused> taken =
+          TakeCommandEntry(field.kind, *request.entries[kind], encoding);
+      if (auto* refused = std::get_if<EntryRefused>(&taken)) return *refused;
+      const CommandEntry& entry = calc.entries[kind].emplace(std::get<CommandEntry>(taken));
+      calc.vars.*kFieldKinds[kind].value = entry.entry.stored;
+      calc.vars.*kFieldKinds[kind].text = entry.value_sjis;
+    }
+    if (request.table && calc.vars.years.value() > kMaxTableYears) {
+      return EntryRefused{"--years " + *request.entries[Index(FieldKind::kYears)] +
+                          ": --table lists at most " + std::to_string(kMaxTableYears) + " years"};
+    }
+    Solve(request.what, request.period, calc.vars);
+    for (const ResultRow& row : ResultRows(request.what, request.period, calc.vars))
+      calc.lines.emplace_back(TrimTrailingBlanks(row.sjis));
+    calc.result =
+        calc.vars.*kFieldKinds[Index(kComputed[static_cast<std::size_t>(request.what)])].value;
+    auto exact = [&](FieldKind kind) {
+      return calc.entries[Index(kind)] ? calc.entries[Index(kind)]->exact : 0.0;
+    };
+    calc.exact =
+        ExactValue(request.what, request.period, exact(FieldKind::kPrincipal),
+                   exact(FieldKind::kRate), exact(FieldKind::kYears), exact(FieldKind::kTarget));
+    if (request.table) calc.table = YearTable(calc.vars, request.period);
+  } catch (const RunTimeError& error) {
+    return error;
+  }
+  return calc;
+}
+
+}  // namespace savings

@@ -1,0 +1,55 @@
+// The calculation behind `savings calc`, apart from how it is printed: the
+// entries taken in the screen's field order, the screen's formula and result
+// rows, the same quantity in binary64 without rounding each step, and the
+// yearly rows of the final-amount table.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calc/formulas.h"
+#include "cli/command_entry.h"
+#include "cli/options.h"
+#include "console/run_time_error.h"
+
+namespace savings {
+
+// One row of the final-amount table: the amount the final-amount screen
+// shows after `years`, and its gain in whole yen over the row before (the
+// first row's over the principal).
+struct YearRow {
+  Single years;
+  Single amount;
+  std::string amount_sjis;  // through "##########,", blanks trimmed
+  double gain;
+};
+
+struct Calculation {
+  Variables vars;
+  std::array<std::optional<CommandEntry>, 4> entries;  // by FieldKind, in the screen's order
+  Single result;
+  std::vector<std::string> lines;  // Shift-JIS, each from its first column, trailing blanks trimmed
+  double exact = 0;
+  std::vector<YearRow> table;
+};
+
+// Refusals, in the screen's field order: the first one ends the calculation.
+// A RunTimeError raised by an entry, the formula or a result line ends it too.
+using CalcOutcome = std::variant<Calculation, EntryRefused, RunTimeError>;
+
+// The largest number of whole years --table lists.
+inline constexpr int kMaxTableYears = 10000;
+
+CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding);
+
+// The quantity `what` from the entries' unrounded values by the closed
+// formula, in the units the screen's variable holds it (the Rate screens
+// leave the rate per compounding period, the half-yearly Years screen
+// half-years).
+double ExactValue(SolveFor what, CompoundingPeriod period, double principal, double rate,
+                  double years, double final_amount);
+
+}  // namespace savings

@@ -1,0 +1,33 @@
+// One entry given on the command line (--principal TEXT ...), taken exactly
+// as the screen's entry field takes a typed line: the text becomes
+// Shift-JIS as typed characters do, the line's value is taken (a comma
+// makes the screen ask again), and the entry rule decides. A refusal comes
+// back as the one line that explains it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "calc/entry_rule.h"
+#include "cli/locale_text.h"
+
+namespace savings {
+
+struct CommandEntry {
+  std::string value_sjis;  // the line's value, as the field variable keeps it
+  Entry entry;
+  double exact;  // ParseNumber's value before rounding to a Single, the rate as a fraction
+};
+
+// "--rate 0.3: an entry must begin with a digit 1 to 9; for 0.3 % type 3E-1".
+struct EntryRefused {
+  std::string message;
+};
+
+// Raises RunTimeError where the screen would (error 13 for "5.5％", error 6
+// for a value beyond a Single).
+std::variant<CommandEntry, EntryRefused> TakeCommandEntry(FieldKind kind, std::string_view text,
+                                                          TextEncoding encoding);
+
+}  // namespace savings
