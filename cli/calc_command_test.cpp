@@ -6,16 +6,20 @@
 // free-format number with its sign position and blank, "##########," 11
 // wide, "####" 4 wide).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "cli/testing/run_process.h"
+#include "console/shift_jis.h"
 
 namespace savings {
 namespace {
@@ -345,6 +349,40 @@ TEST(Calc, TableUnderJsonIsAnArray) {
     EXPECT_EQ(table[i]["final"]["bits"], Bits(table[i]["final"]["value"].get<float>()));
     EXPECT_EQ(table[i]["gain"], gains[i]);
   }
+}
+
+// Under a Shift-JIS locale the texts come and go in Shift-JIS; JSON stays
+// UTF-8, as JSON must be.
+TEST(Calc, ShiftJisLocaleTakesAndPrintsShiftJis) {
+  std::string folder = testing::TempDir() + "cli-locales-" + std::to_string(getpid());
+  std::filesystem::create_directories(folder);
+  // localedef warns about SHIFT_JIS and exits 1, yet makes the locale.
+  std::string make = "localedef -c -f SHIFT_JIS -i ja_JP " + folder + "/ja_JP.SJIS >/dev/null 2>&1";
+  [[maybe_unused]] int status = std::system(make.c_str());
+  ASSERT_TRUE(std::filesystem::exists(folder + "/ja_JP.SJIS"));
+  ProcessOptions sjis;
+  sjis.lang = "ja_JP.SJIS";
+  sjis.locale_path = folder;
+  auto run = [&](Args args) {
+    args.insert(args.begin(), {SAVINGS_EXE, "calc"});
+    return RunProcess(args, sjis);
+  };
+
+  ProcessResult lines =
+      run({"final", "--principal", "1000", "--rate", "100", "--years", Utf8ToSjis("3年")});
+  EXPECT_EQ(lines.exit_code, 0) << lines.err;
+  EXPECT_EQ(lines.out, Utf8ToSjis(Lines({"年利率   100  ％ で", "元金       1,000円 を",
+                                         " 3   年預けると", "      8,000円になります"})));
+  ProcessResult error =
+      run({"final", "--principal", "1000", "--rate", Utf8ToSjis("5.5％"), "--years", "1"});
+  EXPECT_EQ(error.exit_code, 1);
+  EXPECT_EQ(error.err.rfind(Utf8ToSjis("変数,式の型が一致しません(ERR=13)\n"), 0), 0u);
+  ProcessResult json = run(
+      {"final", "--json", "--principal", "1000", "--rate", "100", "--years", Utf8ToSjis("3年")});
+  nlohmann::json object = nlohmann::json::parse(json.out);
+  EXPECT_EQ(object["years"]["text"], "3年");
+  EXPECT_EQ(object["result"]["lines"][3], "      8,000円になります");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
