@@ -40,12 +40,7 @@ std::string GroupedYen(double yen) {
 }
 
 // The free-format text of a Single without its sign position and blank.
-std::string FreeText(Single value) {
-  std::string text = FreeFormatText(value);
-  std::size_t first = text.find_first_not_of(' ');
-  std::size_t last = text.find_last_not_of(' ');
-  return first == std::string::npos ? "0" : text.substr(first, last - first + 1);
-}
+std::string FreeText(Single value) { return std::string(TrimBlanks(FreeFormatText(value))); }
 
 // The report as the error end writes it, less its first line break, with LF
 // line ends.

@@ -20,13 +20,6 @@ constexpr double kPeriodsPerYear[] = {1, 2, 12};
 
 std::size_t Index(FieldKind kind) { return static_cast<std::size_t>(kind); }
 
-std::string_view Trimmed(std::string_view sjis) {
-  std::size_t first = sjis.find_first_not_of(' ');
-  std::size_t last = sjis.find_last_not_of(' ');
-  return first == std::string_view::npos ? std::string_view()
-                                         : sjis.substr(first, last - first + 1);
-}
-
 // Whole yen as the picture "##########," shows a positive amount: the value
 // rounded half up. Exact in binary64, which holds every Single and its half.
 double WholeYen(Single amount) { return std::floor(static_cast<double>(amount.value()) + 0.5); }
@@ -49,8 +42,8 @@ std::vector<YearRow> YearTable(const Variables& vars, CompoundingPeriod period) 
   for (Single year : years) {
     Single amount = FinalAmountAfter(vars, period, year);
     double shown = WholeYen(amount);
-    rows.push_back(
-        {year, amount, std::string(Trimmed(PictureText(amount, kAmountPicture))), shown - before});
+    rows.push_back({year, amount, std::string(TrimBlanks(PictureText(amount, kAmountPicture))),
+                    shown - before});
     before = shown;
   }
   return rows;

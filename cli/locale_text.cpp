@@ -36,4 +36,10 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  text = TrimTrailingBlanks(text);
+  std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
 }  // namespace savings

@@ -27,7 +27,9 @@ std::variant<std::string, Untypable> ArgumentToSjis(std::string_view text, TextE
 // A Shift-JIS text in the output encoding.
 std::string SjisToOutput(std::string_view sjis, TextEncoding encoding);
 
-// Removes trailing half-width spaces.
+// Removes trailing half-width spaces; TrimBlanks leading ones as well. A
+// Shift-JIS trail byte is never a space, so both work on Shift-JIS too.
 std::string_view TrimTrailingBlanks(std::string_view text);
+std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace savings
