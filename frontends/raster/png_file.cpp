@@ -10,39 +10,40 @@ namespace {
 png_image RgbImage() {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = Picture::kWidth;
-  image.height = Picture::kHeight;
+  image.width = RasterPicture::kWidth;
+  image.height = RasterPicture::kHeight;
   image.format = PNG_FORMAT_RGB;
   return image;
 }
 
 }  // namespace
 
-bool WritePng(const Picture& picture, std::FILE* file) {
+bool WritePng(const RasterPicture& picture, std::FILE* file) {
   png_image image = RgbImage();
-  bool ok = png_image_write_to_stdio(&image, file, 0, picture.data(), Picture::kPitch, nullptr);
+  bool ok =
+      png_image_write_to_stdio(&image, file, 0, picture.data(), RasterPicture::kPitch, nullptr);
   png_image_free(&image);
   return ok;
 }
 
-bool WritePng(const Picture& picture, const std::string& path) {
+bool WritePng(const RasterPicture& picture, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   bool ok = WritePng(picture, file);
   return std::fclose(file) == 0 && ok;
 }
 
-std::optional<Picture> ReadPng(const std::string& path) {
+std::optional<RasterPicture> ReadPng(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  if (image.width != Picture::kWidth || image.height != Picture::kHeight) {
+  if (image.width != RasterPicture::kWidth || image.height != RasterPicture::kHeight) {
     png_image_free(&image);
     return std::nullopt;
   }
   image.format = PNG_FORMAT_RGB;
-  Picture picture;
-  if (!png_image_finish_read(&image, nullptr, picture.data(), Picture::kPitch, nullptr)) {
+  RasterPicture picture;
+  if (!png_image_finish_read(&image, nullptr, picture.data(), RasterPicture::kPitch, nullptr)) {
     return std::nullopt;
   }
   return picture;

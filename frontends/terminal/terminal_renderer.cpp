@@ -62,7 +62,7 @@ void TerminalRenderer::AddTextCells(const TextScreen& text, Frame& frame) const 
         ++column;
         continue;
       }
-      Glyph glyph =
+      TermGlyph glyph =
           TextGlyph(wide ? cell.code : static_cast<SjisCode>(cell.code & 0xFF), encoding_);
       out.glyph = glyph.bytes;
       out.ambiguous = glyph.ambiguous;
@@ -136,7 +136,7 @@ void TerminalRenderer::AddGraphics(const Console& console, Frame& frame) {
       if (sjis || column == kColumns) {
         cell = TermCell{std::string(1, AsciiLine(strokes)), 1, false, true, Pen{strokes.color}};
       } else {
-        Glyph glyph = DrawnGlyph(BoxCharacter(strokes, false), encoding_);
+        TermGlyph glyph = DrawnGlyph(BoxCharacter(strokes, false), encoding_);
         cell = TermCell{glyph.bytes, 1, glyph.ambiguous, true, Pen{strokes.color}};
       }
     }

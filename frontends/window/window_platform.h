@@ -74,7 +74,7 @@ class WindowPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  Picture picture_;
+  RasterPicture picture_;
   std::optional<savings::Bell> bell_;  // made once SDL runs
   ConsoleOutput output_;
   Console* console_ = nullptr;

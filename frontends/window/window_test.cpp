@@ -166,13 +166,13 @@ void PushText(const char* utf8) {
 
 // What the window shows, picture pixel by picture pixel: every screen pixel
 // of a scaled picture pixel must have its colour.
-void ExpectWindowShows(WindowPlatform& window, const Picture& expected) {
+void ExpectWindowShows(WindowPlatform& window, const RasterPicture& expected) {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb = window.ReadWindow(width, height);
   SDL_Rect rect = window.PictureRect();
-  int scale = rect.w / Picture::kWidth;
+  int scale = rect.w / RasterPicture::kWidth;
   ASSERT_GE(scale, 1);
-  ASSERT_EQ(rect.h, Picture::kHeight * scale);
+  ASSERT_EQ(rect.h, RasterPicture::kHeight * scale);
   int wrong = 0;
   for (int y = 0; y < rect.h; ++y) {
     for (int x = 0; x < rect.w; ++x) {
@@ -187,18 +187,18 @@ void ExpectWindowShows(WindowPlatform& window, const Picture& expected) {
   EXPECT_EQ(wrong, 0);
 }
 
-Picture RasterOf(const Console& console) {
-  Picture picture;
+RasterPicture RasterOf(const Console& console) {
+  RasterPicture picture;
   Rasterise(console, picture);
   return picture;
 }
 
 // The rasteriser's picture of the program on the scripted platform, as it
 // waits after the last of the keys (each key one wait).
-Picture RasterAfter(std::string_view keys) {
+RasterPicture RasterAfter(std::string_view keys) {
   ScriptedPlatform scripted;
   scripted.Type(keys);
-  Picture picture;
+  RasterPicture picture;
   std::size_t waits = 0;
   scripted.on_wait = [&](const Console& c) {
     if (waits++ == keys.size()) Rasterise(c, picture);
@@ -237,8 +237,8 @@ TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
   EXPECT_EQ(idle, 3);
   EXPECT_NE(period_title.find("１年複利"), std::string::npos) << period_title;
   // Two PrintScreens, two files with the same picture: the annual menu.
-  std::optional<Picture> first = ReadPng("savings-1.png");
-  std::optional<Picture> second = ReadPng("savings-2.png");
+  std::optional<RasterPicture> first = ReadPng("savings-1.png");
+  std::optional<RasterPicture> second = ReadPng("savings-2.png");
   ASSERT_TRUE(first.has_value());
   ASSERT_TRUE(second.has_value());
   EXPECT_TRUE(*first == *second);
@@ -415,7 +415,7 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
   EXPECT_TRUE(ended) << "BackSpace did not end the program";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  std::optional<Picture> picture = ReadPng("savings-1.png");
+  std::optional<RasterPicture> picture = ReadPng("savings-1.png");
   ASSERT_TRUE(picture.has_value());
   EXPECT_TRUE(*picture == RasterAfter("91")) << "the saved picture is not the annual menu";
 }

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     if (!AddStep(platform, argv[i])) return 2;
   // The picture of the first wait with every key taken: what the page shows
   // once it has handled the last key.
-  std::optional<Picture> picture;
+  std::optional<RasterPicture> picture;
   platform.on_wait = [&](const Console& console) {
     if (picture || platform.keys_left() > 0) return;
     picture.emplace();
