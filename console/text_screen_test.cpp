@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/screen_text.h"
 
 namespace savings {
 namespace {

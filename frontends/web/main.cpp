@@ -61,7 +61,6 @@ int main() {
   for (;;) {
     savings::WebPlatform platform;
     savings::Console console(platform);
-    platform.Attach(console);
     savings::RunProgram(console);
     platform.ShowEnd(console);
     PageEnded();

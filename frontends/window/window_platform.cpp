@@ -190,15 +190,15 @@ void WindowPlatform::SetTitle(const std::string& message) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void WindowPlatform::WriteConsole(std::string_view sjis) {
-  if (console_ != nullptr) output_.Write(console_->text(), sjis);
+void WindowPlatform::WriteConsole(Console& console, std::string_view sjis) {
+  output_.Write(console.text(), sjis);
 }
 
 // The report stays in view for the pause; keys typed meanwhile wait in SDL's
 // queue for the flush that follows.
-void WindowPlatform::Pause() {
-  if (console_ != nullptr) Show(*console_);
-  SDL_Delay(200);
+void WindowPlatform::Pause(const Console& console) {
+  Show(console);
+  SDL_Delay(static_cast<Uint32>(kPromptPause.count()));
 }
 
 void WindowPlatform::FlushKeys() {
@@ -207,7 +207,7 @@ void WindowPlatform::FlushKeys() {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
 }
 
-void WindowPlatform::RestoreConsole() {
+void WindowPlatform::RestoreConsole(const Console&) {
   SDL_StopTextInput();
   SDL_HideWindow(window_);
 }

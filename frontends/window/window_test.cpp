@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "console/console_output.h"
 #include "console/line_editor.h"
 #include "console/run_time_error.h"
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
-#include "frontends/raster/console_output.h"
 #include "frontends/raster/png_file.h"
-#include "frontends/scripted/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/text_input.h"
@@ -94,32 +94,6 @@ TEST(TextInputTest, TypedTextAsShiftJisBytes) {
     EXPECT_EQ(typed.sjis, c.sjis) << c.utf8;
     EXPECT_EQ(typed.refused, c.refused) << c.utf8;
   }
-}
-
-TEST(ConsoleOutputTest, WritesFromTheCursorWithItsOwnPosition) {
-  TextScreen text;
-  text.SetCursor(10, 5);
-  text.PutText("123", Ending::kNone, 3);
-  ConsoleOutput output;
-  output.Write(text, "*Break*");
-  output.Write(text, "\r\n" + Utf8ToSjis("何か"));
-  EXPECT_EQ(RowText(text, 10, 1, 16), "    123*Break*  ");
-  EXPECT_EQ(RowText(text, 11, 1, 6), "何か  ");
-  EXPECT_EQ(text.At(10, 8).color, 7);
-  // The program's cursor is not moved by the console output.
-  EXPECT_EQ(text.cursor_row(), 10);
-  EXPECT_EQ(text.cursor_column(), 8);
-}
-
-TEST(ConsoleOutputTest, LineBreaksOnRow24Scroll) {
-  TextScreen text;
-  text.SetCursor(24, 1);
-  text.PutText("last", Ending::kNone, 7);
-  ConsoleOutput output;
-  output.Write(text, "\r\nA\r\nB");
-  EXPECT_EQ(RowText(text, 22, 1, 4), "last");
-  EXPECT_EQ(RowText(text, 23, 1, 1), "A");
-  EXPECT_EQ(RowText(text, 24, 1, 1), "B");
 }
 
 // ---- The window under SDL's offscreen video driver ----
@@ -211,7 +185,6 @@ RasterPicture RasterAfter(std::string_view keys) {
 TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   int idle = 0;
   std::string period_title;
   window.on_idle = [&] {
@@ -248,7 +221,6 @@ TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   int idle = 0;
   window.on_idle = [&] {
     ++idle;
@@ -265,7 +237,6 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
 TEST_F(WindowTest, LineEntryShowsTheCursorMarkAndClosingEndsIt) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   console.MoveCursor(6, 30);
   int idle = 0;
   bool marked = false;
@@ -289,11 +260,10 @@ TEST_F(WindowTest, LineEntryShowsTheCursorMarkAndClosingEndsIt) {
 TEST_F(WindowTest, ConsoleOutputIsShownAndTheClosingPromptEndsOnClose) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   console.MoveCursor(5, 1);
   console.PutText("12", Ending::kNone);
-  window.WriteConsole("*Break*");
-  window.Pause();
+  window.WriteConsole(console, "*Break*");
+  window.Pause(console);
   window.on_idle = [&] {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
