@@ -245,25 +245,6 @@ Step DecodeEscape(std::string_view s, bool expired, std::vector<InputEvent>& out
   return 2;
 }
 
-// The length a UTF-8 lead byte announces, 0 for a byte that cannot lead.
-std::size_t Utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Whether the byte after the lead keeps the sequence well-formed (no
-// overlong forms, no surrogates, nothing past U+10FFFF).
-bool SecondByteFits(std::uint8_t lead, std::uint8_t second) {
-  std::uint8_t low = 0x80, high = 0xBF;
-  if (lead == 0xE0) low = 0xA0;
-  if (lead == 0xED) high = 0x9F;
-  if (lead == 0xF0) low = 0x90;
-  if (lead == 0xF4) high = 0x8F;
-  return second >= low && second <= high;
-}
-
 void EmitSjis(char32_t code_point, std::vector<InputEvent>& out) {
   std::optional<std::string> bytes = SjisBytes(code_point);
   if (!bytes) {
@@ -275,23 +256,16 @@ void EmitSjis(char32_t code_point, std::vector<InputEvent>& out) {
 }
 
 // One character typed as UTF-8 (an input method's text), as its Shift-JIS
-// bytes; a malformed sequence is refused as a whole.
-Step DecodeUtf8(std::string_view s, bool expired, std::vector<InputEvent>& out) {
-  std::size_t length = Utf8Length(At(s, 0));
-  std::size_t good = 1;
-  while (good < length && good < s.size() &&
-         (good == 1 ? SecondByteFits(At(s, 0), At(s, 1)) : (At(s, good) & 0xC0) == 0x80)) {
-    ++good;
-  }
-  if (length == 0 || good < length) {
-    if (good == s.size() && length != 0 && !expired) return 0;  // the rest is on its way
+// bytes; an ill-formed sequence is refused as a whole.
+Step DecodeTypedUtf8(std::string_view s, bool expired, std::vector<InputEvent>& out) {
+  Utf8Sequence sequence = NextUtf8(s);
+  if (sequence.cut_short && !expired) return 0;  // the rest is on its way
+  if (sequence.code_point) {
+    EmitSjis(*sequence.code_point, out);
+  } else {
     out.push_back(InputEvent::Refused());
-    return good;
   }
-  char32_t code_point = At(s, 0) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) code_point = (code_point << 6) | (At(s, i) & 0x3F);
-  EmitSjis(code_point, out);
-  return length;
+  return sequence.length;
 }
 
 }  // namespace
@@ -304,7 +278,7 @@ void InputDecoder::Drain(bool expired, std::vector<InputEvent>& out) {
     if (first == kEsc) {
       step = DecodeEscape(s, expired, out);
     } else if (first >= 0x80 && encoding_ == TerminalEncoding::kUtf8) {
-      step = DecodeUtf8(s, expired, out);
+      step = DecodeTypedUtf8(s, expired, out);
     } else {
       out.push_back(InputEvent::Of(ByteKey(first)));
     }

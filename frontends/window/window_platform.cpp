@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "console/run_time_error.h"
+#include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/window/key_map.h"
-#include "frontends/window/text_input.h"
 
 namespace savings {
 
@@ -170,9 +170,9 @@ void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void WindowPlatform::HandleText(const char* utf8) {
-  TypedText typed = TextToSjis(utf8);
+  TypedText typed = TypedTextToSjis(utf8);
   for (char byte : typed.sjis) keys_.push_back(Key::Byte(static_cast<std::uint8_t>(byte)));
-  for (int i = 0; i < typed.refused; ++i) bell_->Ring();
+  for (int i = 0; i < typed.refused; ++i) Bell();
 }
 
 void WindowPlatform::SavePicture() {

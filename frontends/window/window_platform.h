@@ -39,7 +39,10 @@ class WindowPlatform : public Platform {
   // thrown, which RunProgram takes as the orderly end. While the closing
   // prompt of an abnormal end waits, the wait just ends (nullopt).
   std::optional<Key> WaitKey(const Console& console) override;
-  void Bell() override { bell_->Ring(); }
+  void Bell() override {
+    ++bells_;
+    bell_->Ring();
+  }
   void WriteConsole(Console& console, std::string_view sjis) override;
   void Pause(const Console& console) override;
   void FlushKeys() override;
@@ -55,6 +58,8 @@ class WindowPlatform : public Platform {
   // size) and where the picture lies in them.
   std::vector<std::uint8_t> ReadWindow(int& width, int& height);
   SDL_Rect PictureRect() const;
+  // For tests: how often the bell has rung.
+  int bells() const { return bells_; }
 
  private:
   void Close();
@@ -78,6 +83,7 @@ class WindowPlatform : public Platform {
   bool closed_ = false;
   bool composing_ = false;  // the input method holds text not yet committed
   bool title_message_ = false;
+  int bells_ = 0;
 };
 
 }  // namespace savings

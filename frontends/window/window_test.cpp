@@ -1,8 +1,7 @@
-// The window front-end: its key table, typed characters and text (shared with
-// the terminal and the browser), the console output on the
-// text layer, and the real window under SDL's offscreen video driver (keys in
-// as SDL events, what it shows and what PrintScreen saves, pixel for pixel
-// against the rasteriser), and savings-window itself started and ended.
+// The window front-end: its key table, and the real window under SDL's
+// offscreen video driver (keys and typed text in as SDL events, what it shows
+// and what PrintScreen saves, pixel for pixel against the rasteriser), and
+// savings-window itself started and ended.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,7 +21,6 @@
 #include "frontends/raster/png_file.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/window/key_map.h"
-#include "frontends/window/text_input.h"
 #include "frontends/window/window_platform.h"
 #include "menus/program.h"
 
@@ -77,22 +75,6 @@ TEST(KeyMapTest, KeysAsOnTheOriginalKeyboard) {
   for (const auto& c : cases) {
     EXPECT_EQ(MapKeyDown(c.keysym), c.key)
         << SDL_GetKeyName(c.keysym.sym) << " mod " << c.keysym.mod;
-  }
-}
-
-TEST(TextInputTest, TypedTextAsShiftJisBytes) {
-  struct {
-    const char* utf8;
-    std::string sjis;
-    int refused;
-  } const cases[] = {
-      {"12", "12", 0}, {"預", "\x97\x61", 0}, {"ｱ", "\xB1", 0},    {"５％", "\x82\x54\x81\x93", 0},
-      {"😀", "", 1},    {"a😀b", "ab", 1},      {"\xE9\xA0", "", 1},  // cut short
-  };
-  for (const auto& c : cases) {
-    TypedText typed = TextToSjis(c.utf8);
-    EXPECT_EQ(typed.sjis, c.sjis) << c.utf8;
-    EXPECT_EQ(typed.refused, c.refused) << c.utf8;
   }
 }
 
@@ -282,7 +264,8 @@ TEST_F(WindowTest, KeysAndTextReachTheProgramInOrder) {
   PushText("a預");
   PushKey(SDLK_F3);
   PushKey(SDLK_c, KMOD_LCTRL);
-  PushText("😀");  // no Shift-JIS form: refused with the bell, no key
+  PushText("😀");         // no Shift-JIS form: refused with the bell, no key
+  PushText("\xC0\x80");  // an overlong NUL: two ill-formed bytes, two bells
   PushKey(SDLK_RETURN);
   std::vector<Key> keys;
   for (int i = 0; i < 6; ++i) keys.push_back(*window.WaitKey(console));
@@ -293,6 +276,7 @@ TEST_F(WindowTest, KeysAndTextReachTheProgramInOrder) {
                                Flags(Key::Byte(3), true, false),
                                Key::Byte(0x0D)};
   EXPECT_EQ(keys, expected);
+  EXPECT_EQ(window.bells(), 3);
 }
 
 // ---- savings-window itself ----
