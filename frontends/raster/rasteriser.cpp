@@ -65,7 +65,7 @@ void Rasterise(const Console& console, RasterPicture& picture) {
   const TextScreen& text = console.text();
   bool mark = console.cursor_mark() != CursorMark::kHidden;
   // Past the end of a row (column 81) the mark stays on the last column.
-  int mark_column = text.cursor_column() > kColumns ? kColumns : text.cursor_column();
+  int mark_column = text.cursor_cell();
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       bool has_mark = mark && row == text.cursor_row() && column == mark_column;

@@ -73,7 +73,7 @@ void WebPlatform::RestoreConsole(const Console&) {}
 void WebPlatform::Show(const Console& console) {
   image_.Draw(console);
   PageShow(image_.rgba(), CanvasImage::kBytes, console.text().cursor_row(),
-           console.text().cursor_column());
+           console.text().cursor_cell());
 }
 
 void WebPlatform::ShowEnd(const Console& console) {

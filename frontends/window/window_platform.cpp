@@ -109,7 +109,7 @@ void WindowPlatform::PlaceInputMethod(const Console& console) {
   SDL_GetRendererOutputSize(renderer_, &pixels, nullptr);
   SDL_Rect picture = PictureRect();
   int scale = picture.w / RasterPicture::kWidth;
-  int x = picture.x + (std::min(console.text().cursor_column(), kColumns) - 1) * kCellWidth * scale;
+  int x = picture.x + (console.text().cursor_cell() - 1) * kCellWidth * scale;
   int y = picture.y + (console.text().cursor_row() - 1) * kCellHeight * scale;
   SDL_Rect cell{x, y, kCellWidth * scale, kCellHeight * scale};
   for (int* value : {&cell.x, &cell.y, &cell.w, &cell.h}) *value = *value * points / pixels;

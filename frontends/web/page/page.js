@@ -122,7 +122,7 @@
       show(rgba, row, column) {
         image.data.set(rgba);
         context.putImageData(image, 0, 0);
-        cursor = { row, column: Math.min(column, 80) };
+        cursor = { row, column };  // the cell the cursor is shown in
         placeKeys();
         document.body.dataset.frames = String(Number(document.body.dataset.frames || 0) + 1);
       },
