@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/shift_jis.h"
-#include "frontends/terminal/input_decoder.h"
+#include "frontends/terminal/terminal_encoding.h"
 
 namespace savings {
 

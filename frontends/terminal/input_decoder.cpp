@@ -23,58 +23,59 @@ struct FinalKey {
   Key key;
 };
 
-constexpr Key Special(SpecialKey key, bool ctrl = false) {
-  return Key{static_cast<std::uint16_t>(key), ctrl, false};
+// A key with CTRL held: rxvt sends CTRL+arrows as sequences of their own.
+constexpr Key Ctrl(Key key) {
+  key.ctrl = true;
+  return key;
 }
-constexpr Key Char(char c) { return Key{static_cast<std::uint8_t>(c)}; }
 
 // Sequences told apart by their final byte alone: CSI [1;m] X and SS3 [m] X.
 constexpr auto kLetterKeys = std::to_array<FinalKey>({
-    {'A', Special(SpecialKey::kUp)},
-    {'B', Special(SpecialKey::kDown)},
-    {'C', Special(SpecialKey::kRight)},
-    {'D', Special(SpecialKey::kLeft)},
-    {'H', Special(SpecialKey::kHomeClr)},
-    {'F', Special(SpecialKey::kHelp)},
-    {'P', Special(FunctionKey(1))},
-    {'Q', Special(FunctionKey(2))},
-    {'R', Special(FunctionKey(3))},
-    {'S', Special(FunctionKey(4))},
+    {'A', Key::Special(SpecialKey::kUp)},
+    {'B', Key::Special(SpecialKey::kDown)},
+    {'C', Key::Special(SpecialKey::kRight)},
+    {'D', Key::Special(SpecialKey::kLeft)},
+    {'H', Key::Special(SpecialKey::kHomeClr)},
+    {'F', Key::Special(SpecialKey::kHelp)},
+    {'P', Key::Special(FunctionKey(1))},
+    {'Q', Key::Special(FunctionKey(2))},
+    {'R', Key::Special(FunctionKey(3))},
+    {'S', Key::Special(FunctionKey(4))},
 });
 
 // SS3 only: the application keypad, and rxvt's CTRL+arrows.
 constexpr auto kKeypadKeys = std::to_array<FinalKey>({
-    {'p', Char('0')},
-    {'q', Char('1')},
-    {'r', Char('2')},
-    {'s', Char('3')},
-    {'t', Char('4')},
-    {'u', Char('5')},
-    {'v', Char('6')},
-    {'w', Char('7')},
-    {'x', Char('8')},
-    {'y', Char('9')},
-    {'M', Char('\r')},
-    {'j', Char('*')},
-    {'k', Char('+')},
-    {'m', Char('-')},
-    {'n', Char('.')},
-    {'o', Char('/')},
-    {'X', Char('=')},
-    {'I', Char('\t')},
-    {'a', Special(SpecialKey::kUp, true)},
-    {'b', Special(SpecialKey::kDown, true)},
-    {'c', Special(SpecialKey::kRight, true)},
-    {'d', Special(SpecialKey::kLeft, true)},
+    {'p', Key::Byte('0')},
+    {'q', Key::Byte('1')},
+    {'r', Key::Byte('2')},
+    {'s', Key::Byte('3')},
+    {'t', Key::Byte('4')},
+    {'u', Key::Byte('5')},
+    {'v', Key::Byte('6')},
+    {'w', Key::Byte('7')},
+    {'x', Key::Byte('8')},
+    {'y', Key::Byte('9')},
+    {'M', Key::Byte('\r')},
+    {'j', Key::Byte('*')},
+    {'k', Key::Byte('+')},
+    {'m', Key::Byte('-')},
+    {'n', Key::Byte('.')},
+    {'o', Key::Byte('/')},
+    {'X', Key::Byte('=')},
+    {'I', Key::Byte('\t')},
+    {'a', Ctrl(Key::Special(SpecialKey::kUp))},
+    {'b', Ctrl(Key::Special(SpecialKey::kDown))},
+    {'c', Ctrl(Key::Special(SpecialKey::kRight))},
+    {'d', Ctrl(Key::Special(SpecialKey::kLeft))},
 });
 
 // CSI only: back-tab, and rxvt's SHIFT+arrows.
 constexpr auto kCsiLetterKeys = std::to_array<FinalKey>({
-    {'Z', Char('\t')},
-    {'a', Special(SpecialKey::kUp)},
-    {'b', Special(SpecialKey::kDown)},
-    {'c', Special(SpecialKey::kRight)},
-    {'d', Special(SpecialKey::kLeft)},
+    {'Z', Key::Byte('\t')},
+    {'a', Key::Special(SpecialKey::kUp)},
+    {'b', Key::Special(SpecialKey::kDown)},
+    {'c', Key::Special(SpecialKey::kRight)},
+    {'d', Key::Special(SpecialKey::kLeft)},
 });
 
 struct NumberKey {
@@ -105,7 +106,7 @@ std::optional<Key> FindFinal(const Table& table, char final) {
 
 std::optional<Key> FindTilde(int number) {
   for (const NumberKey& entry : kTildeKeys) {
-    if (entry.number == number) return Special(entry.key);
+    if (entry.number == number) return Key::Special(entry.key);
   }
   return std::nullopt;
 }
@@ -191,7 +192,7 @@ Step DecodeCsi(std::string_view s, bool expired, std::vector<InputEvent>& out) {
   if (s.size() > 2 && s[2] == '[') {
     if (s.size() < 4) return Unfinished(s, expired, out);
     char final = s[3];
-    Emit(final >= 'A' && final <= 'E' ? std::optional(Special(FunctionKey(final - 'A' + 1)))
+    Emit(final >= 'A' && final <= 'E' ? std::optional(Key::Special(FunctionKey(final - 'A' + 1)))
                                       : std::nullopt,
          out);
     return 4;
@@ -292,6 +293,10 @@ void InputDecoder::Feed(std::string_view bytes, Clock::time_point now,
   Expire(now, out);
   pending_ += bytes;
   Drain(false, out);
+  // The wait runs from the arrival of the first byte still pending. When all
+  // that is left came in this feed, a new sequence began now; when older
+  // bytes are still there, their wait goes on, so a sequence sent a byte at
+  // a time cannot put off its end for ever.
   if (!pending_.empty() && pending_.size() <= bytes.size()) pending_since_ = now;
 }
 
