@@ -124,8 +124,20 @@ Key WithModifiers(Key key, int modifier) {
   return key;
 }
 
+// No key sends a parameter past this (F10 is 21, the modifiers stop at 16);
+// digits beyond it make the sequence no key, before the number can overflow.
+constexpr int kLargestParameter = 9999;
+
+// Appends a decimal digit to a parameter; false once it is past the largest.
+bool AddDigit(int& value, char digit) {
+  if (value > kLargestParameter) return false;  // past it already: kept there
+  value = value * 10 + (digit - '0');
+  return value <= kLargestParameter;
+}
+
 // The numeric parameters of a CSI sequence; sub-parameters after ':' are
-// dropped. nullopt for a private form (<, =, >, ?), which no key sends.
+// dropped. nullopt for a private form (<, =, >, ?), which no key sends, and
+// for a parameter too large to be a key's.
 std::optional<std::array<int, 2>> Parameters(std::string_view params) {
   std::array<int, 2> values{0, 0};
   std::size_t index = 0;
@@ -137,7 +149,7 @@ std::optional<std::array<int, 2>> Parameters(std::string_view params) {
     } else if (c == ':') {
       in_sub = true;
     } else if (c >= '0' && c <= '9') {
-      if (!in_sub && index < values.size()) values[index] = values[index] * 10 + (c - '0');
+      if (!in_sub && index < values.size() && !AddDigit(values[index], c)) return std::nullopt;
     } else {
       return std::nullopt;
     }
@@ -218,11 +230,13 @@ Step DecodeCsi(std::string_view s, bool expired, std::vector<InputEvent>& out) {
 Step DecodeSs3(std::string_view s, bool expired, std::vector<InputEvent>& out) {
   std::size_t i = 2;
   int modifier = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') modifier = modifier * 10 + (s[i++] - '0');
+  bool fits = true;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') fits = AddDigit(modifier, s[i++]) && fits;
   if (i == s.size()) return Unfinished(s, expired, out);
   char final = s[i];
   std::optional<Key> key = FindFinal(kLetterKeys, final);
   if (!key) key = FindFinal(kKeypadKeys, final);
+  if (!fits) key = std::nullopt;
   Emit(key ? std::optional(WithModifiers(*key, modifier)) : std::nullopt, out);
   return i + 1;
 }

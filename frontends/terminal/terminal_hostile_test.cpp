@@ -144,6 +144,12 @@ TEST(TerminalHostileTest, StandardOutputClosed) {
 // Without its signal pipe a SIGTERM could not put the terminal back: the
 // program says so and ends before it changes anything.
 TEST(TerminalHostileTest, NoRoomForTheSignalPipeEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime keeps a descriptor of its own and needs another
+  // for its checks, so no limit leaves it room to run yet none for the pipe;
+  // the plain build runs this test.
+  GTEST_SKIP() << "not under the sanitizers: their runtime needs the descriptors taken away";
+#endif
   PtySession::Options options;
   options.open_files_limit = 4;
   Savings run(options);
