@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "frontends/terminal/terminal_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 int main() {
   savings::TerminalPlatform platform;

@@ -22,7 +22,7 @@
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/window_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace savings {
 namespace {
