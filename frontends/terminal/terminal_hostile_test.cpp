@@ -145,10 +145,10 @@ TEST(TerminalHostileTest, StandardOutputClosed) {
 // program says so and ends before it changes anything.
 TEST(TerminalHostileTest, NoRoomForTheSignalPipeEndsWithAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' runtime keeps a descriptor of its own and needs another
-  // for its checks, so no limit leaves it room to run yet none for the pipe;
+  // The sanitizers' runtime makes a pipe of its own to check memory before it
+  // reads it, which the same limit refuses, and then reports a false fault;
   // the plain build runs this test.
-  GTEST_SKIP() << "not under the sanitizers: their runtime needs the descriptors taken away";
+  GTEST_SKIP() << "not under the sanitizers: their runtime needs a pipe of its own";
 #endif
   PtySession::Options options;
   options.open_files_limit = 4;
