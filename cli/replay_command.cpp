@@ -14,7 +14,7 @@
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "program/program.h"
 
@@ -97,7 +97,7 @@ int RunReplay(const ReplayRequest& request, std::FILE* out, std::FILE* err) {
   std::fputs(ConsoleOutputText(platform.console_output()).c_str(), out);
 
   if (request.png_file) {
-    Picture picture;
+    RasterPicture picture;
     Rasterise(last.console(), picture);
     if (!WritePng(picture, *request.png_file)) {
       std::fprintf(err, "savings: cannot write %s\n", request.png_file->c_str());

@@ -11,7 +11,7 @@
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "program/program.h"
 
@@ -21,7 +21,7 @@ namespace {
 struct Expected {
   std::string rows;  // 25 lines, trailing blanks trimmed
   std::string console_output;
-  Picture picture;
+  RasterPicture picture;
 };
 
 std::string Trimmed(std::string row) {
@@ -83,7 +83,7 @@ TEST(Replay, MatchesTheScriptedScreenAndPicture) {
     std::string console_text = WithoutCarriageReturns(expected.console_output);
     if (!console_text.empty() && console_text.back() != '\n') console_text += '\n';
     EXPECT_EQ(run.out, expected.rows + console_text);
-    std::optional<Picture> picture = ReadPng(png_file);
+    std::optional<RasterPicture> picture = ReadPng(png_file);
     ASSERT_TRUE(picture.has_value());
     EXPECT_TRUE(*picture == expected.picture);
   }

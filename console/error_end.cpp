@@ -16,12 +16,12 @@ constexpr char kLineBreak[] = "\r\n";
 void AnyKeyPrompt(Console& console) {
   Platform& platform = console.platform();
   if (!platform.InputIsConsole() || !platform.OutputIsConsole()) return;
-  platform.WriteConsole(kLineBreak);
-  platform.WriteConsole(Utf8ToSjis("何かキーを押してください"));
-  platform.Pause();
+  platform.WriteConsole(console, kLineBreak);
+  platform.WriteConsole(console, Utf8ToSjis("何かキーを押してください"));
+  platform.Pause(console);
   platform.FlushKeys();
   (void)platform.WaitKey(console);
-  platform.WriteConsole(kLineBreak);
+  platform.WriteConsole(console, kLineBreak);
 }
 
 }  // namespace
@@ -39,13 +39,13 @@ std::string ErrorReport(const RunTimeError& error) {
 }
 
 void ReportRunTimeError(Console& console, const RunTimeError& error) {
-  console.platform().WriteConsole(ErrorReport(error));
+  console.platform().WriteConsole(console, ErrorReport(error));
   AnyKeyPrompt(console);
 }
 
 void ReportUserBreak(Console& console) {
   console.platform().FlushKeys();
-  console.platform().WriteConsole("*Break*");
+  console.platform().WriteConsole(console, "*Break*");
   AnyKeyPrompt(console);
 }
 

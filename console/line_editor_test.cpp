@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/run_time_error.h"
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 
 namespace savings {

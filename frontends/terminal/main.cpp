@@ -1,6 +1,8 @@
 // The terminal program: the calculator on the terminal it was started from.
 // With arguments it is the command line instead (cli/), and the screens do
 // not start.
+#include <cstdio>
+
 #include "cli/command_line.h"
 #include "frontends/terminal/terminal_platform.h"
 #include "program/program.h"
@@ -9,11 +11,14 @@ int main(int argc, char** argv) {
   if (argc > 1) return savings::RunCommandLine(argc, argv);
   savings::TerminalPlatform platform;
   savings::Console console(platform);
-  platform.Attach(console);
   try {
     return savings::RunProgram(console);
+  } catch (const savings::TerminalError& error) {
+    platform.RestoreConsole(console);
+    std::fprintf(stderr, "savings: %s\n", error.what());
+    return 1;
   } catch (...) {
-    platform.RestoreConsole();  // the terminal is put back even on a crash
+    platform.RestoreConsole(console);  // the terminal is put back even on a crash
     throw;
   }
 }

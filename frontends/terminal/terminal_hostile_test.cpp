@@ -1,7 +1,8 @@
 // build/savings on a pseudo-terminal under hostile conditions: a resize in
 // the middle of an entry, standard output closed or a broken pipe, locales
 // that are not UTF-8, keys arriving faster than they are drawn, a long paste
-// into an entry, and an error report that must outlive the program.
+// into an entry, an error report that must outlive the program, and no room
+// left for the signal pipe.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,6 +139,26 @@ TEST(TerminalHostileTest, StandardOutputClosed) {
   EXPECT_EQ(Exited(run.session.WaitExit()), 0);
   EXPECT_TRUE(run.ModesPutBack());
   EXPECT_TRUE(run.screen().cursor_visible());
+}
+
+// Without its signal pipe a SIGTERM could not put the terminal back: the
+// program says so and ends before it changes anything.
+TEST(TerminalHostileTest, NoRoomForTheSignalPipeEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime makes a pipe of its own to check memory before it
+  // reads it, which the same limit refuses, and then reports a false fault;
+  // the plain build runs this test.
+  GTEST_SKIP() << "not under the sanitizers: their runtime needs a pipe of its own";
+#endif
+  PtySession::Options options;
+  options.open_files_limit = 4;
+  Savings run(options);
+  EXPECT_TRUE(run.session.PumpUntil([&] {
+    return run.session.output().find("savings: cannot make the signal pipe") != std::string::npos;
+  })) << run.session.output();
+  EXPECT_EQ(Exited(run.session.WaitExit()), 1);
+  EXPECT_TRUE(run.ModesPutBack());
+  EXPECT_EQ(run.screen().RowText(17).find("処理番号"), std::string::npos);
 }
 
 TEST(TerminalHostileTest, BrokenPipeOnStandardOutput) {

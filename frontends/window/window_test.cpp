@@ -1,8 +1,7 @@
-// The window front-end: its key table, typed characters and text (shared with
-// the terminal and the browser), the console output on the
-// text layer, and the real window under SDL's offscreen video driver (keys in
-// as SDL events, what it shows and what PrintScreen saves, pixel for pixel
-// against the rasteriser), and savings-window itself started and ended.
+// The window front-end: its key table, and the real window under SDL's
+// offscreen video driver (keys and typed text in as SDL events, what it shows
+// and what PrintScreen saves, pixel for pixel against the rasteriser), and
+// savings-window itself started and ended.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,15 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "console/console_output.h"
 #include "console/line_editor.h"
 #include "console/run_time_error.h"
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
-#include "frontends/raster/console_output.h"
 #include "frontends/raster/png_file.h"
-#include "frontends/scripted/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/window/key_map.h"
-#include "frontends/window/text_input.h"
 #include "frontends/window/window_platform.h"
 #include "program/program.h"
 
@@ -80,48 +78,6 @@ TEST(KeyMapTest, KeysAsOnTheOriginalKeyboard) {
   }
 }
 
-TEST(TextInputTest, TypedTextAsShiftJisBytes) {
-  struct {
-    const char* utf8;
-    std::string sjis;
-    int refused;
-  } const cases[] = {
-      {"12", "12", 0}, {"預", "\x97\x61", 0}, {"ｱ", "\xB1", 0},    {"５％", "\x82\x54\x81\x93", 0},
-      {"😀", "", 1},    {"a😀b", "ab", 1},      {"\xE9\xA0", "", 1},  // cut short
-  };
-  for (const auto& c : cases) {
-    TypedText typed = TextToSjis(c.utf8);
-    EXPECT_EQ(typed.sjis, c.sjis) << c.utf8;
-    EXPECT_EQ(typed.refused, c.refused) << c.utf8;
-  }
-}
-
-TEST(ConsoleOutputTest, WritesFromTheCursorWithItsOwnPosition) {
-  TextScreen text;
-  text.SetCursor(10, 5);
-  text.PutText("123", Ending::kNone, 3);
-  ConsoleOutput output;
-  output.Write(text, "*Break*");
-  output.Write(text, "\r\n" + Utf8ToSjis("何か"));
-  EXPECT_EQ(RowText(text, 10, 1, 16), "    123*Break*  ");
-  EXPECT_EQ(RowText(text, 11, 1, 6), "何か  ");
-  EXPECT_EQ(text.At(10, 8).color, 7);
-  // The program's cursor is not moved by the console output.
-  EXPECT_EQ(text.cursor_row(), 10);
-  EXPECT_EQ(text.cursor_column(), 8);
-}
-
-TEST(ConsoleOutputTest, LineBreaksOnRow24Scroll) {
-  TextScreen text;
-  text.SetCursor(24, 1);
-  text.PutText("last", Ending::kNone, 7);
-  ConsoleOutput output;
-  output.Write(text, "\r\nA\r\nB");
-  EXPECT_EQ(RowText(text, 22, 1, 4), "last");
-  EXPECT_EQ(RowText(text, 23, 1, 1), "A");
-  EXPECT_EQ(RowText(text, 24, 1, 1), "B");
-}
-
 // ---- The window under SDL's offscreen video driver ----
 
 class WindowTest : public ::testing::Test {
@@ -166,13 +122,13 @@ void PushText(const char* utf8) {
 
 // What the window shows, picture pixel by picture pixel: every screen pixel
 // of a scaled picture pixel must have its colour.
-void ExpectWindowShows(WindowPlatform& window, const Picture& expected) {
+void ExpectWindowShows(WindowPlatform& window, const RasterPicture& expected) {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb = window.ReadWindow(width, height);
   SDL_Rect rect = window.PictureRect();
-  int scale = rect.w / Picture::kWidth;
+  int scale = rect.w / RasterPicture::kWidth;
   ASSERT_GE(scale, 1);
-  ASSERT_EQ(rect.h, Picture::kHeight * scale);
+  ASSERT_EQ(rect.h, RasterPicture::kHeight * scale);
   int wrong = 0;
   for (int y = 0; y < rect.h; ++y) {
     for (int x = 0; x < rect.w; ++x) {
@@ -187,18 +143,18 @@ void ExpectWindowShows(WindowPlatform& window, const Picture& expected) {
   EXPECT_EQ(wrong, 0);
 }
 
-Picture RasterOf(const Console& console) {
-  Picture picture;
+RasterPicture RasterOf(const Console& console) {
+  RasterPicture picture;
   Rasterise(console, picture);
   return picture;
 }
 
 // The rasteriser's picture of the program on the scripted platform, as it
 // waits after the last of the keys (each key one wait).
-Picture RasterAfter(std::string_view keys) {
+RasterPicture RasterAfter(std::string_view keys) {
   ScriptedPlatform scripted;
   scripted.Type(keys);
-  Picture picture;
+  RasterPicture picture;
   std::size_t waits = 0;
   scripted.on_wait = [&](const Console& c) {
     if (waits++ == keys.size()) Rasterise(c, picture);
@@ -211,7 +167,6 @@ Picture RasterAfter(std::string_view keys) {
 TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   int idle = 0;
   std::string period_title;
   window.on_idle = [&] {
@@ -237,8 +192,8 @@ TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
   EXPECT_EQ(idle, 3);
   EXPECT_NE(period_title.find("１年複利"), std::string::npos) << period_title;
   // Two PrintScreens, two files with the same picture: the annual menu.
-  std::optional<Picture> first = ReadPng("savings-1.png");
-  std::optional<Picture> second = ReadPng("savings-2.png");
+  std::optional<RasterPicture> first = ReadPng("savings-1.png");
+  std::optional<RasterPicture> second = ReadPng("savings-2.png");
   ASSERT_TRUE(first.has_value());
   ASSERT_TRUE(second.has_value());
   EXPECT_TRUE(*first == *second);
@@ -248,7 +203,6 @@ TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   int idle = 0;
   window.on_idle = [&] {
     ++idle;
@@ -265,7 +219,6 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
 TEST_F(WindowTest, LineEntryShowsTheCursorMarkAndClosingEndsIt) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   console.MoveCursor(6, 30);
   int idle = 0;
   bool marked = false;
@@ -289,11 +242,10 @@ TEST_F(WindowTest, LineEntryShowsTheCursorMarkAndClosingEndsIt) {
 TEST_F(WindowTest, ConsoleOutputIsShownAndTheClosingPromptEndsOnClose) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   console.MoveCursor(5, 1);
   console.PutText("12", Ending::kNone);
-  window.WriteConsole("*Break*");
-  window.Pause();
+  window.WriteConsole(console, "*Break*");
+  window.Pause(console);
   window.on_idle = [&] {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -312,7 +264,8 @@ TEST_F(WindowTest, KeysAndTextReachTheProgramInOrder) {
   PushText("a預");
   PushKey(SDLK_F3);
   PushKey(SDLK_c, KMOD_LCTRL);
-  PushText("😀");  // no Shift-JIS form: refused with the bell, no key
+  PushText("😀");         // no Shift-JIS form: refused with the bell, no key
+  PushText("\xC0\x80");  // an overlong NUL: two ill-formed bytes, two bells
   PushKey(SDLK_RETURN);
   std::vector<Key> keys;
   for (int i = 0; i < 6; ++i) keys.push_back(*window.WaitKey(console));
@@ -323,6 +276,7 @@ TEST_F(WindowTest, KeysAndTextReachTheProgramInOrder) {
                                Flags(Key::Byte(3), true, false),
                                Key::Byte(0x0D)};
   EXPECT_EQ(keys, expected);
+  EXPECT_EQ(window.bells(), 3);
 }
 
 // ---- savings-window itself ----
@@ -415,7 +369,7 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
   EXPECT_TRUE(ended) << "BackSpace did not end the program";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  std::optional<Picture> picture = ReadPng("savings-1.png");
+  std::optional<RasterPicture> picture = ReadPng("savings-1.png");
   ASSERT_TRUE(picture.has_value());
   EXPECT_TRUE(*picture == RasterAfter("91")) << "the saved picture is not the annual menu";
 }

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,12 @@ PtySession::PtySession(const std::string& executable, const Options& options)
     setenv("LC_ALL", options.lang.c_str(), 1);
     if (!options.locale_path.empty()) setenv("LOCPATH", options.locale_path.c_str(), 1);
     setenv("TERM", "xterm-256color", 1);
+    if (options.open_files_limit > 0) {
+      close_range(3, ~0U, 0);
+      rlimit limit{static_cast<rlim_t>(options.open_files_limit),
+                   static_cast<rlim_t>(options.open_files_limit)};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
     execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -30,6 +30,9 @@ class PtySession {
     enum class Output { kTerminal, kFile, kClosed, kBrokenPipe };
     Output output = Output::kTerminal;
     std::string stdout_file;  // for kFile
+    // When set, the program starts with descriptors 0-2 only and may hold no
+    // more than this many (4: room to load, too few for a pipe).
+    int open_files_limit = 0;
   };
 
   PtySession(const std::string& executable, const Options& options);
