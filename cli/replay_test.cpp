@@ -8,10 +8,10 @@
 #include <string>
 
 #include "cli/testing/run_process.h"
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
-#include "console/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "program/program.h"
 
