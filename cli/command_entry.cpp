@@ -5,15 +5,13 @@
 #include <optional>
 
 #include "cli/options.h"
+#include "console/line_buffer.h"
 #include "console/line_value.h"
 #include "console/parse_number.h"
 
 namespace savings {
 
 namespace {
-
-// The line editor holds at most this many bytes; the screen refuses more.
-constexpr std::size_t kLineBytes = 255;
 
 const char* UnitOf(FieldKind kind) {
   switch (kind) {
@@ -114,7 +112,9 @@ std::variant<CommandEntry, EntryRefused> TakeCommandEntry(FieldKind kind, std::s
   if (auto* untypable = std::get_if<Untypable>(&line))
     return Refused(kind, text, untypable->reason);
   const std::string& sjis = std::get<std::string>(line);
-  if (sjis.size() > kLineBytes) return Refused(kind, text, "an entry holds at most 255 bytes");
+  if (sjis.size() > LineBuffer::kCapacity)  // the line editor refuses more
+    return Refused(kind, text,
+                   "an entry holds at most " + std::to_string(LineBuffer::kCapacity) + " bytes");
   std::optional<std::string> value = TakeValue(sjis);
   if (!value) {
     bool comma = text.find(',') != std::string_view::npos;
