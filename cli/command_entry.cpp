@@ -25,7 +25,7 @@ const char* UnitOf(FieldKind kind) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A number such as "0.3", ".05E1" or "012" at the start of a text, and its
+// A number such as "0.3", ".05" or "012" at the start of a text, and its
 // value written with a digit 1 to 9 first: "3E-1", "5E-2", "12".
 struct LeadingDigitForm {
   std::string number;  // the text's number, as typed
