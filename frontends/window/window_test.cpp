@@ -5,12 +5,15 @@
 // against the rasteriser), and savings-window itself started and ended.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "frontends/window/text_input.h"
 #include "frontends/window/window_platform.h"
 #include "menus/program.h"
+#include "menus/testing/menu_screens.h"
 
 namespace savings {
 namespace {
@@ -258,8 +262,14 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
   };
   EXPECT_EQ(RunProgram(console), 0);
   EXPECT_EQ(idle, 1);
-  // Nothing was written to the console output: no report, no prompt.
-  EXPECT_EQ(RowText(console.text(), 1, 1, 10), std::string(10, ' '));
+  // Nothing was written to the console output: no report, no prompt. It
+  // would begin at the cursor, under the menu's last row; the screen is the
+  // main menu and nothing else.
+  EXPECT_EQ(console.text().cursor_row(), 18);
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_EQ(RowText(console.text(), row), menu_screens::ExpectedRow(menu_screens::kMainMenu, row))
+        << "row " << row;
+  }
 }
 
 TEST_F(WindowTest, LineEntryShowsTheCursorMarkAndClosingEndsIt) {
@@ -341,12 +351,47 @@ pid_t StartWindow() {
   return pid;
 }
 
+// A line of /proc/PID/status, such as "SigCgt:", without its name; "" when
+// there is none.
+std::string StatusField(pid_t pid, const std::string& name) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(file, line);)
+    if (line.rfind(name, 0) == 0) return line.substr(name.size());
+  return "";
+}
+
+// SDL is up and waits: SIGTERM is caught (SDL turns it into a quit event),
+// and the main thread sleeps in the event wait (a timed sleep under the
+// offscreen driver, a poll under X).
+bool WindowWaits(pid_t pid) {
+  const std::string caught = StatusField(pid, "SigCgt:");
+  if (caught.empty() || !((std::stoull(caught, nullptr, 16) >> (SIGTERM - 1)) & 1)) return false;
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(syscall >> number)) return false;  // "running"
+  return number == SYS_clock_nanosleep || number == SYS_nanosleep || number == SYS_ppoll
+#ifdef SYS_poll
+         || number == SYS_poll
+#endif
+      ;
+}
+
 TEST_F(WindowTest, ExecutableStartsWaitsAndEndsOnTerminate) {
   pid_t pid = StartWindow();
   ASSERT_GE(pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "savings-window ended by itself";
+  bool waits = false;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !waits && std::chrono::steady_clock::now() < end;) {
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "savings-window ended by itself";
+    waits = WindowWaits(pid);
+    if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!waits) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "savings-window did not come to its wait";
+  }
   // SDL turns SIGTERM into a quit event: the window's orderly end.
   kill(pid, SIGTERM);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -382,7 +427,12 @@ bool WaitFor(Done done, int milliseconds = 10000) {
 }
 
 TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
-  if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  if (!Have("Xvfb") || !Have("xdotool")) {
+    // CI must test the real window: there the missing tools fail the test.
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && *ci != '\0') FAIL() << "needs Xvfb and xdotool, and CI is set";
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
   unsetenv("SDL_VIDEODRIVER");
   std::string display = ":" + std::to_string(100 + getpid() % 800);
   pid_t xvfb = Spawn({"Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
