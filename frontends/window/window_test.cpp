@@ -443,15 +443,23 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
   };
   bool shown = WaitFor([&] { return xdotool("search --onlyvisible --classname savings-window"); });
+  // PrintScreen until a picture saved whole (it reads back) shows the annual
+  // menu: the keys before it may still be on their way through the X server
+  // and the input method.
+  const Picture annual_menu = RasterAfter("91");
+  bool saved = false;
   if (shown) {
     xdotool("search --onlyvisible --classname savings-window windowfocus --sync");
     xdotool("key 9 1");  // a refused key, then the annual menu
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    xdotool("key Print");
+    for (int n = 1; !saved && n <= 20; ++n) {
+      xdotool("key Print");
+      const std::string file = "savings-" + std::to_string(n) + ".png";
+      std::optional<Picture> picture;
+      if (!WaitFor([&] { return (picture = ReadPng(file)).has_value(); })) break;
+      saved = *picture == annual_menu;
+    }
   }
-  bool saved = shown && WaitFor([] { return std::filesystem::exists("savings-1.png"); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written whole
-  if (saved) xdotool("key BackSpace");                          // ends the program from the menu
+  if (saved) xdotool("key BackSpace");  // ends the program from the menu
   int status = -1;
   bool ended = saved && WaitFor([&] { return waitpid(window, &status, WNOHANG) == window; });
   if (!ended) {
@@ -461,13 +469,9 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
   ASSERT_TRUE(shown) << "no window appeared";
-  ASSERT_TRUE(saved) << "PrintScreen saved no picture";
+  ASSERT_TRUE(saved) << "PrintScreen saved no picture of the annual menu";
   EXPECT_TRUE(ended) << "BackSpace did not end the program";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-  std::optional<Picture> picture = ReadPng("savings-1.png");
-  ASSERT_TRUE(picture.has_value());
-  EXPECT_TRUE(*picture == RasterAfter("91")) << "the saved picture is not the annual menu";
 }
 
 }  // namespace
