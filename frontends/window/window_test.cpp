@@ -27,8 +27,8 @@
 #include "frontends/window/key_map.h"
 #include "frontends/window/text_input.h"
 #include "frontends/window/window_platform.h"
-#include "menus/program.h"
 #include "menus/testing/menu_screens.h"
+#include "program/program.h"
 
 namespace savings {
 namespace {
