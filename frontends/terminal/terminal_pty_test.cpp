@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
 #include "frontends/terminal/testing/savings_run.h"
@@ -206,25 +205,29 @@ TEST(TerminalTest, SighupPutsTheTerminalBack) {
 // it is stopped the shell puts its own modes back, and SIGCONT must bring
 // raw mode back before the next key is read.
 TEST(TerminalTest, ContinuedAfterAStopTheTerminalIsRawAgain) {
-  for (int stop : {SIGTSTP, SIGSTOP}) {
+  struct {
+    int signal_number;
+    const char* name;
+  } const stops[] = {{SIGTSTP, "SIGTSTP"}, {SIGSTOP, "SIGSTOP"}};
+  for (const auto& [stop, name] : stops) {
     PtySession::Options options;
     options.as_job = stop == SIGTSTP;
     Savings run(options);
-    ASSERT_TRUE(run.WaitForMainMenu()) << strsignal(stop);
+    ASSERT_TRUE(run.WaitForMainMenu()) << name;
     const termios raw = run.session.Modes();
     ASSERT_FALSE(SameModes(raw, run.session.initial_modes()));
     run.session.Signal(stop);
     ASSERT_TRUE(run.session.PumpUntil([&] { return ProcessState(run.session.pid()) == 'T'; }))
-        << strsignal(stop) << " did not stop the program";
+        << name << " did not stop the program";
     run.session.SetModes(run.session.initial_modes());
     run.session.Signal(SIGCONT);
     EXPECT_TRUE(run.session.PumpUntil([&] { return SameModes(run.session.Modes(), raw); }))
-        << "not raw after " << strsignal(stop) << " and SIGCONT";
+        << "not raw after " << name << " and SIGCONT";
     run.session.Type("1");
-    EXPECT_TRUE(WaitForMenu(run, kPeriodMenus[0])) << strsignal(stop);
+    EXPECT_TRUE(WaitForMenu(run, kPeriodMenus[0])) << name;
     run.session.Type("\x7f");
-    EXPECT_EQ(Exited(run.session.WaitExit()), 0) << strsignal(stop);
-    EXPECT_TRUE(run.ModesPutBack()) << strsignal(stop);
+    EXPECT_EQ(Exited(run.session.WaitExit()), 0) << name;
+    EXPECT_TRUE(run.ModesPutBack()) << name;
   }
 }
 
