@@ -4,9 +4,11 @@
 #include "frontends/raster/rasteriser.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "console/shift_jis.h"
 #include "frontends/raster/glyphs.h"
@@ -223,7 +225,9 @@ TEST(PngFileTest, WrittenPictureReadsBackEqual) {
   s.console.DrawBox(10, 10, 600, 390, 2);
   s.console.PutText(Utf8ToSjis("預貯金 ABC ｱｲｳ"), Ending::kNone);
   RasterPicture picture = s.Draw();
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "rasteriser_test.png";
+  // A name of this process's own: other builds on the machine run this test too.
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("rasteriser_test_" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(WritePng(picture, path.string()));
   std::optional<RasterPicture> back = ReadPng(path.string());
   std::filesystem::remove(path);

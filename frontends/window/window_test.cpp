@@ -4,12 +4,15 @@
 // savings-window itself started and ended.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/window_platform.h"
+#include "menus/testing/menu_screens.h"
 #include "program/program.h"
 
 namespace savings {
@@ -212,8 +216,14 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
   };
   EXPECT_EQ(RunProgram(console), 0);
   EXPECT_EQ(idle, 1);
-  // Nothing was written to the console output: no report, no prompt.
-  EXPECT_EQ(RowText(console.text(), 1, 1, 10), std::string(10, ' '));
+  // Nothing was written to the console output: no report, no prompt. It
+  // would begin at the cursor, under the menu's last row; the screen is the
+  // main menu and nothing else.
+  EXPECT_EQ(console.text().cursor_row(), 18);
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_EQ(RowText(console.text(), row), menu_screens::ExpectedRow(menu_screens::kMainMenu, row))
+        << "row " << row;
+  }
 }
 
 TEST_F(WindowTest, LineEntryShowsTheCursorMarkAndClosingEndsIt) {
@@ -295,12 +305,47 @@ pid_t StartWindow() {
   return pid;
 }
 
+// A line of /proc/PID/status, such as "SigCgt:", without its name; "" when
+// there is none.
+std::string StatusField(pid_t pid, const std::string& name) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(file, line);)
+    if (line.rfind(name, 0) == 0) return line.substr(name.size());
+  return "";
+}
+
+// SDL is up and waits: SIGTERM is caught (SDL turns it into a quit event),
+// and the main thread sleeps in the event wait (a timed sleep under the
+// offscreen driver, a poll under X).
+bool WindowWaits(pid_t pid) {
+  const std::string caught = StatusField(pid, "SigCgt:");
+  if (caught.empty() || !((std::stoull(caught, nullptr, 16) >> (SIGTERM - 1)) & 1)) return false;
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(syscall >> number)) return false;  // "running"
+  return number == SYS_clock_nanosleep || number == SYS_nanosleep || number == SYS_ppoll
+#ifdef SYS_poll
+         || number == SYS_poll
+#endif
+      ;
+}
+
 TEST_F(WindowTest, ExecutableStartsWaitsAndEndsOnTerminate) {
   pid_t pid = StartWindow();
   ASSERT_GE(pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "savings-window ended by itself";
+  bool waits = false;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !waits && std::chrono::steady_clock::now() < end;) {
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "savings-window ended by itself";
+    waits = WindowWaits(pid);
+    if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!waits) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "savings-window did not come to its wait";
+  }
   // SDL turns SIGTERM into a quit event: the window's orderly end.
   kill(pid, SIGTERM);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -336,7 +381,12 @@ bool WaitFor(Done done, int milliseconds = 10000) {
 }
 
 TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
-  if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  if (!Have("Xvfb") || !Have("xdotool")) {
+    // CI must test the real window: there the missing tools fail the test.
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && *ci != '\0') FAIL() << "needs Xvfb and xdotool, and CI is set";
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
   unsetenv("SDL_VIDEODRIVER");
   std::string display = ":" + std::to_string(100 + getpid() % 800);
   pid_t xvfb = Spawn({"Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
@@ -347,15 +397,23 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
   };
   bool shown = WaitFor([&] { return xdotool("search --onlyvisible --classname savings-window"); });
+  // PrintScreen until a picture saved whole (it reads back) shows the annual
+  // menu: the keys before it may still be on their way through the X server
+  // and the input method.
+  const RasterPicture annual_menu = RasterAfter("91");
+  bool saved = false;
   if (shown) {
     xdotool("search --onlyvisible --classname savings-window windowfocus --sync");
     xdotool("key 9 1");  // a refused key, then the annual menu
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    xdotool("key Print");
+    for (int n = 1; !saved && n <= 20; ++n) {
+      xdotool("key Print");
+      const std::string file = "savings-" + std::to_string(n) + ".png";
+      std::optional<RasterPicture> picture;
+      if (!WaitFor([&] { return (picture = ReadPng(file)).has_value(); })) break;
+      saved = *picture == annual_menu;
+    }
   }
-  bool saved = shown && WaitFor([] { return std::filesystem::exists("savings-1.png"); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written whole
-  if (saved) xdotool("key BackSpace");                          // ends the program from the menu
+  if (saved) xdotool("key BackSpace");  // ends the program from the menu
   int status = -1;
   bool ended = saved && WaitFor([&] { return waitpid(window, &status, WNOHANG) == window; });
   if (!ended) {
@@ -365,13 +423,9 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
   ASSERT_TRUE(shown) << "no window appeared";
-  ASSERT_TRUE(saved) << "PrintScreen saved no picture";
+  ASSERT_TRUE(saved) << "PrintScreen saved no picture of the annual menu";
   EXPECT_TRUE(ended) << "BackSpace did not end the program";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-  std::optional<RasterPicture> picture = ReadPng("savings-1.png");
-  ASSERT_TRUE(picture.has_value());
-  EXPECT_TRUE(*picture == RasterAfter("91")) << "the saved picture is not the annual menu";
 }
 
 }  // namespace
