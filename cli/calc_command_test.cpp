@@ -177,6 +177,9 @@ TEST(Calc, EntryOfExactlyOneLineIsTaken) {
   EXPECT_NE(run.out.find("          2円になります"), std::string::npos) << run.out;
 }
 
+// Every error an entry or a formula can raise. The other two numbers cannot
+// come from calc: 2 needs an "&" form, which no entry beginning with 1 to 9
+// is, and 62 the end of redirected input in an entry.
 TEST(Calc, RunTimeErrorsPrintTheReportAndExitOne) {
   struct Case {
     Args args;
