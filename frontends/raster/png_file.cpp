@@ -7,42 +7,76 @@ namespace savings {
 
 namespace {
 
-png_image RgbImage() {
+png_image RgbHeader(int width, int height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = Picture::kWidth;
-  image.height = Picture::kHeight;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
   return image;
 }
 
-}  // namespace
-
-bool WritePng(const Picture& picture, std::FILE* file) {
-  png_image image = RgbImage();
-  bool ok = png_image_write_to_stdio(&image, file, 0, picture.data(), Picture::kPitch, nullptr);
+bool WriteRgb(const std::uint8_t* rgb, int width, int height, int pitch, std::FILE* file) {
+  png_image image = RgbHeader(width, height);
+  bool ok = png_image_write_to_stdio(&image, file, 0, rgb, pitch, nullptr);
   png_image_free(&image);
   return ok;
 }
 
-bool WritePng(const Picture& picture, const std::string& path) {
+bool WriteRgbFile(const std::uint8_t* rgb, int width, int height, int pitch,
+                  const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  bool ok = WritePng(picture, file);
+  bool ok = WriteRgb(rgb, width, height, pitch, file);
   return std::fclose(file) == 0 && ok;
 }
 
-std::optional<Picture> ReadPng(const std::string& path) {
+}  // namespace
+
+bool WritePng(const RasterPicture& picture, std::FILE* file) {
+  return WriteRgb(picture.data(), RasterPicture::kWidth, RasterPicture::kHeight,
+                  RasterPicture::kPitch, file);
+}
+
+bool WritePng(const RasterPicture& picture, const std::string& path) {
+  return WriteRgbFile(picture.data(), RasterPicture::kWidth, RasterPicture::kHeight,
+                      RasterPicture::kPitch, path);
+}
+
+bool WritePng(const RgbImage& image, const std::string& path) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
+    return false;
+  }
+  return WriteRgbFile(image.rgb.data(), image.width, image.height, image.width * 3, path);
+}
+
+std::optional<RgbImage> ReadRgbPng(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  if (image.width != Picture::kWidth || image.height != Picture::kHeight) {
+  image.format = PNG_FORMAT_RGB;
+  RgbImage result;
+  result.width = static_cast<int>(image.width);
+  result.height = static_cast<int>(image.height);
+  result.rgb.resize(static_cast<std::size_t>(result.width) * result.height * 3);
+  if (!png_image_finish_read(&image, nullptr, result.rgb.data(), result.width * 3, nullptr)) {
+    return std::nullopt;
+  }
+  return result;
+}
+
+std::optional<RasterPicture> ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  if (image.width != RasterPicture::kWidth || image.height != RasterPicture::kHeight) {
     png_image_free(&image);
     return std::nullopt;
   }
   image.format = PNG_FORMAT_RGB;
-  Picture picture;
-  if (!png_image_finish_read(&image, nullptr, picture.data(), Picture::kPitch, nullptr)) {
+  RasterPicture picture;
+  if (!png_image_finish_read(&image, nullptr, picture.data(), RasterPicture::kPitch, nullptr)) {
     return std::nullopt;
   }
   return picture;

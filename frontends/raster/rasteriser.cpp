@@ -30,7 +30,7 @@ constexpr std::array<std::uint32_t, 8> kPacked = [] {
 }();
 
 // The eight pixels of one cell row that show text: bit 7 is the leftmost.
-std::uint8_t TextBits(const Glyph& glyph, CellPart part, int y) {
+std::uint8_t TextBits(const GlyphBitmap& glyph, CellPart part, int y) {
   std::uint16_t row = glyph.rows[static_cast<std::size_t>(y)];
   return static_cast<std::uint8_t>(part == CellPart::kRight ? row : row >> 8);
 }
@@ -38,14 +38,17 @@ std::uint8_t TextBits(const Glyph& glyph, CellPart part, int y) {
 // The pixel rows of a cell that the cursor mark covers: [first, 16).
 int CursorMarkTop(CursorMark mark) { return mark == CursorMark::kLowerHalf ? kCellHeight / 2 : 0; }
 
-void DrawCell(const Console& console, int row, int column, bool has_mark, Picture& picture) {
+void DrawCell(const Console& console, int row, int column, bool has_mark, RasterPicture& picture) {
   const Cell& cell = console.text().At(row, column);
   const GraphicsPlane& plane = console.graphics();
-  const Glyph& glyph = GlyphOf(cell.code);
+  const GlyphBitmap& glyph = GlyphOf(cell.code);
   std::uint32_t ink = kPacked[cell.color & 7];
   bool reverse = (cell.color & kReverseBit) != 0;
   int mark_top = has_mark ? CursorMarkTop(console.cursor_mark()) : kCellHeight;
   int x0 = (column - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
+  // The row's last pixel takes its three bytes only: a fourth would land on
+  // the first pixel of the row below, which column 1 has already drawn.
+  std::size_t last_pixel_bytes = column == kColumns ? 3 : sizeof(std::uint32_t);
   for (int y = 0; y < kCellHeight; ++y) {
     std::uint8_t bits = TextBits(glyph, cell.part, y);
     // Reverse video and the cursor mark each invert the character's pixels.
@@ -54,18 +57,18 @@ void DrawCell(const Console& console, int row, int column, bool has_mark, Pictur
     for (int x = 0; x < kCellWidth; ++x, out += 3) {
       bool lit = (bits >> (7 - x)) & 1;
       std::uint32_t c = lit ? ink : kPacked[plane.At(x0 + x, y0 + y)];
-      std::memcpy(out, &c, sizeof c);
+      std::memcpy(out, &c, x == kCellWidth - 1 ? last_pixel_bytes : sizeof c);
     }
   }
 }
 
 }  // namespace
 
-void Rasterise(const Console& console, Picture& picture) {
+void Rasterise(const Console& console, RasterPicture& picture) {
   const TextScreen& text = console.text();
   bool mark = console.cursor_mark() != CursorMark::kHidden;
   // Past the end of a row (column 81) the mark stays on the last column.
-  int mark_column = text.cursor_column() > kColumns ? kColumns : text.cursor_column();
+  int mark_column = text.cursor_cell();
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       bool has_mark = mark && row == text.cursor_row() && column == mark_column;
