@@ -12,20 +12,24 @@
 // Resolves when the user asks for a new run on the page's end notice.
 EM_ASYNC_JS(void, PageEnded, (), { await Module.page.ended(); });
 
-// Hands the page the two entries below, with the key name passed as UTF-8 on
-// the wasm stack.
+// Hands the page the entries below, with texts passed as UTF-8 on the wasm
+// stack (the page passes short ones only).
 EM_JS(void, PageConnect, (), {
+  function withUtf8(string, call) {
+    var top = stackSave();
+    var size = lengthBytesUTF8(string) + 1;
+    var text = stackAlloc(size);
+    stringToUTF8(string, text, size);
+    var result = call(text);
+    stackRestore(top);
+    return result;
+  }
   Module.page.connect({
     keyDown: function(key, modifiers) {
-      var top = stackSave();
-      var size = lengthBytesUTF8(key) + 1;
-      var text = stackAlloc(size);
-      stringToUTF8(key, text, size);
-      var taken = _savings_key_down(text, modifiers);
-      stackRestore(top);
-      return taken !== 0;
+      return withUtf8(key, function(text) { return _savings_key_down(text, modifiers); }) !== 0;
     },
     character: function(codePoint) { _savings_character(codePoint); },
+    paste: function(string) { withUtf8(string, _savings_paste); },
   });
 });
 // clang-format on
@@ -52,6 +56,11 @@ EMSCRIPTEN_KEEPALIVE void savings_character(unsigned code_point) {
     return;
   }
   for (char byte : *bytes) platform->Queue(savings::Key::Byte(static_cast<std::uint8_t>(byte)));
+}
+
+// Pasted text: its first line typed as keys, up to what one entry holds.
+EMSCRIPTEN_KEEPALIVE void savings_paste(const char* utf8) {
+  if (auto* platform = savings::WebPlatform::current()) platform->Paste(utf8);
 }
 
 }  // extern "C"
