@@ -58,6 +58,7 @@ void WebPlatform::Paste(std::string_view utf8) {
 std::optional<Key> WebPlatform::WaitKey(const Console& console) {
   // Keys typed ahead are taken without a redraw in between; the picture is
   // brought up to date only when the program really waits.
+  announcer_.Waiting(console);
   while (keys_.empty()) {
     Show(console);
     PageWaitForInput();

@@ -37,17 +37,19 @@
   const rows = [];
   for (let i = 0; i < ROWS; ++i) rows.push(screenText.appendChild(document.createElement('div')));
 
-  // Whole-number scaling in device pixels, 16:10 kept, in the room the tools,
-  // the key pad and the legend leave; narrower than the picture, it fits the
-  // width at whatever scale that takes.
+  // Whole-number scaling in device pixels, 16:10 kept, in the room the tools
+  // and the key pad leave; where the picture does not fit at one
+  // CSS pixel a pixel (a phone), it fits the room at whatever scale that takes.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const main = document.querySelector('main');
-    const others = main.offsetHeight - screen.offsetHeight;
-    const width = window.innerWidth - 16;
-    const height = Math.max(HEIGHT / 4, window.innerHeight - others);
-    const whole = Math.floor(Math.min((width * ratio) / WIDTH, (height * ratio) / HEIGHT));
-    scale = whole >= 1 ? whole / ratio : Math.min(width / WIDTH, height / HEIGHT);
+    // The legend may go below the fold: it is read, not used while typing.
+    const legend = document.getElementById('legend');
+    const others = main.offsetHeight - screen.offsetHeight - legend.offsetHeight - 8;
+    const width = document.documentElement.clientWidth - 16;
+    const height = Math.max(HEIGHT / 4, document.documentElement.clientHeight - others);
+    const fits = Math.min(width / WIDTH, height / HEIGHT);
+    scale = fits < 1 ? fits : Math.floor(fits * ratio) / ratio;
     canvas.style.width = WIDTH * scale + 'px';
     canvas.style.height = HEIGHT * scale + 'px';
     placeKeys();
@@ -162,10 +164,11 @@
     fit();
   }
 
+  // The field is focused anew, so that the device opens its keyboard for it.
   function openSystemKeyboard() {
-    keys.inputMode = 'text';
     keys.blur();
-    keys.focus();
+    keys.inputMode = 'text';
+    keys.focus({ preventScroll: true });
   }
 
   const actions = {
