@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/number_test_util.h"
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 
 namespace savings {

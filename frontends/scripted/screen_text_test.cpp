@@ -1,6 +1,6 @@
 // The screen as text: rows of the text layer, trailing blanks trimmed, the
 // graphics left out.
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 
 #include <gtest/gtest.h>
 

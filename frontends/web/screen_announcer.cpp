@@ -4,8 +4,8 @@
 // first wait without the mark after an entry is the result.
 #include "frontends/web/screen_announcer.h"
 
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/screen_text.h"
 
 namespace savings {
 

@@ -30,8 +30,8 @@ class AnnouncedPlatform : public ScriptedPlatform {
     ScriptedPlatform::Bell();
     announcer.Bell();
   }
-  void WriteConsole(std::string_view sjis) override {
-    ScriptedPlatform::WriteConsole(sjis);
+  void WriteConsole(Console& console, std::string_view sjis) override {
+    ScriptedPlatform::WriteConsole(console, sjis);
     announcer.ConsoleOutput(sjis);
   }
 

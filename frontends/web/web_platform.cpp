@@ -4,7 +4,7 @@
 #include <emscripten.h>
 
 #include "console/pasted_text.h"
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 
 // The page's side of each call; Module.page is set up by page.js.
 // clang-format off
@@ -30,9 +30,6 @@ namespace savings {
 namespace {
 
 WebPlatform* active = nullptr;
-
-// The pause before the closing prompt takes its key.
-constexpr int kPauseMilliseconds = 200;
 
 }  // namespace
 
@@ -74,30 +71,30 @@ void WebPlatform::Bell() {
   PageBell();
 }
 
-void WebPlatform::WriteConsole(std::string_view sjis) {
+void WebPlatform::WriteConsole(Console& console, std::string_view sjis) {
   announcer_.ConsoleOutput(sjis);
-  if (console_ != nullptr) output_.Write(console_->text(), sjis);
+  output_.Write(console.text(), sjis);
 }
 
 // The report is in view during the pause; keys typed meanwhile are queued
 // for the flush that follows.
-void WebPlatform::Pause() {
-  if (console_ != nullptr) Show(*console_);
-  PageSleep(kPauseMilliseconds);
+void WebPlatform::Pause(const Console& console) {
+  Show(console);
+  PageSleep(static_cast<int>(kPromptPause.count()));
 }
 
-void WebPlatform::CaptureConsole() { PageStarted(); }
+void WebPlatform::CaptureConsole(const Console&) { PageStarted(); }
 
 // The page has no state of its own to give back; the picture after the end
 // is drawn by ShowEnd, which has the console.
-void WebPlatform::RestoreConsole() {}
+void WebPlatform::RestoreConsole(const Console&) {}
 
 void WebPlatform::Show(const Console& console) {
   image_.Draw(console);
   std::string text = ScreenText(console.text());
   std::string said = announcer_.Take();
   PageShow(image_.rgba(), CanvasImage::kBytes, console.text().cursor_row(),
-           console.text().cursor_column(), text.c_str(), said.c_str());
+           console.text().cursor_cell(), text.c_str(), said.c_str());
 }
 
 void WebPlatform::ShowEnd(const Console& console) {

@@ -4,7 +4,9 @@
 // touch, the screen's text for screen readers with a live region, copy and
 // paste, and the service worker that keeps the page working offline. The
 // program (savings.js) calls Module.page; the page calls the program through
-// the functions it hands to connect().
+// the functions it hands to connect(). The key handling is in three places:
+// this file takes the events, web/main.cpp passes them on, and
+// web/dom_keys.cpp says which keys they are.
 'use strict';
 
 (function () {
@@ -26,7 +28,7 @@
   const image = context.createImageData(WIDTH, HEIGHT);
   const coarse = window.matchMedia('(pointer: coarse)');
 
-  let program = null;    // { keyDown(key, modifiers) -> bool, character(codePoint), paste(text) }
+  let program = null;    // { keyDown(key, modifiers) -> bool, text(string), paste(string) }
   let waiter = null;     // resolves the program's wait for input
   let restarter = null;  // resolves the wait on the end notice
   let audio = null;
@@ -114,16 +116,16 @@
       return;
     }
     if (!program) return;
-    if (!program.keyDown(key, 0) && [...key].length === 1) program.character(key.codePointAt(0));
+    if (!program.keyDown(key, 0) && [...key].length === 1) program.text(key);
   }
 
   // Typed characters, the input method's among them, arrive as the field's
-  // text, one code point at a time.
+  // text, passed on whole.
   function takeText() {
     const typed = keys.value;
     keys.value = '';
-    if (!program || restarter) return;
-    for (const ch of typed) program.character(ch.codePointAt(0));
+    if (!program || restarter || typed === '') return;
+    program.text(typed);
   }
 
   function paste(pasted) {
@@ -234,7 +236,7 @@
       show(rgba, row, column, screenRows, said) {
         image.data.set(rgba);
         context.putImageData(image, 0, 0);
-        cursor = { row, column: Math.min(column, 80) };
+        cursor = { row, column };  // the cell the cursor is shown in
         placeKeys();
         showText(screenRows);
         if (said) say(said);

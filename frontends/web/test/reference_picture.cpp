@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/raster/console_output.h"
+#include "console/console_output.h"
+#include "console/screen_text.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
-#include "frontends/scripted/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/web/dom_keys.h"
 #include "program/program.h"
@@ -25,14 +25,12 @@ namespace {
 // page (and the window) show it.
 class ReferencePlatform : public ScriptedPlatform {
  public:
-  void Attach(Console& console) { console_ = &console; }
-  void WriteConsole(std::string_view sjis) override {
-    ScriptedPlatform::WriteConsole(sjis);
-    if (console_ != nullptr) output_.Write(console_->text(), sjis);
+  void WriteConsole(Console& console, std::string_view sjis) override {
+    ScriptedPlatform::WriteConsole(console, sjis);
+    output_.Write(console.text(), sjis);
   }
 
  private:
-  Console* console_ = nullptr;
   ConsoleOutput output_;
 };
 
@@ -80,7 +78,7 @@ int main(int argc, char** argv) {
     if (!AddStep(platform, argv[i])) return 2;
   // The picture of the first wait with every key taken: what the page shows
   // once it has handled the last key.
-  std::optional<Picture> picture;
+  std::optional<RasterPicture> picture;
   std::string text;
   platform.on_wait = [&](const Console& console) {
     if (picture || platform.keys_left() > 0) return;
@@ -89,7 +87,6 @@ int main(int argc, char** argv) {
     text = ScreenText(console.text());
   };
   Console console(platform);
-  platform.Attach(console);
   RunProgram(console);
   if (!picture || !WritePng(*picture, argv[1])) {
     std::fprintf(stderr, "reference_picture: no picture written to %s\n", argv[1]);

@@ -1,5 +1,7 @@
-// Reading the console model back as UTF-8 text: a row, a stretch of a row, and
-// the whole screen as the front-ends copy it and mirror it for screen readers.
+// The text screen read back as UTF-8: a row, a stretch of a row, and the
+// whole screen as the front-ends copy it. Whatever shows the screen's text
+// outside the picture (a replay's output, a page's text for screen readers,
+// a copy to the clipboard, the tests) reads it here.
 #pragma once
 
 #include <string>
