@@ -431,6 +431,32 @@ test('copy puts the screen\'s rows on the clipboard; paste types one entry', asy
   await context.close();
 });
 
+test('the page can be installed: its manifest as the browser reads it, with the icons', async () => {
+  const { page } = await openPage();
+  const session = await page.context().newCDPSession(page);
+  const { errors, data } = await session.send('Page.getAppManifest');
+  assert.deepEqual(errors, []);
+  const manifest = JSON.parse(data);
+  assert.equal(manifest.name, '預貯金計算');
+  assert.equal(manifest.display, 'standalone');
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+  assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+  // Each icon is a PNG of the size it claims; the favicon too.
+  const icons = [...manifest.icons.map((icon) => [icon.src, icon.sizes]),
+                 [await page.evaluate(() => document.querySelector('link[rel="icon"]').href), '32x32']];
+  assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
+  for (const [src, sizes] of icons) {
+    const size = await page.evaluate(async (source) => {
+      const image = new Image();
+      image.src = new URL(source, location.href).href;
+      await image.decode();
+      return `${image.naturalWidth}x${image.naturalHeight}`;
+    }, src);
+    assert.equal(size, sizes, src);
+  }
+  await page.close();
+});
+
 test('after one visit the page works offline: the menu draws and a key works', async () => {
   // A server of its own, shut down before the reload, so that nothing can
   // come from the network whatever the browser's offline mode covers.
