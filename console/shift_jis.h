@@ -21,6 +21,9 @@ using SjisCode = std::uint16_t;
 
 constexpr bool IsTwoByte(SjisCode code) { return code > 0xFF; }
 
+// The full-width (ideographic) space, U+3000: a blank two columns wide.
+inline constexpr SjisCode kFullWidthSpace = 0x8140;
+
 // A byte 0x40-0xFC other than 0x7F can follow a lead byte.
 constexpr bool IsTrailByte(std::uint8_t byte) {
   return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
