@@ -327,7 +327,8 @@ test('on a phone a whole calculation is tapped on the key pad, and nothing needs
 
   // No tap has asked for the phone's own keyboard: the field that holds the
   // keys wants none. The system-keyboard button asks for it.
-  assert.equal(await page.evaluate(() => document.getElementById('keys').inputMode), 'none');
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.id,
+                                              document.activeElement.inputMode]), ['keys', 'none']);
   await page.tap('[data-action="system-keyboard"]');
   assert.deepEqual(await page.evaluate(() => [document.activeElement.id,
                                               document.activeElement.inputMode]), ['keys', 'text']);
