@@ -36,6 +36,15 @@ const screenRows = (page) =>
   page.evaluate(() => [...document.querySelectorAll('#screen-text > *')].map((row) => row.textContent));
 const announced = (page) => page.evaluate(() => document.getElementById('announcement').textContent);
 
+// Waits until row `row` of the text mirror matches `pattern`: the program
+// has drawn it.
+async function untilRow(page, row, pattern) {
+  await page.waitForFunction(([index, source]) => {
+    const line = document.querySelectorAll('#screen-text > *')[index - 1]?.textContent ?? '';
+    return new RegExp(source).test(line);
+  }, [row, pattern.source]);
+}
+
 // The serious and critical findings of axe-core on the page as it stands.
 async function seriousViolations(page) {
   await page.evaluate(axeSource);
@@ -173,17 +182,22 @@ test('copy puts the screen\'s rows on the clipboard; paste types one entry', asy
   // The clipboard's text through the paste button: its first line only.
   await page.evaluate(() => navigator.clipboard.writeText('1000\n5\n2000\n'));
   await page.click('[data-action="paste"]');
+  // The button reads the clipboard asynchronously: wait for the rate field.
+  await untilRow(page, 7, /年利率.*％$/);
   await idle(page);
   // The browser's own paste (its menu), into the field that takes the keys.
   await page.evaluate(() => navigator.clipboard.writeText('5\r\n'));
   const session = await context.newCDPSession(page);
   await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', commands: ['paste'] });
+  await untilRow(page, 8, /目標金額.*円$/);
   await idle(page);
   const typed = ['type:1', 'type:4', 'type:1000', 'press:Enter', 'type:5', 'press:Enter'];
   const reference = await expectNativePicture(page, typed, 'pasted');
   assert.deepEqual(await screenRows(page), reference.split('\n'));
 
   await page.click('[data-action="copy"]');
+  // The copy is written asynchronously; the live region says when it is done.
+  await page.waitForFunction(() => document.getElementById('announcement').textContent.includes('コピー'));
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.equal(copied, reference);
   const rows = copied.split('\n');
