@@ -17,7 +17,7 @@ void AnyKeyPrompt(Console& console) {
   Platform& platform = console.platform();
   if (!platform.InputIsConsole() || !platform.OutputIsConsole()) return;
   platform.WriteConsole(kLineBreak);
-  platform.WriteConsole(Utf8ToSjis("何かキーを押してください"));
+  platform.WriteConsole(ProgramText("何かキーを押してください"));
   platform.Pause();
   platform.FlushKeys();
   (void)platform.WaitKey(console);
