@@ -58,8 +58,16 @@ void LineEcho::Write(SjisCode code, int& cell) {
 }
 
 void LineEcho::Show(const std::string& line) {
-  std::size_t same = 0;
-  while (same < line.size() && same < shown_.size() && line[same] == shown_[same]) ++same;
+  // The common prefix: with a key typed at the end of a long line it is all
+  // of the old line, found in one comparison.
+  std::size_t same = std::min(line.size(), shown_.size());
+  if (line.compare(0, same, shown_, 0, same) != 0) {
+    same = static_cast<std::size_t>(std::mismatch(line.begin(),
+                                                  line.begin() + static_cast<std::ptrdiff_t>(same),
+                                                  shown_.begin())
+                                        .first -
+                                    line.begin());
+  }
   if (same == line.size() && same == shown_.size()) return;
   int old_end = end_;
   // The bytes before the first difference start the same characters in both
