@@ -27,7 +27,7 @@ window: build
 # The README's pictures, drawn by the program itself into docs/.
 pictures: build
 	@mkdir -p docs
-	@$(BUILD)/frontends/raster/make_pictures docs
+	@$(BUILD)/tools/make_pictures docs
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

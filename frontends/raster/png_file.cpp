@@ -7,29 +7,61 @@ namespace savings {
 
 namespace {
 
-png_image RgbImage() {
+png_image RgbHeader(int width, int height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = Picture::kWidth;
-  image.height = Picture::kHeight;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
   return image;
+}
+
+bool WriteRgb(const std::uint8_t* rgb, int width, int height, int pitch, std::FILE* file) {
+  png_image image = RgbHeader(width, height);
+  bool ok = png_image_write_to_stdio(&image, file, 0, rgb, pitch, nullptr);
+  png_image_free(&image);
+  return ok;
+}
+
+bool WriteRgbFile(const std::uint8_t* rgb, int width, int height, int pitch,
+                  const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = WriteRgb(rgb, width, height, pitch, file);
+  return std::fclose(file) == 0 && ok;
 }
 
 }  // namespace
 
 bool WritePng(const Picture& picture, std::FILE* file) {
-  png_image image = RgbImage();
-  bool ok = png_image_write_to_stdio(&image, file, 0, picture.data(), Picture::kPitch, nullptr);
-  png_image_free(&image);
-  return ok;
+  return WriteRgb(picture.data(), Picture::kWidth, Picture::kHeight, Picture::kPitch, file);
 }
 
 bool WritePng(const Picture& picture, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = WritePng(picture, file);
-  return std::fclose(file) == 0 && ok;
+  return WriteRgbFile(picture.data(), Picture::kWidth, Picture::kHeight, Picture::kPitch, path);
+}
+
+bool WritePng(const RgbImage& image, const std::string& path) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
+    return false;
+  }
+  return WriteRgbFile(image.rgb.data(), image.width, image.height, image.width * 3, path);
+}
+
+std::optional<RgbImage> ReadRgbPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  RgbImage result;
+  result.width = static_cast<int>(image.width);
+  result.height = static_cast<int>(image.height);
+  result.rgb.resize(static_cast<std::size_t>(result.width) * result.height * 3);
+  if (!png_image_finish_read(&image, nullptr, result.rgb.data(), result.width * 3, nullptr)) {
+    return std::nullopt;
+  }
+  return result;
 }
 
 std::optional<Picture> ReadPng(const std::string& path) {

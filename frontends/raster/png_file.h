@@ -1,10 +1,13 @@
 // PNG files of the 640x400 picture: written for PrintScreen, the README's
-// pictures and the tests, and read back by the tests.
+// pictures and the tests, and read back by the tests; and RGB images of any
+// size, for the icons.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontends/raster/rasteriser.h"
 
@@ -16,5 +19,15 @@ bool WritePng(const Picture& picture, const std::string& path);
 
 // Reads a 640x400 PNG back; nullopt for any other file.
 std::optional<Picture> ReadPng(const std::string& path);
+
+// An RGB image of any size, three bytes a pixel, rows top to bottom.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+bool WritePng(const RgbImage& image, const std::string& path);
+std::optional<RgbImage> ReadRgbPng(const std::string& path);
 
 }  // namespace savings

@@ -46,6 +46,9 @@ void DrawCell(const Console& console, int row, int column, bool has_mark, Pictur
   bool reverse = (cell.color & kReverseBit) != 0;
   int mark_top = has_mark ? CursorMarkTop(console.cursor_mark()) : kCellHeight;
   int x0 = (column - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
+  // The row's last pixel takes its three bytes only: a fourth would land on
+  // the first pixel of the row below, which column 1 has already drawn.
+  std::size_t last_pixel_bytes = column == kColumns ? 3 : sizeof(std::uint32_t);
   for (int y = 0; y < kCellHeight; ++y) {
     std::uint8_t bits = TextBits(glyph, cell.part, y);
     // Reverse video and the cursor mark each invert the character's pixels.
@@ -54,7 +57,7 @@ void DrawCell(const Console& console, int row, int column, bool has_mark, Pictur
     for (int x = 0; x < kCellWidth; ++x, out += 3) {
       bool lit = (bits >> (7 - x)) & 1;
       std::uint32_t c = lit ? ink : kPacked[plane.At(x0 + x, y0 + y)];
-      std::memcpy(out, &c, sizeof c);
+      std::memcpy(out, &c, x == kCellWidth - 1 ? last_pixel_bytes : sizeof c);
     }
   }
 }

@@ -12,7 +12,7 @@
 #include "frontends/raster/glyphs.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/scripted/scripted_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace savings {
 namespace {
@@ -115,6 +115,19 @@ TEST(RasteriserTest, TextOverALineAndABlankCellShowingTheLine) {
   EXPECT_GT(lit_on_line, 0) << "the line should cross the E's middle bar";
   EXPECT_EQ(picture.At(72 + 7, 87), kBlack);
   for (int x = 80; x < 88; ++x) EXPECT_EQ(picture.At(x, 88), kPalette[5]) << x;
+}
+
+// The plane's edges keep their colours on every pixel row: a pixel of column
+// 80 must not spill into the first pixel of the row below.
+TEST(RasteriserTest, EdgeColumnsKeepTheirColoursOnEveryRow) {
+  Screen s;
+  s.console.DrawLine(0, 0, 0, 399, 6);
+  s.console.DrawLine(639, 0, 639, 399, 3);
+  Picture picture = s.Draw();
+  for (int y = 0; y < 400; ++y) {
+    ASSERT_EQ(picture.At(0, y), kYellow) << "row " << y;
+    ASSERT_EQ(picture.At(639, y), kCyan) << "row " << y;
+  }
 }
 
 TEST(RasteriserTest, ReverseVideoInksTheUnlitPixels) {
