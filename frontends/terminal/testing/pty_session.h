@@ -30,6 +30,9 @@ class PtySession {
     enum class Output { kTerminal, kFile, kClosed, kBrokenPipe };
     Output output = Output::kTerminal;
     std::string stdout_file;  // for kFile
+    // Whether libvterm's answers to queries go back to the program, as a
+    // terminal's do; without, the program meets a terminal that never answers.
+    bool answer_queries = true;
   };
 
   PtySession(const std::string& executable, const Options& options);
@@ -65,6 +68,7 @@ class PtySession {
 
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
+  bool answer_queries_ = true;
   bool exited_ = false;
   termios initial_modes_{};
   VtermScreen screen_;
