@@ -94,10 +94,13 @@ std::string UnderlineColor(std::uint8_t underline) {
 }
 
 // The SGR sequence that sets `to`: in full (a reset first), or, where the
-// terminal's pen is known, only the attributes that change.
-std::string Sgr(const std::optional<TerminalRenderer::Pen>& from, const TerminalRenderer::Pen& to) {
+// terminal's pen is known, only the attributes that change. The underline
+// colour is a register of its own that only a reset clears: it is written
+// when it differs from `underline_color`, which is updated.
+std::string Sgr(const std::optional<TerminalRenderer::Pen>& from, const TerminalRenderer::Pen& to,
+                std::optional<std::uint8_t>& underline_color) {
   using Pen = TerminalRenderer::Pen;
-  auto build = [&to](const Pen* base) {
+  auto build = [&to](const Pen* base, std::optional<std::uint8_t>& color_register) {
     std::string params;
     auto add = [&params](std::string_view p) {
       if (!params.empty()) params += ';';
@@ -105,23 +108,34 @@ std::string Sgr(const std::optional<TerminalRenderer::Pen>& from, const Terminal
     };
     const Pen reset{.color = 0xFF};  // after a reset: no colour of ours, nothing on
     const Pen& old = base ? *base : reset;
-    if (!base) add("0");
+    if (!base) {
+      add("0");
+      color_register.reset();
+    }
     if (old.color != to.color) add(Foreground(to.color));
     if (!base) add("40");
     if (old.reverse != to.reverse) add(to.reverse ? "7" : "27");
     if (old.blink != to.blink) add(to.blink ? "5" : "25");
-    if (to.underline && old.underline != to.underline) {
-      if (!old.underline) add("4");
+    if (to.underline && !old.underline) add("4");
+    if (!to.underline && old.underline) add("24");
+    if (to.underline && color_register != to.underline) {
       add(UnderlineColor(to.underline));
-    } else if (!to.underline && old.underline) {
-      add("24");
+      color_register = to.underline;
     }
     return std::string(kCsi) + params + "m";
   };
-  std::string whole = build(nullptr);
-  if (!from) return whole;
-  std::string changes = build(&*from);
-  return changes.size() < whole.size() ? changes : whole;
+  std::optional<std::uint8_t> whole_register = underline_color;
+  std::string whole = build(nullptr, whole_register);
+  if (from) {
+    std::optional<std::uint8_t> changes_register = underline_color;
+    std::string changes = build(&*from, changes_register);
+    if (changes.size() < whole.size()) {
+      underline_color = changes_register;
+      return changes;
+    }
+  }
+  underline_color = whole_register;
+  return whole;
 }
 
 }  // namespace
@@ -150,6 +164,7 @@ void TerminalRenderer::Invalidate() {
   valid_ = false;
   cursor_.reset();
   pen_.reset();
+  underline_color_.reset();
   cursor_shown_.reset();
   cursor_shape_.reset();
 }
@@ -294,7 +309,7 @@ void TerminalRenderer::MoveTo(std::string& out, int row, int column) {
 
 void TerminalRenderer::SetPen(std::string& out, const Pen& pen) {
   if (pen_ == pen) return;
-  out += Sgr(pen_, pen);
+  out += Sgr(pen_, pen, underline_color_);
   pen_ = pen;
 }
 
@@ -436,6 +451,8 @@ std::string TerminalRenderer::Render(const Console& console, int rows) {
   if (!valid_) {
     // The cleared screen is blank cells: only what is not blank is drawn.
     out += kBlackBackground;
+    pen_.reset();
+    underline_color_.reset();
     out += kHideCursor;
     out += kClearScreen;
     cursor_shown_ = false;
@@ -541,6 +558,8 @@ std::string TerminalRenderer::Finish(const Console& console, int rows) {
   // terminal, which erasing the row's rest would take too.
   std::string out = DrawDifferences(target, rows < kRows ? rows : kRows, !console_started_);
   out += kResetPen;
+  pen_.reset();
+  underline_color_.reset();
   out += kDefaultCursorShape;
   if (console_started_) {
     MoveTo(out, console_row_, console_column_);

@@ -138,6 +138,7 @@ class TerminalRenderer {
   // The terminal's state as our own output left it; nullopt where unknown.
   std::optional<Position> cursor_;
   std::optional<Pen> pen_;
+  std::optional<std::uint8_t> underline_color_;  // as Pen::underline, kept by SGR 24
   std::optional<bool> cursor_shown_;
   std::optional<int> cursor_shape_;
   bool cursor_moved_ = false;  // by the cells of the frame being drawn

@@ -354,6 +354,38 @@ TEST(TerminalRendererTest, OnlyTheAttributesThatChangeAreWritten) {
   EXPECT_FALSE(d.screen.Cell(2, 1).attrs.reverse);
 }
 
+// The underline colour is a register that SGR 24 leaves alone: written once,
+// it serves every later underline of that colour, and after a reset it is
+// written again.
+TEST(TerminalRendererTest, UnderlineColoursSurviveTheChangesBetweenThem) {
+  ScriptedPlatform platform;
+  Console console(platform);
+  console.ClearScreen();
+  console.MoveCursor(6, 10);
+  console.PutText("AB CD", Ending::kNone);
+  console.MoveCursor(8, 10);
+  console.PutText("EF", Ending::kNone);
+  console.DrawLine(72, 95, 88, 95, 5);    // under A B (magenta)
+  console.DrawLine(96, 95, 120, 95, 5);   // under C D (magenta)
+  console.DrawLine(72, 127, 88, 127, 3);  // under E F (cyan)
+  TerminalRenderer renderer(TerminalEncoding::kUtf8);
+  renderer.set_ambiguous_columns(1);
+  ModelTerminal terminal(25, 80, ModelTerminal::Encoding::kUtf8, 1);
+  terminal.Feed(renderer.Render(console, 25));
+  for (int column : {10, 11, 13, 14}) {
+    EXPECT_TRUE(terminal.Underlined(6, column)) << column;
+    EXPECT_EQ(terminal.UnderlineColor(6, column), 13) << column;  // bright magenta
+  }
+  EXPECT_EQ(terminal.UnderlineColor(8, 10), 14);  // bright cyan
+  // The program ends: the reset clears the register; drawn afresh after a
+  // resize, the colours are written again.
+  terminal.Feed(renderer.Finish(console, 25));
+  renderer.Invalidate();
+  terminal.Feed(renderer.Render(console, 25));
+  EXPECT_EQ(terminal.UnderlineColor(6, 14), 13);
+  EXPECT_EQ(terminal.UnderlineColor(8, 11), 14);
+}
+
 TEST(TerminalRendererTest, ABlankRestOfARowIsErased) {
   Drawn d;
   d.renderer.set_ambiguous_columns(1);

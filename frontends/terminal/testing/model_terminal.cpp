@@ -54,8 +54,8 @@ void ModelTerminal::Print(const std::string& text, int width) {
     wrap_pending_ = false;
   }
   for (int c = column_; c < column_ + width; ++c) Blank(row_, c);
-  At(row_, column_) = Cell{text, width, foreground_, underline_};
-  if (width == 2) At(row_, column_ + 1) = Cell{"", 0, foreground_, underline_};
+  At(row_, column_) = Cell{text, width, foreground_, underline_, underline_color_};
+  if (width == 2) At(row_, column_ + 1) = Cell{"", 0, foreground_, underline_, underline_color_};
   column_ += width;
   if (column_ > columns_) {
     column_ = columns_;
@@ -99,10 +99,14 @@ void ModelTerminal::Csi(std::string_view params, char final) {
     case 'm':
       for (const std::string& field : fields) {
         int p = field.empty() ? 0 : std::stoi(field);
-        if (field.find(':') != std::string::npos) continue;  // the underline colour
+        if (field.rfind("58:5:", 0) == 0) {
+          underline_color_ = std::stoi(field.substr(5));
+          continue;
+        }
         if (p == 0) {
           foreground_ = 0;
           underline_ = false;
+          underline_color_ = -1;
         } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
           foreground_ = p;
         } else if (p == 4) {
@@ -185,6 +189,10 @@ std::string ModelTerminal::RowText(int row, int first, int last) const {
 }
 
 bool ModelTerminal::Underlined(int row, int column) const { return At(row, column).underline; }
+
+int ModelTerminal::UnderlineColor(int row, int column) const {
+  return At(row, column).underline_color;
+}
 
 int ModelTerminal::Foreground(int row, int column) const { return At(row, column).foreground; }
 

@@ -30,6 +30,9 @@ class ModelTerminal {
   std::string CellText(int row, int column) const;
   std::string RowText(int row, int first, int last) const;
   bool Underlined(int row, int column) const;
+  // The 256-colour index of the cell's underline (SGR 58:5:n), -1 for none
+  // set; only a reset (SGR 0) clears it, as in the terminals that know it.
+  int UnderlineColor(int row, int column) const;
   // The SGR foreground parameter the cell was drawn with (30-37, 90-97),
   // 0 for the default.
   int Foreground(int row, int column) const;
@@ -42,6 +45,7 @@ class ModelTerminal {
     int width = 1;  // 2 on the left half of a wide character, 0 on its right
     int foreground = 0;
     bool underline = false;
+    int underline_color = -1;
   };
 
   Cell& At(int row, int column) { return cells_[(row - 1) * columns_ + (column - 1)]; }
@@ -60,6 +64,7 @@ class ModelTerminal {
   bool wrap_pending_ = false;
   int foreground_ = 0;
   bool underline_ = false;
+  int underline_color_ = -1;
   std::string pending_;  // an unfinished sequence or character
   std::string replies_;
 };
