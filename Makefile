@@ -55,7 +55,7 @@ bench: build
 # The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS
 # from its committed seeds (fuzz/corpus/NAME) and what earlier runs found.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz
+FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz
 # fuzz-long: the whole program alone, FUZZ_SECONDS if given, else half an hour.
 LONG_FUZZ_SECONDS = $(if $(filter environment command line,$(origin FUZZ_SECONDS)),$(FUZZ_SECONDS),1800)
 

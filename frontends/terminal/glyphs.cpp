@@ -57,32 +57,32 @@ GlyphWidth Uncertain(char32_t cp) {
 
 }  // namespace
 
-Glyph TextGlyph(SjisCode code, TerminalEncoding encoding) {
+TermGlyph TextGlyph(SjisCode code, TerminalEncoding encoding) {
   if (encoding == TerminalEncoding::kShiftJis) {
     // A Shift-JIS terminal gives a two-byte character two columns, always.
-    if (code < 0x20 || code == 0x7F) return Glyph{"?"};
+    if (code < 0x20 || code == 0x7F) return TermGlyph{"?"};
     std::string bytes;
     if (IsTwoByte(code)) bytes += static_cast<char>(code >> 8);
     bytes += static_cast<char>(code & 0xFF);
-    return Glyph{bytes};
+    return TermGlyph{bytes};
   }
   char32_t cp = Printable(code);
-  Glyph glyph;
+  TermGlyph glyph;
   AppendUtf8(glyph.bytes, cp);
   bool sure = IsTwoByte(code) ? IsReliablyWide(cp) : cp < 0x80 || IsHalfWidthKatakana(cp);
   if (!sure) glyph.width = Uncertain(cp);
   return glyph;
 }
 
-Glyph DrawnGlyph(char32_t code_point, TerminalEncoding encoding) {
+TermGlyph DrawnGlyph(char32_t code_point, TerminalEncoding encoding) {
   if (encoding == TerminalEncoding::kUtf8) {
-    Glyph glyph;
+    TermGlyph glyph;
     AppendUtf8(glyph.bytes, code_point);
     if (code_point >= 0x80) glyph.width = Uncertain(code_point);
     return glyph;
   }
   std::optional<SjisCode> code = UnicodeToSjis(code_point);
-  if (!code) return Glyph{"?"};
+  if (!code) return TermGlyph{"?"};
   return TextGlyph(*code, encoding);
 }
 

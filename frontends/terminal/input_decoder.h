@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "console/key.h"
+#include "frontends/terminal/terminal_encoding.h"
 
 namespace savings {
-
-enum class TerminalEncoding { kUtf8, kShiftJis };
 
 // The terminal's answer to a cursor-position query (CSI 6n): where its
 // cursor stood, rows and columns from 1.

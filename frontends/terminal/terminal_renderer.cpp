@@ -27,7 +27,6 @@ constexpr int kBlockShape = 1, kUnderlineShape = 3;
 // (CSI 2;2R or CSI 2;3R) is no key's sequence.
 constexpr int kQueryRow = 2;
 
-constexpr SjisCode kFullWidthSpace = 0x8140;
 
 int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
 
@@ -48,12 +47,6 @@ TerminalRenderer::Pen PenOf(std::uint8_t color) {
   return TerminalRenderer::Pen{.color = static_cast<std::uint8_t>(color & 7),
                                .reverse = (color & 8) != 0,
                                .blink = (color & 16) != 0};
-}
-
-// The column the terminal's cursor stands in: past the end of the row (column
-// 81), on its last cell.
-int CursorCell(const TextScreen& text) {
-  return text.cursor_column() > kColumns ? kColumns : text.cursor_column();
 }
 
 std::string Sequence(int n, char final) { return std::string(kCsi) + std::to_string(n) + final; }
@@ -147,9 +140,9 @@ std::string TerminalRenderer::AmbiguousWidthQuery() {
   return query;
 }
 
-std::optional<int> TerminalRenderer::AmbiguousColumns(const CursorReport& report) {
-  if (report.row != kQueryRow || report.column < 2 || report.column > 3) return std::nullopt;
-  return report.column - 1;
+std::optional<int> TerminalRenderer::AmbiguousColumns(int row, int column) {
+  if (row != kQueryRow || column < 2 || column > 3) return std::nullopt;
+  return column - 1;
 }
 
 void TerminalRenderer::set_ambiguous_columns(std::optional<int> columns) {
@@ -184,7 +177,7 @@ void TerminalRenderer::AddTextCells(const TextScreen& text, Frame& frame) const 
         ++column;
         continue;
       }
-      Glyph glyph =
+      TermGlyph glyph =
           TextGlyph(wide ? cell.code : static_cast<SjisCode>(cell.code & 0xFF), encoding_);
       if (!wide) {
         out = TermCell{.glyph = glyph.bytes, .width = glyph.width, .pen = pen};
@@ -245,7 +238,7 @@ void TerminalRenderer::UnderlineText(Frame& frame, int row, int column,
 void TerminalRenderer::DrawLineArtPair(Frame& frame, int row, int column,
                                        const Strokes& strokes) const {
   if (!strokes.any()) return;
-  Glyph glyph =
+  TermGlyph glyph =
       DrawnGlyph(BoxCharacter(strokes, encoding_ == TerminalEncoding::kShiftJis), encoding_);
   Pen pen{.color = strokes.color};
   frame[Index(row, column)] =
@@ -264,7 +257,7 @@ void TerminalRenderer::DrawLineArtCell(Frame& frame, int row, int column,
         TermCell{.glyph = std::string(1, AsciiLine(strokes)), .graphic = true, .pen = pen};
     return;
   }
-  Glyph glyph = DrawnGlyph(BoxCharacter(strokes, false), encoding_);
+  TermGlyph glyph = DrawnGlyph(BoxCharacter(strokes, false), encoding_);
   frame[Index(row, column)] =
       TermCell{.glyph = glyph.bytes, .width = glyph.width, .graphic = true, .pen = pen};
 }
@@ -441,7 +434,7 @@ void TerminalRenderer::PlaceCursor(std::string& out, const Console& console) {
     out += 'q';
     cursor_shape_ = shape;
   }
-  MoveTo(out, console.text().cursor_row(), CursorCell(console.text()));
+  MoveTo(out, console.text().cursor_row(), console.text().cursor_cell());
   if (cursor_shown_ != true) out += kShowCursor;
   cursor_shown_ = true;
 }
@@ -565,7 +558,7 @@ std::string TerminalRenderer::Finish(const Console& console, int rows) {
     MoveTo(out, console_row_, console_column_);
     if (console_column_ != 1) out += "\r\n";
   } else {
-    MoveTo(out, console.text().cursor_row(), CursorCell(console.text()));
+    MoveTo(out, console.text().cursor_row(), console.text().cursor_cell());
   }
   out += kShowCursor;
   return out;

@@ -19,8 +19,8 @@
 
 #include "console/console.h"
 #include "frontends/terminal/glyphs.h"
-#include "frontends/terminal/input_decoder.h"
 #include "frontends/terminal/line_art.h"
+#include "frontends/terminal/terminal_encoding.h"
 
 namespace savings {
 
@@ -32,9 +32,9 @@ class TerminalRenderer {
   // one ("─") written at a known place, then a cursor-position query. The
   // screen is cleared by the first frame.
   static std::string AmbiguousWidthQuery();
-  // The columns an ambiguous character took, from the answer to the query;
-  // nullopt for an answer that is not one.
-  static std::optional<int> AmbiguousColumns(const CursorReport& report);
+  // The columns an ambiguous character took, from the cursor position the
+  // terminal answered with; nullopt for an answer that is not one.
+  static std::optional<int> AmbiguousColumns(int row, int column);
 
   // How many columns the terminal gives an ambiguous character (1 or 2), or
   // nullopt while that is not known. A change draws the next frame whole.

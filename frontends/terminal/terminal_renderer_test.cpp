@@ -407,10 +407,10 @@ TEST(TerminalRendererTest, TheWidthQueryAndItsAnswer) {
   wide.Feed(TerminalRenderer::AmbiguousWidthQuery());
   EXPECT_EQ(narrow.TakeReplies(), "\x1b[2;2R");
   EXPECT_EQ(wide.TakeReplies(), "\x1b[2;3R");
-  EXPECT_EQ(TerminalRenderer::AmbiguousColumns({2, 2}), 1);
-  EXPECT_EQ(TerminalRenderer::AmbiguousColumns({2, 3}), 2);
-  EXPECT_EQ(TerminalRenderer::AmbiguousColumns({2, 5}), std::nullopt);
-  EXPECT_EQ(TerminalRenderer::AmbiguousColumns({7, 2}), std::nullopt);
+  EXPECT_EQ(TerminalRenderer::AmbiguousColumns(2, 2), 1);
+  EXPECT_EQ(TerminalRenderer::AmbiguousColumns(2, 3), 2);
+  EXPECT_EQ(TerminalRenderer::AmbiguousColumns(2, 5), std::nullopt);
+  EXPECT_EQ(TerminalRenderer::AmbiguousColumns(7, 2), std::nullopt);
 }
 
 }  // namespace

@@ -24,9 +24,6 @@ namespace {
 
 WebPlatform* active = nullptr;
 
-// The pause before the closing prompt takes its key.
-constexpr int kPauseMilliseconds = 200;
-
 }  // namespace
 
 WebPlatform* WebPlatform::current() { return active; }
@@ -56,27 +53,27 @@ std::optional<Key> WebPlatform::WaitKey(const Console& console) {
 
 void WebPlatform::Bell() { PageBell(); }
 
-void WebPlatform::WriteConsole(std::string_view sjis) {
-  if (console_ != nullptr) output_.Write(console_->text(), sjis);
+void WebPlatform::WriteConsole(Console& console, std::string_view sjis) {
+  output_.Write(console.text(), sjis);
 }
 
 // The report is in view during the pause; keys typed meanwhile are queued
 // for the flush that follows.
-void WebPlatform::Pause() {
-  if (console_ != nullptr) Show(*console_);
-  PageSleep(kPauseMilliseconds);
+void WebPlatform::Pause(const Console& console) {
+  Show(console);
+  PageSleep(static_cast<int>(kPromptPause.count()));
 }
 
-void WebPlatform::CaptureConsole() { PageStarted(); }
+void WebPlatform::CaptureConsole(const Console&) { PageStarted(); }
 
 // The page has no state of its own to give back; the picture after the end
 // is drawn by ShowEnd, which has the console.
-void WebPlatform::RestoreConsole() {}
+void WebPlatform::RestoreConsole(const Console&) {}
 
 void WebPlatform::Show(const Console& console) {
   image_.Draw(console);
   PageShow(image_.rgba(), CanvasImage::kBytes, console.text().cursor_row(),
-           console.text().cursor_column());
+           console.text().cursor_cell());
 }
 
 void WebPlatform::ShowEnd(const Console& console) {

@@ -8,8 +8,8 @@
 
 #include <deque>
 
+#include "console/console_output.h"
 #include "console/platform.h"
-#include "frontends/raster/console_output.h"
 #include "frontends/web/canvas_image.h"
 
 namespace savings {
@@ -23,21 +23,18 @@ class WebPlatform : public Platform {
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
 
-  // The console whose text layer receives the console output stream.
-  void Attach(Console& console) { console_ = &console; }
-
   // A key from the page; wakes the program if it waits.
   void Queue(Key key);
 
   std::optional<Key> WaitKey(const Console& console) override;
   void Bell() override;
-  void WriteConsole(std::string_view sjis) override;
-  void Pause() override;
+  void WriteConsole(Console& console, std::string_view sjis) override;
+  void Pause(const Console& console) override;
   void FlushKeys() override { keys_.clear(); }
   bool InputIsConsole() const override { return true; }
   bool OutputIsConsole() const override { return true; }
-  void CaptureConsole() override;
-  void RestoreConsole() override;
+  void CaptureConsole(const Console& console) override;
+  void RestoreConsole(const Console& console) override;
 
   // After an end: the text the program left, the graphics gone.
   void ShowEnd(const Console& console);
@@ -47,7 +44,6 @@ class WebPlatform : public Platform {
 
   std::deque<Key> keys_;
   CanvasImage image_;
-  Console* console_ = nullptr;
   ConsoleOutput output_;
 };
 

@@ -25,7 +25,6 @@ int main() {
   try {
     savings::WindowPlatform platform;
     savings::Console console(platform);
-    platform.Attach(console);
     return savings::RunProgram(console);
   } catch (const savings::WindowError& error) {
     std::fprintf(stderr, "savings-window: cannot open the window: %s\n", error.what());

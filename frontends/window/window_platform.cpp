@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "console/run_time_error.h"
+#include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/window/key_map.h"
-#include "frontends/window/text_input.h"
 
 namespace savings {
 
@@ -20,7 +20,8 @@ constexpr char kTitle[] = "預貯金計算";
 int StartScale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  int scale = std::min((usable.w - 32) / Picture::kWidth, (usable.h - 64) / Picture::kHeight);
+  int scale =
+      std::min((usable.w - 32) / RasterPicture::kWidth, (usable.h - 64) / RasterPicture::kHeight);
   return std::clamp(scale, 1, 3);
 }
 
@@ -42,12 +43,12 @@ WindowPlatform::WindowPlatform() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw WindowError(SDL_GetError());
   int scale = StartScale();
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             Picture::kWidth * scale, Picture::kHeight * scale,
+                             RasterPicture::kWidth * scale, RasterPicture::kHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                 Picture::kWidth, Picture::kHeight);
+                                 RasterPicture::kWidth, RasterPicture::kHeight);
   }
   if (texture_ == nullptr) {
     std::string error = SDL_GetError();
@@ -55,7 +56,7 @@ WindowPlatform::WindowPlatform() {
     throw WindowError(error);
   }
   bell_.emplace();
-  SDL_SetWindowMinimumSize(window_, Picture::kWidth, Picture::kHeight);
+  SDL_SetWindowMinimumSize(window_, RasterPicture::kWidth, RasterPicture::kHeight);
   SDL_StartTextInput();
 }
 
@@ -75,8 +76,8 @@ void WindowPlatform::Close() {
 SDL_Rect WindowPlatform::PictureRect() const {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  int scale = std::max(1, std::min(width / Picture::kWidth, height / Picture::kHeight));
-  int w = Picture::kWidth * scale, h = Picture::kHeight * scale;
+  int scale = std::max(1, std::min(width / RasterPicture::kWidth, height / RasterPicture::kHeight));
+  int w = RasterPicture::kWidth * scale, h = RasterPicture::kHeight * scale;
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
@@ -95,7 +96,7 @@ void WindowPlatform::Present() {
 
 void WindowPlatform::Show(const Console& console) {
   Rasterise(console, picture_);
-  SDL_UpdateTexture(texture_, nullptr, picture_.data(), Picture::kPitch);
+  SDL_UpdateTexture(texture_, nullptr, picture_.data(), RasterPicture::kPitch);
   Present();
   PlaceInputMethod(console);
 }
@@ -107,8 +108,8 @@ void WindowPlatform::PlaceInputMethod(const Console& console) {
   SDL_GetWindowSize(window_, &points, nullptr);
   SDL_GetRendererOutputSize(renderer_, &pixels, nullptr);
   SDL_Rect picture = PictureRect();
-  int scale = picture.w / Picture::kWidth;
-  int x = picture.x + (std::min(console.text().cursor_column(), kColumns) - 1) * kCellWidth * scale;
+  int scale = picture.w / RasterPicture::kWidth;
+  int x = picture.x + (console.text().cursor_cell() - 1) * kCellWidth * scale;
   int y = picture.y + (console.text().cursor_row() - 1) * kCellHeight * scale;
   SDL_Rect cell{x, y, kCellWidth * scale, kCellHeight * scale};
   for (int* value : {&cell.x, &cell.y, &cell.w, &cell.h}) *value = *value * points / pixels;
@@ -169,9 +170,9 @@ void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void WindowPlatform::HandleText(const char* utf8) {
-  TypedText typed = TextToSjis(utf8);
+  TypedText typed = TypedTextToSjis(utf8);
   for (char byte : typed.sjis) keys_.push_back(Key::Byte(static_cast<std::uint8_t>(byte)));
-  for (int i = 0; i < typed.refused; ++i) bell_->Ring();
+  for (int i = 0; i < typed.refused; ++i) Bell();
 }
 
 void WindowPlatform::SavePicture() {
@@ -189,15 +190,15 @@ void WindowPlatform::SetTitle(const std::string& message) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void WindowPlatform::WriteConsole(std::string_view sjis) {
-  if (console_ != nullptr) output_.Write(console_->text(), sjis);
+void WindowPlatform::WriteConsole(Console& console, std::string_view sjis) {
+  output_.Write(console.text(), sjis);
 }
 
 // The report stays in view for the pause; keys typed meanwhile wait in SDL's
 // queue for the flush that follows.
-void WindowPlatform::Pause() {
-  if (console_ != nullptr) Show(*console_);
-  SDL_Delay(200);
+void WindowPlatform::Pause(const Console& console) {
+  Show(console);
+  SDL_Delay(static_cast<Uint32>(kPromptPause.count()));
 }
 
 void WindowPlatform::FlushKeys() {
@@ -206,7 +207,7 @@ void WindowPlatform::FlushKeys() {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
 }
 
-void WindowPlatform::RestoreConsole() {
+void WindowPlatform::RestoreConsole(const Console&) {
   SDL_StopTextInput();
   SDL_HideWindow(window_);
 }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_output.h"
 #include "console/platform.h"
-#include "frontends/raster/console_output.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/window/bell.h"
 
@@ -35,21 +35,21 @@ class WindowPlatform : public Platform {
   WindowPlatform(const WindowPlatform&) = delete;
   WindowPlatform& operator=(const WindowPlatform&) = delete;
 
-  // The console whose text layer receives the console output.
-  void Attach(Console& console) { console_ = &console; }
-
   // Closing the window ends the program as EndProgram does: EndOfInput is
   // thrown, which RunProgram takes as the orderly end. While the closing
   // prompt of an abnormal end waits, the wait just ends (nullopt).
   std::optional<Key> WaitKey(const Console& console) override;
-  void Bell() override { bell_->Ring(); }
-  void WriteConsole(std::string_view sjis) override;
-  void Pause() override;
+  void Bell() override {
+    ++bells_;
+    bell_->Ring();
+  }
+  void WriteConsole(Console& console, std::string_view sjis) override;
+  void Pause(const Console& console) override;
   void FlushKeys() override;
   bool InputIsConsole() const override { return true; }
   bool OutputIsConsole() const override { return true; }
-  void CaptureConsole() override {}
-  void RestoreConsole() override;
+  void CaptureConsole(const Console&) override {}
+  void RestoreConsole(const Console& console) override;
 
   // For tests: called each time the picture is shown and the window is about
   // to wait for events.
@@ -58,6 +58,8 @@ class WindowPlatform : public Platform {
   // size) and where the picture lies in them.
   std::vector<std::uint8_t> ReadWindow(int& width, int& height);
   SDL_Rect PictureRect() const;
+  // For tests: how often the bell has rung.
+  int bells() const { return bells_; }
 
  private:
   void Close();
@@ -74,14 +76,14 @@ class WindowPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  Picture picture_;
+  RasterPicture picture_;
   std::optional<savings::Bell> bell_;  // made once SDL runs
   ConsoleOutput output_;
-  Console* console_ = nullptr;
   std::deque<Key> keys_;
   bool closed_ = false;
   bool composing_ = false;  // the input method holds text not yet committed
   bool title_message_ = false;
+  int bells_ = 0;
 };
 
 }  // namespace savings

@@ -1,7 +1,9 @@
 // The page's side of the browser build: draws the program's picture on the
 // canvas, passes keys and typed text to it, sounds the bell, and offers a
 // new run after each end. The program (savings.js) calls Module.page; the
-// page calls the program through the functions it hands to connect().
+// page calls the program through the functions it hands to connect(). The
+// key handling is in three places: this file takes the events, web/main.cpp
+// passes them on, and web/dom_keys.cpp says which keys they are.
 'use strict';
 
 (function () {
@@ -14,7 +16,7 @@
   const restart = document.getElementById('restart');
   const image = context.createImageData(WIDTH, HEIGHT);
 
-  let program = null;    // { keyDown(key, modifiers) -> bool, character(codePoint) }
+  let program = null;    // { keyDown(key, modifiers) -> bool, text(string) }
   let waiter = null;     // resolves the program's wait for input
   let restarter = null;  // resolves the wait on the end notice
   let audio = null;
@@ -77,12 +79,12 @@
   }
 
   // Typed characters, the input method's among them, arrive as the field's
-  // text, one code point at a time.
+  // text, passed on whole.
   function takeText() {
     const text = keys.value;
     keys.value = '';
-    if (!program || restarter) return;
-    for (const ch of text) program.character(ch.codePointAt(0));
+    if (!program || restarter || text === '') return;
+    program.text(text);
   }
 
   function startAgain() {
@@ -120,7 +122,7 @@
       show(rgba, row, column) {
         image.data.set(rgba);
         context.putImageData(image, 0, 0);
-        cursor = { row, column: Math.min(column, 80) };
+        cursor = { row, column };  // the cell the cursor is shown in
         placeKeys();
         document.body.dataset.frames = String(Number(document.body.dataset.frames || 0) + 1);
       },

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/raster/console_output.h"
+#include "console/console_output.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/scripted/scripted_platform.h"
@@ -22,14 +22,12 @@ namespace {
 // page (and the window) show it.
 class ReferencePlatform : public ScriptedPlatform {
  public:
-  void Attach(Console& console) { console_ = &console; }
-  void WriteConsole(std::string_view sjis) override {
-    ScriptedPlatform::WriteConsole(sjis);
-    if (console_ != nullptr) output_.Write(console_->text(), sjis);
+  void WriteConsole(Console& console, std::string_view sjis) override {
+    ScriptedPlatform::WriteConsole(console, sjis);
+    output_.Write(console.text(), sjis);
   }
 
  private:
-  Console* console_ = nullptr;
   ConsoleOutput output_;
 };
 
@@ -77,14 +75,13 @@ int main(int argc, char** argv) {
     if (!AddStep(platform, argv[i])) return 2;
   // The picture of the first wait with every key taken: what the page shows
   // once it has handled the last key.
-  std::optional<Picture> picture;
+  std::optional<RasterPicture> picture;
   platform.on_wait = [&](const Console& console) {
     if (picture || platform.keys_left() > 0) return;
     picture.emplace();
     Rasterise(console, *picture);
   };
   Console console(platform);
-  platform.Attach(console);
   RunProgram(console);
   if (!picture || !WritePng(*picture, argv[1])) {
     std::fprintf(stderr, "reference_picture: no picture written to %s\n", argv[1]);

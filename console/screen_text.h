@@ -1,5 +1,6 @@
-// Reading the console model back as UTF-8 text, for tests: a row, a stretch of
-// a row, and the colour of a cell.
+// The text screen read back as UTF-8: a row, or a stretch of a row. Whatever
+// shows the screen's text outside the picture (a replay's output, a page's
+// text for screen readers, the tests) reads it here.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // Cells back to UTF-8.
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 
 #include "console/shift_jis.h"
 
