@@ -27,7 +27,6 @@ constexpr int kBlockShape = 1, kUnderlineShape = 3;
 // (CSI 2;2R or CSI 2;3R) is no key's sequence.
 constexpr int kQueryRow = 2;
 
-
 int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
 
 // Colour numbers name blue, green, red by bits 0, 1, 2; ANSI colours name
