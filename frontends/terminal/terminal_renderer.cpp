@@ -50,25 +50,24 @@ TerminalRenderer::Pen PenOf(std::uint8_t color) {
 
 std::string Sequence(int n, char final) { return std::string(kCsi) + std::to_string(n) + final; }
 
-// The shortest bytes that move the cursor from `from` (nullopt: unknown) to
-// row, column. Carriage return and line feed are written together, so that
-// they mean the same with or without the terminal's output processing.
-std::string Move(std::optional<std::pair<int, int>> from, int row, int column) {
+// The shortest bytes that move the cursor from where it stands, as far as
+// that is known, to row, column. Carriage return and line feed are written
+// together, so that they mean the same with or without the terminal's output
+// processing.
+std::string Move(std::optional<int> from_row, std::optional<int> from_column, int row, int column) {
   std::string best = std::string(kCsi) + std::to_string(row);
   if (column != 1) best += ";" + std::to_string(column);
   best += 'H';
   auto consider = [&](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
-  if (!from) return best;
-  auto [from_row, from_column] = *from;
   if (from_row == row) {
     if (column == 1) consider("\r");
     consider(Sequence(column, 'G'));
-    if (column > from_column) consider(Sequence(column - from_column, 'C'));
-    if (column == from_column - 1) consider("\b");
-    if (column < from_column) consider(Sequence(from_column - column, 'D'));
-  } else if (row == from_row + 1 && column == 1) {
+    if (from_column && column > *from_column) consider(Sequence(column - *from_column, 'C'));
+    if (from_column && column == *from_column - 1) consider("\b");
+    if (from_column && column < *from_column) consider(Sequence(*from_column - column, 'D'));
+  } else if (from_row && row == *from_row + 1 && column == 1) {
     consider("\r\n");
   }
   return best;
@@ -154,7 +153,7 @@ void TerminalRenderer::set_ambiguous_columns(std::optional<int> columns) {
 
 void TerminalRenderer::Invalidate() {
   valid_ = false;
-  cursor_.reset();
+  cursor_ = Position{};
   pen_.reset();
   underline_color_.reset();
   cursor_shown_.reset();
@@ -291,10 +290,8 @@ TerminalRenderer::Frame TerminalRenderer::BuildFrame(const Console& console, boo
 }
 
 void TerminalRenderer::MoveTo(std::string& out, int row, int column) {
-  if (cursor_ == Position{row, column}) return;
-  std::optional<std::pair<int, int>> from;
-  if (cursor_) from = std::pair(cursor_->row, cursor_->column);
-  out += Move(from, row, column);
+  if (cursor_.row == row && cursor_.column == column) return;
+  out += Move(cursor_.row, cursor_.column, row, column);
   cursor_ = Position{row, column};
   cursor_moved_ = true;
 }
@@ -330,19 +327,18 @@ void TerminalRenderer::WriteCell(std::string& out, int row, int column, const Te
     MoveTo(out, row, column + 1);
     SetPen(out, cell.pen);
     out += ' ';
-    cursor_ = column + 2 <= kColumns ? std::optional(Position{row, column + 2}) : std::nullopt;
+    cursor_.column = column + 2 <= kColumns ? std::optional(column + 2) : std::nullopt;
   }
   MoveTo(out, row, column);
   SetPen(out, cell.pen);
   out += cell.glyph;
   if (columns && *columns < cell.span) out += ' ';
   int next = column + cell.span;
-  // Past column 80 the terminal waits to wrap: the column is not known.
-  if (columns && next <= kColumns) {
-    cursor_ = Position{row, next};
-  } else {
-    cursor_.reset();
-  }
+  // Past column 80 the terminal waits to wrap: the column is not known. A
+  // glyph of unknown width leaves it unknown too, and in column 80, where
+  // one drawn wide wraps first, the row as well.
+  cursor_.column = columns && next <= kColumns ? std::optional(next) : std::nullopt;
+  if (!columns && column == kColumns) cursor_.row.reset();
 }
 
 bool TerminalRenderer::Changed(const Frame& target, int row, int column) const {
@@ -352,16 +348,16 @@ bool TerminalRenderer::Changed(const Frame& target, int row, int column) const {
 }
 
 void TerminalRenderer::BridgeTo(std::string& out, const Frame& target, int row, int column) {
-  if (!cursor_ || cursor_->row != row || cursor_->column >= column || !pen_) return;
+  if (cursor_.row != row || !cursor_.column || *cursor_.column >= column || !pen_) return;
   std::string bridge;
-  for (int c = cursor_->column; c < column;) {
+  for (int c = *cursor_.column; c < column;) {
     const TermCell& cell = target[Index(row, c)];
     if (cell.span == 0 || c + cell.span > column || cell.pen != *pen_ || Columns(cell) != cell.span)
       return;
     bridge += cell.glyph;
     c += cell.span;
   }
-  if (bridge.size() >= Move(std::pair(cursor_->row, cursor_->column), row, column).size()) return;
+  if (bridge.size() >= Move(cursor_.row, cursor_.column, row, column).size()) return;
   out += bridge;
   cursor_ = Position{row, column};
 }
@@ -462,7 +458,7 @@ std::string TerminalRenderer::Render(const Console& console, int rows) {
   out += cells;
   // Until the terminal's widths are known, be sure: a wide glyph may have
   // moved the cursor.
-  if (!cells.empty() && !ambiguous_columns_) cursor_.reset();
+  if (!cells.empty() && !ambiguous_columns_) cursor_ = Position{};
   PlaceCursor(out, console);
   return out;
 }
@@ -496,7 +492,7 @@ std::string TerminalRenderer::ConsoleText(std::string_view sjis, const Console& 
       out += "\r\n";
       NextConsoleRow(rows);
       console_column_ = 1;
-      cursor_.reset();
+      cursor_ = Position{};
     }
   }
   MoveTo(out, console_row_, console_column_);
@@ -526,8 +522,8 @@ std::string TerminalRenderer::ConsoleText(std::string_view sjis, const Console& 
     }
     console_column_ += width;
   }
-  cursor_ = console_column_ > columns ? std::nullopt
-                                      : std::optional(Position{console_row_, console_column_});
+  cursor_ = Position{console_row_,
+                     console_column_ > columns ? std::nullopt : std::optional(console_column_)};
   return out;
 }
 

@@ -90,9 +90,10 @@ class TerminalRenderer {
   using Frame = std::array<TermCell, kColumns * kRows>;
 
  private:
+  // Where the terminal's cursor stands; either may be unknown (after a
+  // glyph of unknown width, the column).
   struct Position {
-    int row, column;
-    friend bool operator==(const Position&, const Position&) = default;
+    std::optional<int> row, column;
   };
 
   Frame BuildFrame(const Console& console, bool with_graphics);
@@ -136,7 +137,7 @@ class TerminalRenderer {
   Frame last_{};
   bool valid_ = false;
   // The terminal's state as our own output left it; nullopt where unknown.
-  std::optional<Position> cursor_;
+  Position cursor_;
   std::optional<Pen> pen_;
   std::optional<std::uint8_t> underline_color_;  // as Pen::underline, kept by SGR 24
   std::optional<bool> cursor_shown_;

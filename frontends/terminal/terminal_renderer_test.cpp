@@ -77,7 +77,13 @@ TEST(TerminalRendererTest, AnUnchangedModelWritesNothingAndOneChangeLittle) {
   Drawn d;
   d.Put(5, 10, "預貯金 ★ ABC");
   d.console.DrawBox(0, 0, 639, 399, 6);
-  EXPECT_GT(d.Draw().size(), 2000u);
+  // The whole frame: the box along every edge (206 cells, the line
+  // characters each placed while the width is unknown) and the text.
+  EXPECT_GT(d.Draw().size(), 206u * 5);
+  EXPECT_EQ(d.screen.CellText(1, 1), "┌");
+  EXPECT_EQ(d.screen.CellText(25, 79), "─");
+  EXPECT_EQ(d.screen.CellText(12, 1), "│");
+  EXPECT_EQ(d.screen.ModelText(5, 10, 22), "預貯金 ★ ABC");
   EXPECT_EQ(d.Draw(), "");
   d.Put(5, 12, "X");
   std::string bytes = d.Draw();
