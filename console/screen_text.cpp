@@ -18,4 +18,15 @@ std::string RowText(const TextScreen& text, int row, int first, int last) {
   return out;
 }
 
+std::string ScreenText(const TextScreen& text) {
+  std::string out;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line = RowText(text, row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (row > 1) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
 }  // namespace savings

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what the browser build and its test need, where missing: Debian's
 # emscripten, chromium and chromium-driver (with apt-get as root, through
-# sudo otherwise), and with --test the npm packages of package-lock.json.
+# sudo otherwise), and with --test the npm packages of package-lock.json
+# (playwright-core, axe-core).
 # Exits 77 when they cannot be had, so that the test is reported as skipped.
 set -eu
 cd "$(dirname "$0")"
@@ -34,9 +35,10 @@ if [ -n "$missing" ]; then
   fi
 fi
 
-if [ "${1:-}" = "--test" ] && [ ! -f node_modules/playwright-core/package.json ]; then
+if [ "${1:-}" = "--test" ] && { [ ! -f node_modules/playwright-core/package.json ] ||
+                                [ ! -f node_modules/axe-core/package.json ]; }; then
   if ! npm ci --no-audit --no-fund --loglevel=error >/dev/null; then
-    echo "Cannot install playwright-core from the npm registry" >&2
+    echo "Cannot install playwright-core and axe-core from the npm registry" >&2
     exit 77
   fi
 fi

@@ -13,8 +13,9 @@
 // Resolves when the user asks for a new run on the page's end notice.
 EM_ASYNC_JS(void, PageEnded, (), { await Module.page.ended(); });
 
-// Hands the page the two entries below, with the key name and the typed text
-// passed as UTF-8 on the wasm stack.
+// Hands the page the entries below, with the key name, the typed text and
+// the pasted text passed as UTF-8 on the wasm stack (the page passes short
+// texts only).
 EM_JS(void, PageConnect, (), {
   function withUtf8(string, call) {
     var top = stackSave();
@@ -30,6 +31,7 @@ EM_JS(void, PageConnect, (), {
       return withUtf8(key, function(utf8) { return _savings_key_down(utf8, modifiers); }) !== 0;
     },
     text: function(text) { withUtf8(text, function(utf8) { _savings_text(utf8); }); },
+    paste: function(text) { withUtf8(text, function(utf8) { _savings_paste(utf8); }); },
   });
 });
 // clang-format on
@@ -53,6 +55,11 @@ EMSCRIPTEN_KEEPALIVE void savings_text(const char* utf8) {
   savings::DomText text = savings::KeysFromDomText(utf8);
   for (savings::Key key : text.keys) platform->Queue(key);
   for (int i = 0; i < text.refused; ++i) platform->Bell();
+}
+
+// Pasted text: its first line typed as keys, up to what one entry holds.
+EMSCRIPTEN_KEEPALIVE void savings_paste(const char* utf8) {
+  if (auto* platform = savings::WebPlatform::current()) platform->Paste(utf8);
 }
 
 }  // extern "C"

@@ -3,10 +3,17 @@
 
 #include <emscripten.h>
 
+#include "console/pasted_text.h"
+#include "console/screen_text.h"
+
 // The page's side of each call; Module.page is set up by page.js.
 // clang-format off
-EM_JS(void, PageShow, (const std::uint8_t* rgba, int bytes, int row, int column), {
-  Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), row, column);
+// With the picture: the screen's text (25 rows joined by "\n") and what the
+// live region is to say, both UTF-8.
+EM_JS(void, PageShow, (const std::uint8_t* rgba, int bytes, int row, int column,
+                       const char* text, const char* said), {
+  Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), row, column, UTF8ToString(text),
+                   UTF8ToString(said));
 });
 // Resolves at the next key or character the page passes on; spends no CPU.
 EM_ASYNC_JS(void, PageWaitForInput, (), { await Module.page.nextInput(); });
@@ -39,21 +46,33 @@ void WebPlatform::Queue(Key key) {
   PageWake();
 }
 
+void WebPlatform::Paste(std::string_view utf8) {
+  PastedKeys pasted = PasteAsKeys(utf8);
+  for (Key key : pasted.keys) Queue(key);
+  for (int i = 0; i < pasted.refused; ++i) Bell();
+}
+
 std::optional<Key> WebPlatform::WaitKey(const Console& console) {
   // Keys typed ahead are taken without a redraw in between; the picture is
   // brought up to date only when the program really waits.
+  announcer_.Waiting(console);
   while (keys_.empty()) {
     Show(console);
     PageWaitForInput();
   }
   Key key = keys_.front();
   keys_.pop_front();
+  announcer_.Taken(key);
   return key;
 }
 
-void WebPlatform::Bell() { PageBell(); }
+void WebPlatform::Bell() {
+  announcer_.Bell();
+  PageBell();
+}
 
 void WebPlatform::WriteConsole(Console& console, std::string_view sjis) {
+  announcer_.ConsoleOutput(sjis);
   output_.Write(console.text(), sjis);
 }
 
@@ -72,8 +91,10 @@ void WebPlatform::RestoreConsole(const Console&) {}
 
 void WebPlatform::Show(const Console& console) {
   image_.Draw(console);
+  std::string text = ScreenText(console.text());
+  std::string said = announcer_.Take();
   PageShow(image_.rgba(), CanvasImage::kBytes, console.text().cursor_row(),
-           console.text().cursor_cell());
+           console.text().cursor_cell(), text.c_str(), said.c_str());
 }
 
 void WebPlatform::ShowEnd(const Console& console) {

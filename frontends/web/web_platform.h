@@ -1,6 +1,7 @@
 // The Platform of the browser build: keys queued from the page's events, the
-// picture drawn on its canvas whenever the program waits, the bell through
-// Web Audio. The console output stream goes onto the text layer at its own
+// picture drawn on its canvas whenever the program waits, with the screen's
+// text for the page's text mirror and what its live region is to say, the
+// bell through Web Audio. The console output stream goes onto the text layer at its own
 // output position, as in the window, so both show the same picture. A wait
 // for a key suspends the program (Asyncify) and hands control back to the
 // browser.
@@ -11,6 +12,7 @@
 #include "console/console_output.h"
 #include "console/platform.h"
 #include "frontends/web/canvas_image.h"
+#include "frontends/web/screen_announcer.h"
 
 namespace savings {
 
@@ -25,6 +27,8 @@ class WebPlatform : public Platform {
 
   // A key from the page; wakes the program if it waits.
   void Queue(Key key);
+  // Pasted text, typed as PasteAsKeys says.
+  void Paste(std::string_view utf8);
 
   std::optional<Key> WaitKey(const Console& console) override;
   void Bell() override;
@@ -44,6 +48,7 @@ class WebPlatform : public Platform {
 
   std::deque<Key> keys_;
   CanvasImage image_;
+  ScreenAnnouncer announcer_;
   ConsoleOutput output_;
 };
 

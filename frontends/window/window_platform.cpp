@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "console/pasted_text.h"
 #include "console/run_time_error.h"
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/window/key_map.h"
@@ -131,18 +133,18 @@ std::optional<Key> WindowPlatform::WaitKey(const Console& console) {
     }
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) break;  // the event queue itself failed
-    HandleEvent(event);
+    HandleEvent(event, console);
   }
   if (output_.written()) return std::nullopt;  // the closing prompt
   closed_ = true;
   throw EndOfInput{};
 }
 
-void WindowPlatform::HandleEvent(const SDL_Event& event) {
+void WindowPlatform::HandleEvent(const SDL_Event& event, const Console& console) {
   bell_->HandleEvent(event);
   switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
-    case SDL_KEYDOWN: HandleKeyDown(event.key); break;
+    case SDL_KEYDOWN: HandleKeyDown(event.key, console); break;
     case SDL_TEXTINPUT: HandleText(event.text.text); break;
     case SDL_TEXTEDITING: composing_ = event.edit.text[0] != '\0'; break;
     case SDL_WINDOWEVENT:
@@ -155,11 +157,18 @@ void WindowPlatform::HandleEvent(const SDL_Event& event) {
   }
 }
 
-void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
+void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key, const Console& console) {
   if (title_message_) SetTitle("");
   // The input method takes the editing keys while it composes.
   if (composing_) return;
-  if (key.keysym.sym == SDLK_F11) {
+  // CTRL+SHIFT with C or V is the clipboard's, as in terminal windows; CTRL
+  // alone with C stays the break.
+  bool ctrl_shift = (key.keysym.mod & KMOD_CTRL) && (key.keysym.mod & KMOD_SHIFT);
+  if (ctrl_shift && key.keysym.sym == SDLK_c) {
+    CopyScreen(console);
+  } else if (ctrl_shift && key.keysym.sym == SDLK_v) {
+    PasteClipboard();
+  } else if (key.keysym.sym == SDLK_F11) {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else if (key.keysym.sym == SDLK_PRINTSCREEN) {
@@ -170,9 +179,24 @@ void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void WindowPlatform::HandleText(const char* utf8) {
+  if (title_message_) SetTitle("");  // text from an input method comes without a key-down
   TypedText typed = TypedTextToSjis(utf8);
   for (char byte : typed.sjis) keys_.push_back(Key::Byte(static_cast<std::uint8_t>(byte)));
   for (int i = 0; i < typed.refused; ++i) Bell();
+}
+
+void WindowPlatform::CopyScreen(const Console& console) {
+  bool ok = SDL_SetClipboardText(ScreenText(console.text()).c_str()) == 0;
+  SetTitle(ok ? "copied the screen's text" : "could not copy the screen's text");
+}
+
+// The clipboard's first line, typed as the user would type it.
+void WindowPlatform::PasteClipboard() {
+  char* text = SDL_GetClipboardText();  // "" when empty or failing, never null
+  PastedKeys pasted = PasteAsKeys(text != nullptr ? text : "");
+  SDL_free(text);
+  keys_.insert(keys_.end(), pasted.keys.begin(), pasted.keys.end());
+  for (int i = 0; i < pasted.refused; ++i) Bell();
 }
 
 void WindowPlatform::SavePicture() {
@@ -188,6 +212,7 @@ void WindowPlatform::SetTitle(const std::string& message) {
   std::string title = kTitle;
   if (title_message_) title += " — " + message;
   SDL_SetWindowTitle(window_, title.c_str());
+  if (on_title) on_title(SDL_GetWindowTitle(window_));
 }
 
 void WindowPlatform::WriteConsole(Console& console, std::string_view sjis) {

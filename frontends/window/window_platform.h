@@ -1,8 +1,9 @@
 // The Platform of the desktop window (SDL2): shows the exact 640x400 picture
 // scaled by a whole number with square pixels, takes keys and typed text
 // (with the input method) as the original keyboard's codes, rings the bell,
-// saves the picture as a PNG on PrintScreen, and ends the program in order
-// when the window is closed. It waits in SDL_WaitEvent, never polling.
+// saves the picture as a PNG on PrintScreen, copies the screen's text on
+// CTRL+SHIFT+C and types the clipboard's on CTRL+SHIFT+V, and ends the
+// program in order when the window is closed. It waits in SDL_WaitEvent, never polling.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -54,6 +55,8 @@ class WindowPlatform : public Platform {
   // For tests: called each time the picture is shown and the window is about
   // to wait for events.
   std::function<void()> on_idle;
+  // For tests: called with the window's title each time it is set.
+  std::function<void(const std::string&)> on_title;
   // For tests: the window's pixels as last drawn (RGB, the renderer's output
   // size) and where the picture lies in them.
   std::vector<std::uint8_t> ReadWindow(int& width, int& height);
@@ -66,8 +69,10 @@ class WindowPlatform : public Platform {
   void Show(const Console& console);
   void DrawPicture();
   void Present();
-  void HandleEvent(const SDL_Event& event);
-  void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void HandleEvent(const SDL_Event& event, const Console& console);
+  void HandleKeyDown(const SDL_KeyboardEvent& key, const Console& console);
+  void CopyScreen(const Console& console);
+  void PasteClipboard();
   void HandleText(const char* utf8);
   void SavePicture();
   void SetTitle(const std::string& message);

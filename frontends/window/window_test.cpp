@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -266,6 +267,77 @@ TEST_F(WindowTest, ConsoleOutputIsShownAndTheClosingPromptEndsOnClose) {
   EXPECT_EQ(window.WaitKey(console), std::nullopt);
   EXPECT_EQ(RowText(console.text(), 5, 1, 9), "12*Break*");
   ExpectWindowShows(window, RasterOf(console));
+}
+
+// Lines of a text joined by "\n".
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 1;
+  }
+}
+
+TEST_F(WindowTest, CtrlShiftCCopiesTheScreenAndCtrlShiftVTypesOneEntry) {
+  WindowPlatform window;
+  Console console(window);
+  constexpr Uint16 kCtrlShift = KMOD_LCTRL | KMOD_LSHIFT;
+  std::string copied, rate_row;
+  int cursor_row = 0;
+  std::vector<std::string> titles;
+  window.on_title = [&](const std::string& title) { titles.push_back(title); };
+  // Each step once the window has taken every event of the one before.
+  std::vector<std::function<void()>> steps = {
+      [] {  // the annual years screen
+        PushText("1");
+        PushText("4");
+      },
+      [] {  // two lines on the clipboard: only the first is typed
+        SDL_SetClipboardText("1000\r\n5\r\n");
+        PushKey(SDLK_v, kCtrlShift);
+      },
+      [&] {
+        cursor_row = console.text().cursor_row();
+        rate_row = RowText(console.text(), 7, 52, 62);
+        SDL_SetClipboardText("");
+        PushKey(SDLK_c, kCtrlShift);
+        PushText("5");
+      },
+      [&] {
+        char* text = SDL_GetClipboardText();
+        copied = text;
+        SDL_free(text);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+      },
+  };
+  std::size_t step = 0;
+  window.on_idle = [&] {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_KEYDOWN, SDL_TEXTINPUT)) return;
+    ASSERT_LT(step, steps.size()) << "waited once too often";
+    steps[step++]();
+  };
+  EXPECT_EQ(RunProgram(console), 0);
+  EXPECT_EQ(step, steps.size());
+  // The pasted principal was entered; the rate field waits, empty.
+  EXPECT_EQ(cursor_row, 7);
+  EXPECT_EQ(rate_row, std::string(11, ' '));
+  std::vector<std::string> lines = Lines(copied);
+  ASSERT_EQ(lines.size(), 25u) << copied;
+  EXPECT_EQ(lines[5], std::string(19, ' ') + "元金はいくらですか........          1,000  円");
+  // The label's 26 columns from column 20, the unit at column 63.
+  EXPECT_EQ(lines[6],
+            std::string(19, ' ') + "年利率は、何％ですか......" + std::string(17, ' ') + "％");
+  EXPECT_EQ(lines[24], "");
+  // The title tells of the copy until the next key, the 5.
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"預貯金計算 — copied the screen's text", "預貯金計算"}));
+  // Not the break: the program went on to take the rate.
+  EXPECT_EQ(RowText(console.text(), 7, 52, 52), "5");
 }
 
 TEST_F(WindowTest, KeysAndTextReachTheProgramInOrder) {
