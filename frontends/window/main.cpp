@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "frontends/window/window_platform.h"
@@ -17,9 +18,28 @@ void SelectUtf8Locale() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display, SDL would fall back to a video driver that shows
+// nothing, and the program would run unseen until killed. A driver the user
+// names in SDL_VIDEODRIVER is always tried.
+bool NoDisplay() {
+  return !IsSet("SDL_VIDEODRIVER") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main() {
+  if (NoDisplay()) {
+    std::fputs(
+        "savings-window: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset);"
+        " the terminal program is savings\n",
+        stderr);
+    return 1;
+  }
   SelectUtf8Locale();
   SDL_SetMainReady();
   try {
@@ -28,7 +48,8 @@ int main() {
     platform.Attach(console);
     return savings::RunProgram(console);
   } catch (const savings::WindowError& error) {
-    std::fprintf(stderr, "savings-window: cannot open the window: %s\n", error.what());
+    std::fprintf(stderr, "savings-window: cannot open the window: %s; the terminal program is savings\n",
+                 error.what());
     return 1;
   }
 }
