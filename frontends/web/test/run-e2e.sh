@@ -12,11 +12,14 @@ reference="$2"
 status=$?
 if [ $status -eq 77 ]; then
   echo "SKIPPED: the browser test needs emscripten, chromium and playwright-core, which cannot be installed here"
+  # In CI a missing browser is a failure, not a skip.
+  [ "${CI:-}" = "true" ] && exit 1
   exit 77
 fi
 [ $status -eq 0 ] || exit $status
 if ! command -v chromium >/dev/null 2>&1; then
   echo "SKIPPED: no chromium on PATH"
+  [ "${CI:-}" = "true" ] && exit 1
   exit 77
 fi
 
