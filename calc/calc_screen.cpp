@@ -1,17 +1,20 @@
 // The routine behind all twelve calculation screens: the frame and titles,
 // EntryField, the formula of the quantity and the result block, each driven
-// by the tables of screen_table.h.
+// by the tables of screen_table.h. The entry rule, the formulas and the
+// result lines' texts are calc's console-free pieces; this file draws them.
 #include "calc/calc_screen.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "calc/entry_rule.h"
 #include "calc/formulas.h"
+#include "calc/result_text.h"
 #include "calc/screen_table.h"
 #include "console/line_editor.h"
 #include "console/number_format.h"
-#include "console/parse_number.h"
 #include "console/shift_jis.h"
 
 namespace savings {
@@ -67,12 +70,6 @@ void DrawField(Console& console, int row, const Text& label, const FieldKindLayo
   console.PutText(Sjis(kind.unit), Ending::kNewline);
 }
 
-// Only a text that begins with a digit 1 to 9 is taken: no sign, no point,
-// no leading zero, no full-width digit.
-bool IsAccepted(std::string_view text) {
-  return !text.empty() && text.front() >= '1' && text.front() <= '9';
-}
-
 void Echo(Console& console, int row, const FieldKindLayout& kind, int blank, Single value) {
   console.MoveCursor(row, kind.column);
   console.PutText(std::string(static_cast<std::size_t>(blank), ' '), Ending::kNewline);
@@ -91,65 +88,29 @@ void EntryField(Program& program, int row, const Field& field, int rate_blank) {
   Console& console = program.console;
   const FieldKindLayout& kind = kFieldKinds[static_cast<std::size_t>(field.kind)];
   std::string& text = program.vars.*kind.text;
+  std::variant<Entry, EntryRefusal> taken;
   do {
     DrawField(console, row, field.label, kind);
     console.MoveCursor(row, kind.column);
     text = ReadLine(console);
-  } while (!IsAccepted(text));
-  Single& value = program.vars.*kind.value;
-  value = RoundToSingle(ParseNumber(text));
+    taken = TakeEntry(text, field.kind);
+  } while (std::holds_alternative<EntryRefusal>(taken));
+  const Entry& entry = std::get<Entry>(taken);
   bool is_rate = field.kind == FieldKind::kRate;
-  Echo(console, row, kind, is_rate ? rate_blank : kind.blank, value);
-  if (is_rate) value = value / kHundred;  // typed in percent, held as a fraction
+  Echo(console, row, kind, is_rate ? rate_blank : kind.blank, entry.shown);
+  program.vars.*kind.value = entry.stored;
 }
 
 // ---- Result block --------------------------------------------------------
 
-Single ShownValue(const Variables& vars, Value value, CompoundingPeriod period) {
-  static constexpr Single kYearlyFactor[] = {kHundred, Exact(200.0f), Exact(1200.0f)};
-  switch (value) {
-    case Value::kPrincipal: return vars.principal;
-    case Value::kYears: return vars.years;
-    case Value::kFinalAmount: return vars.final_amount;
-    case Value::kRatePercent: return vars.rate * kHundred;
-    case Value::kYearlyRatePercent:
-      return vars.rate * kYearlyFactor[static_cast<std::size_t>(period)];
-    case Value::kYearsShown:
-      return period == CompoundingPeriod::kHalfYear ? vars.years / kTwo : vars.years;
-  }
-  return vars.years;
-}
-
-void PutPiece(Program& program, const Piece& piece, CompoundingPeriod period, Ending ending) {
+void ShowResult(Program& program, SolveFor solve_for, CompoundingPeriod period) {
   Console& console = program.console;
-  auto index = static_cast<std::size_t>(period);
-  switch (piece.kind) {
-    case Piece::Kind::kText: console.PutText(Sjis(piece.text[index]), ending); return;
-    case Piece::Kind::kPicture:
-      PutPicture(console, ShownValue(program.vars, piece.value, period), piece.picture, ending);
-      return;
-    case Piece::Kind::kFree:
-      PutNumber(console, ShownValue(program.vars, piece.value, period), ending);
-      return;
-  }
+  ForEachResultPiece(solve_for, period, program.vars, [&console](const ResultPiece& piece) {
+    if (piece.starts_line) console.MoveCursor(piece.row, piece.column);
+    console.PutText(piece.sjis, piece.ends_line ? Ending::kNewline : Ending::kNone);
+  });
+  for (int y : ResultBlockOf(solve_for).rules) console.DrawLine(150, y, 500, y, 5);
 }
-
-void ShowResult(Program& program, const ResultBlock& block, CompoundingPeriod period) {
-  Console& console = program.console;
-  for (const ResultLine& line : block.Lines()) {
-    console.MoveCursor(line.row, line.column);
-    std::span<const Piece> pieces = line.Pieces();
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      PutPiece(program, pieces[i], period,
-               i + 1 < pieces.size() ? Ending::kNone : Ending::kNewline);
-    }
-  }
-  for (int y : block.rules) console.DrawLine(150, y, 500, y, 5);
-}
-
-// By SolveFor.
-constexpr std::array<void (*)(Variables&, CompoundingPeriod), 4> kFormulas{
-    ComputeFinalAmount, ComputeRate, ComputePrincipal, ComputeYears};
 
 }  // namespace
 
@@ -159,8 +120,8 @@ void CalcScreen(Program& program, CompoundingPeriod period, SolveFor solve_for) 
   for (std::size_t i = 0; i < screen.fields.size(); ++i) {
     EntryField(program, 6 + static_cast<int>(i), screen.fields[i], screen.rate_blank);
   }
-  kFormulas[static_cast<std::size_t>(solve_for)](program.vars, period);
-  ShowResult(program, ResultBlockOf(solve_for), period);
+  Solve(solve_for, period, program.vars);
+  ShowResult(program, solve_for, period);
 }
 
 }  // namespace savings

@@ -2,7 +2,8 @@
 // drawn result. The command bar that follows is the caller's next step.
 #pragma once
 
-#include "menus/screen.h"
+#include "calc/screen_state.h"
+#include "calc/variables.h"
 
 namespace savings {
 

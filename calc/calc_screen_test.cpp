@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/screen_test_util.h"
 #include "console/shift_jis.h"
 #include "frontends/scripted/program_session.h"
 
@@ -21,20 +22,6 @@ using enum CompoundingPeriod;
 using enum SolveFor;
 
 using Session = ProgramSession;
-
-// Main menu key, period menu key (item numbers follow SolveFor's order),
-// then each entry ended by RETURN.
-std::string Keys(CompoundingPeriod period, SolveFor solve_for,
-                 const std::vector<std::string>& entries = {}) {
-  std::string keys{static_cast<char>('1' + static_cast<int>(period)),
-                   static_cast<char>('1' + static_cast<int>(solve_for))};
-  for (const std::string& entry : entries) keys += entry + "\r";
-  return keys;
-}
-
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-int Width(const std::string& utf8) { return static_cast<int>(Utf8ToSjis(utf8).size()); }
 
 struct Segment {
   int row;
@@ -110,7 +97,7 @@ void ExpectFrameAndFieldRules(const Session& s) {
 TEST(CalcScreenTest, EveryScreenHasItsTitlesLabelsUnitsAndRules) {
   const std::vector<int> five = {177, 210, 243, 278, 280}, four = {200, 232, 278, 280};
   for (const Layout& layout : kLayouts) {
-    Session s(Keys(layout.period, layout.solve_for, {"2", "2", "4"}));
+    Session s(CalcScreenKeys(layout.period, layout.solve_for, {"2", "2", "4"}));
     s.Run();
     SCOPED_TRACE(layout.second_title);
     ExpectAlone(s, 3, 25, kTitles[static_cast<int>(layout.period)], 80);
@@ -297,7 +284,7 @@ const std::vector<Worked> kWorked = {
 
 TEST(CalcScreenTest, WorkedCasesShowTheirEchoesAndResults) {
   for (const Worked& worked : kWorked) {
-    Session s(Keys(worked.period, worked.solve_for, worked.entries));
+    Session s(CalcScreenKeys(worked.period, worked.solve_for, worked.entries));
     s.Run();
     SCOPED_TRACE(worked.entries[0] + " / " + worked.entries[1] + " / " + worked.entries[2] +
                  " on screen " + s.Row(4));
@@ -309,7 +296,7 @@ TEST(CalcScreenTest, WorkedCasesShowTheirEchoesAndResults) {
 }
 
 TEST(CalcScreenTest, ResultLinesStandAloneOnTheirRows) {
-  Session s(Keys(kAnnual, kFinalAmount, {"1000", "100", "3"}));
+  Session s(CalcScreenKeys(kAnnual, kFinalAmount, {"1000", "100", "3"}));
   s.Run();
   std::string line17 = k8000 + "円になります";
   EXPECT_EQ(s.Row(17, 1, 28), Blanks(28));
@@ -320,17 +307,17 @@ TEST(CalcScreenTest, ResultLinesStandAloneOnTheirRows) {
 // ---- Entry fields ------------------------------------------------------------
 
 TEST(EntryFieldTest, RefusedTextsRedrawTheFieldSilently) {
-  Session first(Keys(kAnnual, kFinalAmount));
+  Session first(CalcScreenKeys(kAnnual, kFinalAmount));
   first.Run();
-  Session second(Keys(kAnnual, kFinalAmount, {"1000"}));
+  Session second(CalcScreenKeys(kAnnual, kFinalAmount, {"1000"}));
   second.Run();
   const char* refused[] = {"0.5", ".5", "0",  "-3", "\x82\x54" /* full-width 5 */,
                            "   ", "",   "+5", "a1"};
   for (const char* text : refused) {
     SCOPED_TRACE(text);
-    Session s1(Keys(kAnnual, kFinalAmount, {text}));
+    Session s1(CalcScreenKeys(kAnnual, kFinalAmount, {text}));
     s1.Run();
-    Session s2(Keys(kAnnual, kFinalAmount, {"1000", text, text}));
+    Session s2(CalcScreenKeys(kAnnual, kFinalAmount, {"1000", text, text}));
     s2.Run();
     for (int row = 1; row <= kRows; ++row) {
       EXPECT_EQ(s1.Row(row), first.Row(row)) << row;
@@ -345,7 +332,7 @@ TEST(EntryFieldTest, RefusedTextsRedrawTheFieldSilently) {
 }
 
 TEST(EntryFieldTest, AcceptsAfterARefusalAndTakesTheNumericBeginning) {
-  Session s(Keys(kAnnual, kFinalAmount, {"0", "1500yen", "1 0", "7.25abc"}));
+  Session s(CalcScreenKeys(kAnnual, kFinalAmount, {"0", "1500yen", "1 0", "7.25abc"}));
   s.Run();
   EXPECT_EQ(s.At(6, 50, 11), "      1,500");
   EXPECT_EQ(s.At(7, 52, 9), " 10.00000");  // blanks inside a number are ignored
@@ -353,7 +340,7 @@ TEST(EntryFieldTest, AcceptsAfterARefusalAndTakesTheNumericBeginning) {
 }
 
 TEST(EntryFieldTest, YearsEchoStartsAtColumn57) {
-  Session s(Keys(kAnnual, kFinalAmount, {"1000", "5", "10"}));
+  Session s(CalcScreenKeys(kAnnual, kFinalAmount, {"1000", "5", "10"}));
   s.Run();
   EXPECT_EQ(s.Row(8, 50, 56), Blanks(7));
   EXPECT_EQ(s.Row(8, 57, 62), " 10   ");
@@ -372,7 +359,7 @@ TEST(EntryFieldTest, LongRateEntryLeavesCharactersBeyondTheEcho) {
     if (rate_index < 0) continue;
     std::vector<std::string> entries(static_cast<std::size_t>(rate_index), "1000");
     entries.push_back(typed);
-    Session s(Keys(layout.period, layout.solve_for, entries));
+    Session s(CalcScreenKeys(layout.period, layout.solve_for, entries));
     s.Run();
     SCOPED_TRACE(layout.second_title);
     int row = 6 + rate_index;
@@ -381,129 +368,6 @@ TEST(EntryFieldTest, LongRateEntryLeavesCharactersBeyondTheEcho) {
     EXPECT_EQ(s.At(row, 61, 2), eleven ? "  " : "98");
     EXPECT_EQ(s.At(row, 63, 7), "7654321");  // the unit was typed over and stays so
   }
-}
-
-// ---- Recalculation and the command bar --------------------------------------
-
-const std::string kGuide20 =
-    "       ［1 ｷ- : 年 ］［2 ｷ- : 半年 ］［3 ｷ- : 月 ］［0 ｷ- :総合ﾒﾆｭ-］        ";
-const std::string kGuide21 =
-    "       ［ESC ｷ- :再計算］［BS ｷ- :完全終了］［/ ｷ- :ﾒﾆｭ-消去］の各ｷ-を押す   ";
-const std::string kAnnualResult = Keys(kAnnual, kFinalAmount, {"1000", "100", "3"});
-
-void ExpectGuide(const Session& s) {
-  EXPECT_EQ(s.Row(20, 1, 1), " ");
-  EXPECT_EQ(s.Row(20, 2, 78), kGuide20);
-  EXPECT_EQ(s.Row(21, 2, 78), kGuide21);
-  EXPECT_EQ(s.Row(21, 79, 80), "  ");
-  for (int column : {2, 40, 78}) {
-    EXPECT_EQ(s.console.text().At(20, column).color, 3);
-    EXPECT_EQ(s.console.text().At(21, column).color, 3);
-  }
-  EXPECT_EQ(s.console.color(), 7);
-}
-
-void ExpectAnnualResult(const Session& s) { EXPECT_EQ(s.At(17, 29, 23), k8000 + "円になります"); }
-
-TEST(CommandBarTest, TheFirstKeyAfterAResultOnlyShowsTheGuide) {
-  for (const char* key : {"x", "1", "0", "\x1b", "\b", "/"}) {
-    SCOPED_TRACE(key);
-    Session s(kAnnualResult + key);
-    s.Run();
-    ExpectGuide(s);
-    ExpectAnnualResult(s);
-    EXPECT_EQ(s.platform.bells(), 0);
-  }
-}
-
-TEST(CommandBarTest, SlashBlanksTheGuideAndTheNextKeyOnlyBringsItBack) {
-  Session erased(kAnnualResult + "x/");
-  erased.Run();
-  EXPECT_EQ(erased.Row(20), Blanks(80));
-  EXPECT_EQ(erased.Row(21), Blanks(80));
-  ExpectAnnualResult(erased);
-  Session back(kAnnualResult + "x/0");
-  back.Run();
-  ExpectGuide(back);
-  ExpectAnnualResult(back);
-  EXPECT_EQ(back.platform.bells(), 0);
-}
-
-TEST(CommandBarTest, OtherKeysBeepAndChangeNothing) {
-  Session reference(kAnnualResult + "x");
-  reference.Run();
-  const std::string wrong = "4 9\ra\x03";
-  Session s(kAnnualResult + "x" + wrong);
-  s.platform.Press(FunctionKey(1));
-  s.Run();
-  EXPECT_EQ(s.platform.bells(), static_cast<int>(wrong.size()) + 1);
-  for (int row = 1; row <= kRows; ++row) EXPECT_EQ(s.Row(row), reference.Row(row)) << row;
-}
-
-TEST(CommandBarTest, DigitKeysOpenTheirPeriodMenusWhateverThePeriod) {
-  struct Case {
-    std::string keys;
-    std::string subtitle;
-  };
-  const std::string monthly_result = Keys(kMonthly, kRate, {"1000", "1", "4096000"});
-  const Case cases[] = {
-      {kAnnualResult + "x1", "（１年複利：金額･利率･年数の関係）"},
-      {kAnnualResult + "x2", "（半年複利：金額･利率･年数の関係）"},
-      {kAnnualResult + "x3", " （月複利：金額･利率･年数の関係）"},
-      {monthly_result + "x1", "（１年複利：金額･利率･年数の関係）"},
-  };
-  for (const Case& c : cases) {
-    Session s(c.keys);
-    s.Run();
-    EXPECT_EQ(s.At(5, 24, Width(c.subtitle)), c.subtitle);
-    EXPECT_EQ(s.console.text().At(7, 28).color, 7);
-    EXPECT_EQ(s.Row(20), Blanks(80));
-    EXPECT_EQ(s.platform.bells(), 0);
-  }
-}
-
-TEST(CommandBarTest, ZeroOpensTheMainMenu) {
-  Session s(kAnnualResult + "x0");
-  s.Run();
-  EXPECT_EQ(s.At(8, 24, 26), "      1.  １  年  複利計算");
-  EXPECT_EQ(s.Row(17, 1, 23), Blanks(23));
-}
-
-TEST(CommandBarTest, EscapeStartsTheSameScreenAfreshAndCalculatesAgain) {
-  Session fresh(kAnnualResult + "x\x1b");
-  fresh.Run();
-  EXPECT_EQ(fresh.At(4, 25, 28), "      預貯金の受取額を求める");
-  EXPECT_EQ(fresh.At(6, 20, 26), kP8);
-  EXPECT_EQ(fresh.Row(6, 46, 62), Blanks(17));
-  for (int row = 7; row <= 24; ++row) EXPECT_EQ(fresh.Row(row), Blanks(80)) << row;
-  EXPECT_EQ(fresh.cursor_row, 6);
-  EXPECT_EQ(fresh.cursor_column, 50);
-  EXPECT_EQ(fresh.Pixel(320, 95), 5);
-  EXPECT_EQ(fresh.Pixel(320, 112), 0);
-  EXPECT_EQ(fresh.Pixel(320, 177), 0);
-
-  // 1.0499999523^10 = 1.6288939 (e^(10 ln b)), times 2000 is 3257.79.
-  Session again(kAnnualResult +
-                "x\x1b"
-                "2000\r5\r10\r");
-  again.Run();
-  ExpectSegments(again, {{11, 31, kAnnualRateWords + " 5 " + " ％ で"},
-                         {13, 31, "元金 " + k2000 + "円 を"},
-                         {15, 31, " 10   年預けると"},
-                         {17, 29, "      3,258円になります"}});
-}
-
-TEST(CommandBarTest, BackspaceClearsTheScreenAndEnds) {
-  Session s(kAnnualResult +
-            "x\b"
-            "1");  // the "1" is never read
-  s.Run();
-  EXPECT_EQ(s.exit_code, 0);
-  EXPECT_EQ(s.platform.keys_left(), 1u);
-  for (int row = 1; row <= kRows; ++row) EXPECT_EQ(s.Row(row), Blanks(80)) << row;
-  EXPECT_EQ(s.Pixel(150, 177), 0);
-  EXPECT_EQ(s.platform.restores(), 1);
-  EXPECT_EQ(s.platform.console_output(), "");
 }
 
 // ---- Arithmetic faults -------------------------------------------------------
@@ -532,7 +396,7 @@ TEST(CalcScreenTest, ArithmeticFaultsEndWithTheErrorReport) {
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.entries[0] + " / " + fault.entries[1] + " / " + fault.entries[2]);
-    Session s(Keys(fault.period, fault.solve_for, fault.entries) + "x");
+    Session s(CalcScreenKeys(fault.period, fault.solve_for, fault.entries) + "x");
     s.Run();
     EXPECT_EQ(s.exit_code, 0);
     EXPECT_EQ(s.platform.restores(), 1);
@@ -546,6 +410,19 @@ TEST(CalcScreenTest, ArithmeticFaultsEndWithTheErrorReport) {
     EXPECT_EQ(s.Row(17), Blanks(80));         // no result was written
     EXPECT_NE(s.Row(8, 50, 62), Blanks(13));  // the three entries were echoed
   }
+}
+
+// The result lines are written as their values are computed: the rate per
+// year 1E37 shown times 100 overflows on row 17, after rows 12 and 14.
+TEST(CalcScreenTest, AFaultInAShownValueLeavesTheLinesBeforeIt) {
+  Session s(CalcScreenKeys(kAnnual, kRate, {"1", "1", "1E37"}) + "x");
+  s.Run();
+  EXPECT_EQ(s.At(12, 26, 21), "元金           1円 を");
+  EXPECT_EQ(s.At(14, 23, 11), "   1 年 で%");
+  EXPECT_EQ(s.Row(17), Blanks(80));
+  std::string expected_start = "\r\n" + Utf8ToSjis("計算結果がオーバーフローしました(ERR=6)");
+  EXPECT_EQ(s.platform.console_output().substr(0, expected_start.size()), expected_start);
+  EXPECT_EQ(s.platform.restores(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // with every intermediate rounded, the order decides the digits shown.
 #include "calc/formulas.h"
 
+#include <array>
+#include <cstddef>
+
 namespace savings {
 
 namespace {
@@ -53,6 +56,13 @@ void ComputeYears(Variables& vars, CompoundingPeriod period) {
   Single c = NaturalLog(GrowthBase(vars, period));
   if (period == CompoundingPeriod::kMonthly) c = c * kTwelve;  // d of the monthly steps
   vars.years = a / c;
+}
+
+void Solve(SolveFor solve_for, CompoundingPeriod period, Variables& vars) {
+  // By SolveFor.
+  static constexpr std::array<void (*)(Variables&, CompoundingPeriod), 4> kFormulas{
+      ComputeFinalAmount, ComputeRate, ComputePrincipal, ComputeYears};
+  kFormulas[static_cast<std::size_t>(solve_for)](vars, period);
 }
 
 }  // namespace savings

@@ -1,13 +1,14 @@
 // The four formulas of the calculation screens, each a fixed sequence of
 // Single operations whose every intermediate is rounded before the next step
-// uses it, and the constants they and the result lines use. Arithmetic faults
-// raise RunTimeError through the Single operations.
+// uses it; Solve, which picks one by quantity; and the constants they and the
+// result lines use. Arithmetic faults raise RunTimeError through the Single
+// operations. No console is needed.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
-#include "menus/screen.h"
+#include "calc/variables.h"
 
 namespace savings {
 
@@ -36,5 +37,9 @@ void ComputePrincipal(Variables& vars, CompoundingPeriod period);
 // Years = ln(FinalAmount / Principal) / ln(1 + Rate/k), the logarithm taken
 // times 12 for monthly compounding; the half-yearly screen leaves half-years.
 void ComputeYears(Variables& vars, CompoundingPeriod period);
+
+// The formula of the quantity `solve_for`: one of the four above, which
+// stores its result in that quantity's variable.
+void Solve(SolveFor solve_for, CompoundingPeriod period, Variables& vars);
 
 }  // namespace savings

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "menus/screen.h"
+#include "calc/variables.h"
 
 namespace savings {
 
@@ -24,8 +24,6 @@ inline constexpr char kRatePicture[] = "###.#####";
 inline constexpr char kYearsPicture[] = "####";
 
 // ---- Entry fields --------------------------------------------------------
-
-enum class FieldKind { kPrincipal, kRate, kYears, kTarget };
 
 struct Field {
   FieldKind kind;

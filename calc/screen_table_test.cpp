@@ -1,5 +1,5 @@
-// Every text of the screen tables and of the command bar has the width its
-// table gives, counted in Shift-JIS bytes after the one conversion.
+// Every text of the screen tables has the width its table gives, counted in
+// Shift-JIS bytes after the one conversion.
 #include "calc/screen_table.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/shift_jis.h"
-#include "menus/command_bar_texts.h"
 
 namespace savings {
 namespace {
@@ -41,15 +40,6 @@ TEST(ScreenTableTest, HalfWidthCharactersStayOneByte) {
   // "･" of the titles is the one-byte middle dot, "％" the two-byte percent.
   EXPECT_EQ(Utf8ToSjis(kFirstTitles[2].utf8).substr(12, 1), "\xA5");
   EXPECT_EQ(Utf8ToSjis(kFieldKinds[1].unit.utf8), "\x81\x93");
-}
-
-TEST(CommandBarTextsTest, BothGuideRowsAre77Columns) {
-  for (const char* row : {kGuideRow20Utf8, kGuideRow21Utf8}) {
-    EXPECT_EQ(Utf8ToSjis(row).size(), static_cast<std::size_t>(kGuideWidth)) << row;
-  }
-  // "ｷ", "ﾒﾆｭ" are half-width katakana followed by the ASCII hyphen-minus.
-  EXPECT_NE(Utf8ToSjis(kGuideRow20Utf8).find("\xB7-"), std::string::npos);
-  EXPECT_NE(Utf8ToSjis(kGuideRow21Utf8).find("\xD2\xC6\xAD-"), std::string::npos);
 }
 
 }  // namespace

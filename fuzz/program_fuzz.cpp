@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "frontends/scripted/scripted_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "console/shift_jis.h"
 #include "menus/command_bar_texts.h"
+#include "menus/menu_keys.h"
 
 namespace savings {
 

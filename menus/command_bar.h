@@ -2,7 +2,8 @@
 // key guide and the keys that lead on from a result.
 #pragma once
 
-#include "menus/screen.h"
+#include "calc/screen_state.h"
+#include "menus/next_screen.h"
 
 namespace savings {
 

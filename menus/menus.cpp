@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/shift_jis.h"
+#include "menus/menu_keys.h"
 #include "menus/menu_texts.h"
 
 namespace savings {

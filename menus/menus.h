@@ -1,7 +1,9 @@
 // The main menu and the three compounding-period menus.
 #pragma once
 
-#include "menus/screen.h"
+#include "calc/screen_state.h"
+#include "calc/variables.h"
+#include "menus/next_screen.h"
 
 namespace savings {
 

@@ -10,7 +10,7 @@
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/scripted/scripted_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "console/shift_jis.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/scripted/scripted_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace savings {
 namespace {

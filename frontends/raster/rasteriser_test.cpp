@@ -12,7 +12,7 @@
 #include "frontends/raster/glyphs.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/scripted/scripted_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace savings {
 namespace {

@@ -2,7 +2,7 @@
 #include "frontends/scripted/program_session.h"
 
 #include "frontends/scripted/screen_text.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace savings {
 

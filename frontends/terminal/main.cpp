@@ -1,6 +1,6 @@
 // The terminal program: the calculator on the terminal it was started from.
 #include "frontends/terminal/terminal_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 int main() {
   savings::TerminalPlatform platform;

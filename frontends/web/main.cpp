@@ -6,7 +6,7 @@
 #include "console/shift_jis.h"
 #include "frontends/web/dom_keys.h"
 #include "frontends/web/web_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 // clang-format off
 // Resolves when the user asks for a new run on the page's end notice.

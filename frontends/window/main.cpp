@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "frontends/window/window_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace {
 

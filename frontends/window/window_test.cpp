@@ -24,7 +24,7 @@
 #include "frontends/window/key_map.h"
 #include "frontends/window/text_input.h"
 #include "frontends/window/window_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace savings {
 namespace {

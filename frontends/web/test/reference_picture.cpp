@@ -13,7 +13,7 @@
 #include "frontends/raster/rasteriser.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/web/dom_keys.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 namespace savings {
 namespace {

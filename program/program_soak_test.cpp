@@ -16,7 +16,7 @@
 
 #include "frontends/scripted/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
-#include "menus/program.h"
+#include "program/program.h"
 
 // ---- Counting allocator ----------------------------------------------------
 

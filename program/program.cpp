@@ -1,22 +1,15 @@
 // RunProgram: start-up, the jump loop, and the three ends.
-#include "menus/program.h"
+#include "program/program.h"
 
 #include "calc/calc_screen.h"
+#include "calc/screen_state.h"
 #include "console/error_end.h"
-#include "console/key.h"
 #include "console/run_time_error.h"
 #include "menus/command_bar.h"
 #include "menus/menus.h"
-#include "menus/screen.h"
+#include "menus/next_screen.h"
 
 namespace savings {
-
-void ResetVariables(Program& program) { program.vars = Variables{}; }
-
-void ReadMenuKey(Program& program) {
-  program.vars.key = program.console.ReadKey();
-  program.vars.key_hex = KeyHex(static_cast<std::uint8_t>(program.vars.key[0]));
-}
 
 namespace {
 

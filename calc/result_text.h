@@ -1,0 +1,43 @@
+// The result lines of a calculation as text, without a console: each line's
+// position and its pieces (texts, numbers through pictures, numbers in free
+// format) in order, as the result block writes them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calc/variables.h"
+
+namespace savings {
+
+struct ResultRow {
+  int row;
+  int column;
+  std::string sjis;  // Shift-JIS, as the screen writes it
+};
+
+// The result lines of the quantity `solve_for` on the `period` screen, from
+// the values in `vars`, in the order the screen writes them. Raises
+// RunTimeError as the shown values' arithmetic does (Rate times 1200 can
+// overflow).
+std::vector<ResultRow> ResultRows(SolveFor solve_for, CompoundingPeriod period,
+                                  const Variables& vars);
+
+// One piece of a result line as text, with its line's position.
+struct ResultPiece {
+  int row;
+  int column;
+  bool starts_line;  // the first piece: the cursor goes to row, column first
+  bool ends_line;    // the last piece: the newline ending follows it
+  std::string sjis;
+};
+
+// The same lines piece by piece, each computed just before `put` receives
+// it. A value whose arithmetic faults raises before its own piece, after the
+// pieces ahead of it were delivered: the screen writes each as it comes, so
+// those stay on the screen under the error report.
+void ForEachResultPiece(SolveFor solve_for, CompoundingPeriod period, const Variables& vars,
+                        const std::function<void(const ResultPiece&)>& put);
+
+}  // namespace savings

@@ -1,0 +1,131 @@
+// ResultRows: the result lines as text, checked against literal rows for one
+// worked case, against the rows the whole program shows on the scripted
+// platform for the same entries on all twelve screens, and on a value whose
+// arithmetic faults partway through the block.
+#include "calc/result_text.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calc/entry_rule.h"
+#include "calc/formulas.h"
+#include "calc/screen_table.h"
+#include "calc/screen_test_util.h"
+#include "console/number_test_util.h"
+#include "console/shift_jis.h"
+#include "frontends/scripted/program_session.h"
+
+namespace savings {
+namespace {
+
+using enum CompoundingPeriod;
+using enum SolveFor;
+
+// What is typed into each kind of field, by FieldKind.
+using Typed = std::array<std::string, 4>;
+
+// The screen's three entries in its field order.
+std::vector<std::string> EntriesOf(const ScreenLayout& screen, const Typed& typed) {
+  std::vector<std::string> entries;
+  for (const Field& field : screen.fields)
+    entries.push_back(typed[static_cast<std::size_t>(field.kind)]);
+  return entries;
+}
+
+// The variables after a screen's three entries, taken through the entry
+// rule, and its formula.
+Variables Calculated(CompoundingPeriod period, SolveFor solve_for, const Typed& typed) {
+  Variables vars;
+  for (const Field& field : ScreenOf(period, solve_for).fields) {
+    auto kind = static_cast<std::size_t>(field.kind);
+    vars.*kFieldKinds[kind].value = std::get<Entry>(TakeEntry(typed[kind], field.kind)).stored;
+  }
+  Solve(solve_for, period, vars);
+  return vars;
+}
+
+TEST(ResultRowsTest, AnnualFinalAmountRowsAreTheResultLines) {
+  std::vector<ResultRow> rows = ResultRows(
+      kFinalAmount, kAnnual, Calculated(kAnnual, kFinalAmount, {"1000", "100", "3", ""}));
+  struct Expected {
+    int row, column;
+    std::string utf8;
+  };
+  const Expected expected[] = {
+      {11, 31, "年利率   100  ％ で"},
+      {13, 31, "元金       1,000円 を"},
+      {15, 31, " 3   年預けると"},
+      {17, 29, "      8,000円になります"},
+  };
+  ASSERT_EQ(rows.size(), std::size(expected));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].row, expected[i].row);
+    EXPECT_EQ(rows[i].column, expected[i].column);
+    EXPECT_EQ(rows[i].sjis, Utf8ToSjis(expected[i].utf8));
+  }
+}
+
+// Each row at its column holds its text and nothing else; every other row of
+// the result area is blank.
+void ExpectScreenShows(const ProgramSession& s, const std::vector<ResultRow>& rows) {
+  std::set<int> written;
+  for (const ResultRow& row : rows) {
+    int width = static_cast<int>(row.sjis.size());
+    EXPECT_EQ(s.At(row.row, row.column, width), SjisToUtf8(row.sjis)) << s.Row(row.row);
+    EXPECT_EQ(s.Row(row.row, 1, row.column - 1), std::string(row.column - 1, ' '));
+    EXPECT_EQ(s.Row(row.row, row.column + width), std::string(81 - row.column - width, ' '));
+    written.insert(row.row);
+  }
+  for (int row = 10; row <= 19; ++row) {
+    if (!written.contains(row)) {
+      EXPECT_EQ(s.Row(row), std::string(80, ' ')) << row;
+    }
+  }
+}
+
+TEST(ResultRowsTest, TheScreenWritesExactlyTheseRows) {
+  // Principal, rate in percent, years, target.
+  const Typed typed_cases[] = {
+      {"1000", "100", "3", "8000"},
+      {"1000", "5", "14", "2000"},
+      {"2000", "3.3", "7", "1000"},
+      {"1500", "7.5", "10", "4096000"},
+      {"1000000000", "100", "1", "2000000000"},
+      {"1000", "2.5", "2.5", "32000"},
+  };
+  for (CompoundingPeriod period : {kAnnual, kHalfYear, kMonthly}) {
+    for (SolveFor solve_for : {kFinalAmount, kRate, kPrincipal, kYears}) {
+      for (const Typed& typed : typed_cases) {
+        std::vector<std::string> entries = EntriesOf(ScreenOf(period, solve_for), typed);
+        ProgramSession s(CalcScreenKeys(period, solve_for, entries));
+        s.Run();
+        SCOPED_TRACE(s.Row(4) + ": " + entries[0] + " / " + entries[1] + " / " + entries[2]);
+        ASSERT_EQ(s.platform.console_output(), "");  // no error ended the calculation
+        ExpectScreenShows(s, ResultRows(solve_for, period, Calculated(period, solve_for, typed)));
+      }
+    }
+  }
+}
+
+// Rate 1E37 per year shows as Rate times 100, beyond the largest Single: the
+// two lines before row 17 are delivered, then error 6 is raised.
+TEST(ResultRowsTest, AFaultingValueRaisesAfterTheLinesBeforeIt) {
+  Variables vars = Calculated(kAnnual, kRate, {"1", "", "1", "1E37"});
+  std::vector<int> delivered;
+  EXPECT_EQ(ErrorOf([&] {
+              ForEachResultPiece(kRate, kAnnual, vars, [&](const ResultPiece& piece) {
+                if (piece.starts_line) delivered.push_back(piece.row);
+              });
+            }),
+            "E6");
+  EXPECT_EQ(delivered, (std::vector<int>{12, 14}));
+  EXPECT_EQ(ErrorOf([&] { ResultRows(kRate, kAnnual, vars); }), "E6");
+}
+
+}  // namespace
+}  // namespace savings
