@@ -23,7 +23,7 @@ packages_of() {
     window) echo "pkg-config libsdl2-dev libpng-dev zlib1g-dev unifont xfonts-shinonome" ;;
     test) echo "libgtest-dev libbenchmark-dev libvterm-dev xvfb xdotool nodejs" ;;
     install) echo "groff mandoc desktop-file-utils appstream xvfb" ;;
-    package) echo "debhelper dpkg-dev lintian" ;;
+    package) echo "build-essential debhelper dpkg-dev lintian" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     format) echo "clang-format" ;;
     web) echo "emscripten" ;;

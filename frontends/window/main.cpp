@@ -48,7 +48,8 @@ int main() {
     platform.Attach(console);
     return savings::RunProgram(console);
   } catch (const savings::WindowError& error) {
-    std::fprintf(stderr, "savings-window: cannot open the window: %s; the terminal program is savings\n",
+    std::fprintf(stderr,
+                 "savings-window: cannot open the window: %s; the terminal program is savings\n",
                  error.what());
     return 1;
   }
