@@ -46,9 +46,11 @@ same_files() {
 
 lint_man() {
   for page in "$1"/share/man/man1/*; do
-    case "$page" in *.gz) zcat "$page" >"$tmp/page" ;; *) cp "$page" "$tmp/page" ;; esac
-    silent groff -man -ww -z "$tmp/page" || return 1
-    silent mandoc -T lint "$tmp/page" || return 1
+    # mandoc checks the section against the file name's suffix: keep it.
+    plain="$tmp/$(basename "$page" .gz)"
+    case "$page" in *.gz) zcat "$page" >"$plain" ;; *) cp "$page" "$plain" ;; esac
+    silent groff -man -ww -z "$plain" || return 1
+    silent mandoc -T lint "$plain" || return 1
   done
 }
 
