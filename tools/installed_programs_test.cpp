@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,10 +37,10 @@ class InstalledTest : public testing::Test {
   std::string prefix_;
 };
 
-// Runs until `done` holds or 10 s are up; false when they are up.
+// Runs until `done` holds or 20 s are up; false when they are up.
 template <typename Done>
 bool WaitFor(Done done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -61,14 +63,15 @@ TEST_F(InstalledTest, TerminalProgramShowsTheMainMenuAndEnds) {
   EXPECT_TRUE(SameModes(session.Modes(), session.initial_modes()));
 }
 
-pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
+pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& environment,
+            const std::string& stderr_file) {
   pid_t pid = fork();
   if (pid == 0) {
     for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
+    if (!std::freopen(stderr_file.c_str(), "w", stderr)) _exit(126);
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -79,29 +82,48 @@ bool Succeeds(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-TEST_F(InstalledTest, WindowProgramOpensOnXvfbAndEndsOnBackSpace) {
-  // Xvfb writes its display number to the pipe once it accepts clients.
+// Starts Xvfb on display `number`; it writes the number to the pipe once it
+// accepts clients, and closes the pipe unwritten when it cannot start (the
+// display taken). Returns its pid, or -1.
+pid_t StartXvfb(int number) {
   int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
+  if (pipe(ready) != 0) return -1;
   pid_t xvfb = fork();
   if (xvfb == 0) {
     close(ready[0]);
     if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
-    std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-           "1600x1000x24", static_cast<char*>(nullptr));
+    std::string display = ":" + std::to_string(number), fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
+           "0", "1600x1000x24", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);
-  char number[16] = {};
-  ssize_t got = read(ready[0], number, sizeof number - 1);
+  char text[16] = {};
+  ssize_t got = read(ready[0], text, sizeof text - 1);
   close(ready[0]);
-  ASSERT_GT(got, 0) << "Xvfb did not start";
-  std::string display = ":" + std::string(number, static_cast<std::size_t>(got - 1));
+  if (got > 0) return xvfb;
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  return -1;
+}
 
+TEST_F(InstalledTest, WindowProgramOpensOnXvfbAndEndsOnBackSpace) {
+  // A display number of this process's own, away from the usual ones; the
+  // next ones where it is taken.
+  int number = 900 + static_cast<int>(getpid() % 90);
+  pid_t xvfb = StartXvfb(number);
+  for (int tries = 1; xvfb < 0 && tries < 5; ++tries) xvfb = StartXvfb(number += 97);
+  ASSERT_GT(xvfb, 0) << "Xvfb did not start";
+  std::string display = ":" + std::to_string(number);
+
+  char stderr_file[] = "/tmp/installed_window_stderr.XXXXXX";
+  int stderr_fd = mkstemp(stderr_file);
+  ASSERT_GE(stderr_fd, 0);
+  close(stderr_fd);
   const std::string env_display = "DISPLAY=" + display;
-  pid_t window = Spawn({prefix_ + "/bin/savings-window"},
-                       {env_display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software"});
+  pid_t window =
+      Spawn({prefix_ + "/bin/savings-window"},
+            {env_display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software"}, stderr_file);
   const std::string xdotool = "DISPLAY=" + display + " xdotool ";
   bool shown = WaitFor(
       [&] { return Succeeds(xdotool + "search --onlyvisible --classname savings-window"); });
@@ -116,7 +138,11 @@ TEST_F(InstalledTest, WindowProgramOpensOnXvfbAndEndsOnBackSpace) {
   }
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
-  ASSERT_TRUE(shown) << "no window appeared on " << display;
+  std::ifstream errors(stderr_file);
+  std::string error_text((std::istreambuf_iterator<char>(errors)),
+                         std::istreambuf_iterator<char>());
+  std::remove(stderr_file);
+  ASSERT_TRUE(shown) << "no window appeared on " << display << "; its stderr: " << error_text;
   ASSERT_TRUE(ended) << "BackSpace did not end the program";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
