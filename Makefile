@@ -84,7 +84,7 @@ test-package: .configure-all deb
 
 # The browser version in $(BUILD)/web, and a local server for a look at it.
 web: .configure-window
-	@cmake --build $(BUILD) -j $(JOBS) --target sjis_table glyph_table
+	@cmake --build $(BUILD) -j $(JOBS) --target sjis_table glyph_table make_icons
 	@frontends/web/install-deps.sh
 	@frontends/web/build.sh $(BUILD) $(JOBS)
 
@@ -108,7 +108,7 @@ bench: build
 # The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS
 # from its committed seeds (fuzz/corpus/NAME) and what earlier runs found.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz
+FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz
 fuzz-short:
 	@$(DEPS) run fuzz
 	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAVINGS_FUZZ=ON \

@@ -14,7 +14,7 @@
 #include "calc/result_text.h"
 #include "calc/screen_table.h"
 #include "console/line_editor.h"
-#include "console/number_format.h"
+#include "console/number_output.h"
 #include "console/shift_jis.h"
 
 namespace savings {

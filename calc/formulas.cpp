@@ -9,20 +9,22 @@ namespace savings {
 
 namespace {
 
-// k of the half-yearly and monthly steps; the annual steps have none.
+// Compounding periods in a year, 2 or 12. Annual compounding never scales by
+// its 1: it takes Rate and Years as they are.
 Single PeriodsPerYear(CompoundingPeriod period) {
   return period == CompoundingPeriod::kHalfYear ? kTwo : kTwelve;
 }
 
-// 1 + Rate/k. Annual compounding takes Rate as it is, without the scaling
-// step.
+// One period's growth, 1 + Rate / periods per year. Annual compounding takes Rate as it is, without
+// the scaling step.
 Single GrowthBase(const Variables& vars, CompoundingPeriod period) {
   if (period == CompoundingPeriod::kAnnual) return kOne + vars.rate;
   Single h = vars.rate / PeriodsPerYear(period);
   return h + kOne;
 }
 
-// (1 + Rate/k) raised to k·Years; annual compounding takes Years as it is.
+// One period's growth raised to the number of periods, periods per year
+// times Years; annual compounding takes Years as it is.
 Single Growth(const Variables& vars, CompoundingPeriod period) {
   Single n =
       period == CompoundingPeriod::kAnnual ? vars.years : vars.years * PeriodsPerYear(period);
@@ -54,7 +56,10 @@ void ComputeYears(Variables& vars, CompoundingPeriod period) {
   Single q = vars.final_amount / vars.principal;
   Single a = NaturalLog(q);
   Single c = NaturalLog(GrowthBase(vars, period));
-  if (period == CompoundingPeriod::kMonthly) c = c * kTwelve;  // d of the monthly steps
+  // The monthly screen divides by a year's growth, twelve months' logarithm,
+  // and so leaves years; the half-yearly one divides by one half-year's and
+  // leaves half-years, which its result line halves.
+  if (period == CompoundingPeriod::kMonthly) c = c * kTwelve;
   vars.years = a / c;
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/run_time_error.h"
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 
 namespace savings {

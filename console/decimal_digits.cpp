@@ -1,11 +1,11 @@
 // DecimalDigits and RoundDigits: the exact decimal expansion of a Single,
 // worked out with a small base-10^9 integer, and half-up rounding on the
 // digit string. Both display formats start here.
+#include "console/decimal_digits.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "console/number_format.h"
 
 namespace savings {
 

@@ -1,5 +1,7 @@
 // DecimalDigits against a slow form written here (the exact expansion by
 // repeated doubling or halving of a decimal digit string), and RoundDigits.
+#include "console/decimal_digits.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "console/number_format.h"
 
 namespace savings {
 namespace {

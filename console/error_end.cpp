@@ -16,12 +16,12 @@ constexpr char kLineBreak[] = "\r\n";
 void AnyKeyPrompt(Console& console) {
   Platform& platform = console.platform();
   if (!platform.InputIsConsole() || !platform.OutputIsConsole()) return;
-  platform.WriteConsole(kLineBreak);
-  platform.WriteConsole(Utf8ToSjis("何かキーを押してください"));
-  platform.Pause();
+  platform.WriteConsole(console, kLineBreak);
+  platform.WriteConsole(console, Utf8ToSjis("何かキーを押してください"));
+  platform.Pause(console);
   platform.FlushKeys();
   (void)platform.WaitKey(console);
-  platform.WriteConsole(kLineBreak);
+  platform.WriteConsole(console, kLineBreak);
 }
 
 }  // namespace
@@ -35,13 +35,13 @@ void ReportRunTimeError(Console& console, const RunTimeError& error) {
   report += " at address ";
   report += ErrorLocation(error);
   report += kLineBreak;
-  console.platform().WriteConsole(report);
+  console.platform().WriteConsole(console, report);
   AnyKeyPrompt(console);
 }
 
 void ReportUserBreak(Console& console) {
   console.platform().FlushKeys();
-  console.platform().WriteConsole("*Break*");
+  console.platform().WriteConsole(console, "*Break*");
   AnyKeyPrompt(console);
 }
 

@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "console/line_editor.h"
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 
 namespace savings {

@@ -1,7 +1,7 @@
 // Editing codes of the special keys and the KeyHex text.
 #include "console/key.h"
 
-#include "console/parse_number.h"
+#include "console/text_services.h"
 
 namespace savings {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/run_time_error.h"
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 
 namespace savings {
@@ -457,7 +457,8 @@ TEST(ReadLineTest, RandomEditingThenEscLeavesNoTrace) {
       return t.console.text().At(at / kColumns + 1, at % kColumns + 1).code;
     };
     for (int at = 0; at < cell; ++at) ASSERT_EQ(code(at), '#') << "run " << run << " cell " << at;
-    while (code(cell) == ' ') ++cell;
+    while (cell < kWindowRows * kColumns && code(cell) == ' ') ++cell;
+    ASSERT_LT(cell, kWindowRows * kColumns) << "run " << run << ": blank to the screen's end";
     for (int at = cell; at < kWindowRows * kColumns; ++at) {
       ASSERT_EQ(code(at), '#') << "run " << run << " cell " << at;
     }
@@ -466,7 +467,12 @@ TEST(ReadLineTest, RandomEditingThenEscLeavesNoTrace) {
 
 TEST(ReadLineTest, EndOfInputOnTheConsoleIs62Too) {
   Typing t({"1"});
-  EXPECT_THROW(t.Read(), RunTimeError);
+  try {
+    t.Read();
+    ADD_FAILURE() << "no error at the end of input";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number, 62);
+  }
 }
 
 }  // namespace

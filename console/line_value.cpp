@@ -8,8 +8,6 @@ namespace savings {
 
 namespace {
 
-constexpr SjisCode kFullWidthSpace = 0x8140;
-
 // Blanks before a value and after its closing quote.
 bool IsBlank(SjisCode code) {
   return code == ' ' || code == '\t' || code == '\n' || code == kFullWidthSpace;

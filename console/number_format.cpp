@@ -1,11 +1,13 @@
 // The free format and the picture format: texts built from DecimalDigits and
-// RoundDigits, and their output through PutText.
+// RoundDigits.
 #include "console/number_format.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "console/decimal_digits.h"
 #include "console/run_time_error.h"
 
 namespace savings {
@@ -32,10 +34,10 @@ bool IsZero(const std::string& digits) { return digits == "0"; }
 // The numeric field of a picture and the literal text around it.
 struct Field {
   std::string_view before, after;
-  int integer_positions = 0;  // I: "#" and "," before the point
+  int integer_positions = 0;  // the "#" and "," before the point, one each
   bool point = false;
-  int decimals = 0;  // F
-  bool separators = false;
+  int decimals = 0;         // the "#" after the point
+  bool separators = false;  // a "," before the point asks for thousands separators
 };
 
 Field ReadField(std::string_view picture) {
@@ -58,7 +60,8 @@ Field ReadField(std::string_view picture) {
   return field;
 }
 
-// The decimal part of a picture: "." and F digits, when it has a point.
+// The decimal part of a picture, when it has a point: "." and as many digits
+// as the field has decimals, the first being that of 10^first_place.
 void AppendDecimals(std::string& text, const Field& field, const std::string& digits, int scale,
                     int first_place) {
   if (!field.point) return;
@@ -68,53 +71,68 @@ void AppendDecimals(std::string& text, const Field& field, const std::string& di
   }
 }
 
-// Steps 5 and 8 of the picture: "%" and B digits before the point with an
-// exponent, in the field's width, without separators.
+// A value too wide for the field even after "%": "%", then the digits in the
+// field's own positions with an exponent ("% 12.34568E+07"), without
+// separators. One integer position stays for the sign even when there is
+// none, so one digit fewer stands before the point than the field has
+// integer positions. The digits are not normalised: 99999999 through "####"
+// rounds to 100 and shows as "% 100E+06".
 std::string PictureExponentForm(const Field& field, Digits value) {
   int before_point = field.integer_positions - 1;
-  int kept = before_point + field.decimals;
+  int kept = before_point + field.decimals;  // significant digits shown
   if (kept == 0) kept = before_point = 1;
   RoundDigits(value.digits, value.scale, kept);
-  const int n = static_cast<int>(value.digits.size());
-  const int exponent = IsZero(value.digits) ? 0 : n + value.scale - before_point;
+  const int length = static_cast<int>(value.digits.size());
+  const int exponent = IsZero(value.digits) ? 0 : length + value.scale - before_point;
   const int negative = value.sign == '-' ? 1 : 0;
   std::string text = "%";
   const int spaces = field.integer_positions - before_point - negative;
   if (spaces > 0) text.append(spaces, ' ');
   if (negative) text += '-';
-  // D padded with "0"s to `kept` digits: placed so that its first digit is
-  // that of 10^(kept - 1).
-  for (int i = 0; i < before_point; ++i) text += DigitAt(value.digits, kept - n, kept - 1 - i);
-  AppendDecimals(text, field, value.digits, kept - n, kept - 1 - before_point);
+  // The rounded digits, with "0"s after their end, read as a whole number of
+  // `kept` digits: the first is the digit of 10^(kept - 1).
+  for (int i = 0; i < before_point; ++i) {
+    text += DigitAt(value.digits, kept - length, kept - 1 - i);
+  }
+  AppendDecimals(text, field, value.digits, kept - length, kept - 1 - before_point);
   AppendExponent(text, exponent);
   return text;
 }
 
-// Steps 3 to 7 of the picture: the value rounded to F decimals in I integer
-// positions, or marked with "%" when it needs up to four more.
+// The value rounded to the field's decimals and right-aligned in its integer
+// positions ("  0.05000", "      1,234"). A value that needs up to four
+// positions more is written whole after the overflow mark "%"
+// ("%1234.00000"); a wider one takes the exponent form.
 std::string PictureNumber(const Field& field, Digits value) {
   const int negative = value.sign == '-' ? 1 : 0;
-  int n = static_cast<int>(value.digits.size());
-  const int m = n + value.scale + field.decimals;
+  int length = static_cast<int>(value.digits.size());
+  // The significant digits down to the field's last decimal; negative when
+  // the value lies wholly below it.
+  const int kept = length + value.scale + field.decimals;
   Digits rounded = value;
-  if (m >= 0) RoundDigits(rounded.digits, rounded.scale, m);
-  if (m < 0 || IsZero(rounded.digits)) rounded = {value.sign, "0", 0};
-  n = static_cast<int>(rounded.digits.size());
-  const int q = IsZero(rounded.digits) ? 0 : std::max(0, n + rounded.scale);
-  int width = q + negative;
-  if (field.separators && q > 0) width += (q - 1) / 3;
+  if (kept >= 0) RoundDigits(rounded.digits, rounded.scale, kept);
+  // A value rounded away shows as zero and keeps its "-".
+  if (kept < 0 || IsZero(rounded.digits)) rounded = {value.sign, "0", 0};
+  length = static_cast<int>(rounded.digits.size());
+  // Digits before the point; none for a value below 1.
+  const int whole_digits = IsZero(rounded.digits) ? 0 : std::max(0, length + rounded.scale);
+  // Integer positions needed: the digits, the "-", and one "," for each full
+  // group of three after the first.
+  int width = whole_digits + negative;
+  if (field.separators && whole_digits > 0) width += (whole_digits - 1) / 3;
   const int room = field.integer_positions;
   if (width > room + 4) return PictureExponentForm(field, value);
 
   std::string text;
   if (width > room) text += '%';
   int spaces = std::max(0, room - width);
-  const bool zero_before_point = q == 0 && spaces >= 1;
+  // Below 1 a "0" stands before the point in place of one leading space.
+  const bool zero_before_point = whole_digits == 0 && spaces >= 1;
   if (zero_before_point) --spaces;
   text.append(spaces, ' ');
   if (negative) text += '-';
   if (zero_before_point) text += '0';
-  for (int place = q - 1; place >= 0; --place) {
+  for (int place = whole_digits - 1; place >= 0; --place) {
     text += DigitAt(rounded.digits, rounded.scale, place);
     if (field.separators && place > 0 && place % 3 == 0) text += ',';
   }
@@ -124,24 +142,28 @@ std::string PictureNumber(const Field& field, Digits value) {
 
 }  // namespace
 
+// At most seven significant digits: in plain form when no more than seven
+// stand before the point and the last lies within seven decimal places, in
+// exponent form otherwise (" 1E+07 ", " 1.5E-07 "; " .0000001 " is plain).
+// No "0" stands before the point.
 std::string FreeFormatText(Single v) {
   Digits value = DecimalDigits(v);
   RoundDigits(value.digits, value.scale, 7);
-  const std::string& d = value.digits;
-  const int n = static_cast<int>(d.size());
-  const int k = value.scale;
-  const int p = n + k;  // digits before the point
+  const std::string& digits = value.digits;
+  const int length = static_cast<int>(digits.size());
+  const int scale = value.scale;
+  const int before_point = length + scale;  // 0 or less below 1
   std::string text(1, value.sign);
-  if (std::abs(k) > 7 || p > 7) {
-    text += d[0];
-    if (n > 1) text.append(".").append(d, 1);
-    AppendExponent(text, k + n - 1);
-  } else if (p <= 0) {
-    text.append(".").append(-p, '0').append(d);
-  } else if (p < n) {
-    text.append(d, 0, p).append(".").append(d, p);
+  if (std::abs(scale) > 7 || before_point > 7) {
+    text += digits[0];
+    if (length > 1) text.append(".").append(digits, 1);
+    AppendExponent(text, scale + length - 1);
+  } else if (before_point <= 0) {
+    text.append(".").append(-before_point, '0').append(digits);
+  } else if (before_point < length) {
+    text.append(digits, 0, before_point).append(".").append(digits, before_point);
   } else {
-    text.append(d).append(p - n, '0');
+    text.append(digits).append(before_point - length, '0');
   }
   text += ' ';
   return text;
@@ -153,14 +175,6 @@ std::string PictureText(Single v, std::string_view picture) {
   text += PictureNumber(field, DecimalDigits(v));
   text += field.after;
   return text;
-}
-
-void PutNumber(Console& console, Single v, Ending ending) {
-  console.PutText(FreeFormatText(v), ending);
-}
-
-void PutPicture(Console& console, Single v, std::string_view picture, Ending ending) {
-  console.PutText(PictureText(v, picture), ending);
 }
 
 }  // namespace savings

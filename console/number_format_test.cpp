@@ -1,4 +1,4 @@
-// The free format, the picture format and their output through PutText.
+// The free format and the picture format as texts.
 #include "console/number_format.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +6,6 @@
 #include <string>
 
 #include "console/number_test_util.h"
-#include "frontends/scripted/screen_text.h"
-#include "frontends/scripted/scripted_platform.h"
 
 namespace savings {
 namespace {
@@ -133,20 +131,6 @@ TEST(NumberFormatTest, FreeFormat) {
       {V(0.00001234), " 1.234E-05 "},
   };
   for (const auto& c : cases) EXPECT_EQ(FreeFormatText(c.value), c.text) << c.value.value();
-}
-
-TEST(NumberFormatTest, PutWritesAtTheCursorWithTheEnding) {
-  ScriptedPlatform platform;
-  Console console(platform);
-  console.MoveCursor(3, 10);
-  PutNumber(console, V(-0.5), Ending::kNone);
-  PutPicture(console, V(1234567), "##########,", Ending::kNewline);
-  EXPECT_EQ(TextAt(console.text(), 3, 10, 15), "-.5   1,234,567");
-  EXPECT_EQ(console.text().cursor_row(), 4);
-  EXPECT_EQ(console.text().cursor_column(), 1);
-  PutPicture(console, V(5), "####", Ending::kNone);
-  EXPECT_EQ(console.text().cursor_column(), 5);
-  EXPECT_EQ(ErrorOf([&] { PutPicture(console, V(5), "", Ending::kNone); }), "E5");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "console/run_time_error.h"
 #include "console/shift_jis.h"
+#include "console/text_services.h"
 
 namespace savings {
 
@@ -209,6 +210,10 @@ double ParseDecimal(CharReader& chars) {
   CheckWholeForMark(in.Peek(), number);
   if (read.any_digit && exponent_complete) {
     if (read.digits.empty()) {
+      // A zero cannot overflow, yet one written with an exponent above 400 has
+      // always been refused as an overflow: "0E401" raises 6, while "0E400"
+      // and "0E-999" read as 0. A value with a digit other than 0 overflows
+      // by its magnitude instead (DecimalValue).
       if (exponent > 400) RaiseRunTimeError(6);
     } else {
       number.value = DecimalValue(read.digits, read.scale + exponent);
@@ -249,10 +254,11 @@ int ReadFixedDigits(CharReader& chars, int base, int count) {
   return value;
 }
 
-// The character number 256 + 94 (row - 1) + (cell - 1); error 2 outside 1-94.
+// The character number of a JIS row and cell, the same number that CharCode
+// gives the character; error 2 outside rows and cells 1-94.
 double CharacterNumber(int row, int cell) {
   if (row < 1 || row > 94 || cell < 1 || cell > 94) RaiseRunTimeError(2);
-  return 256 + 94 * (row - 1) + (cell - 1);
+  return JisCharacterNumber(row, cell);
 }
 
 double ParseAmpersand(CharReader& chars) {
@@ -280,6 +286,10 @@ double ParseAmpersand(CharReader& chars) {
 
 double ParseNumber(std::string_view text) {
   CharReader chars(text);
+  // Only spaces, tabs and line feeds lead in; a carriage return is not one of
+  // them, unlike the blanks that the decimal form skips (IsBlank). So after a
+  // carriage return "&" no longer opens an "&" form: "\r&H10" reads as the
+  // decimal form, which ends at the "&", and gives 0.
   while (chars.Peek() == ' ' || chars.Peek() == '\t' || chars.Peek() == '\n') chars.Next();
   return chars.Peek() == '&' ? ParseAmpersand(chars) : ParseDecimal(chars);
 }

@@ -140,6 +140,8 @@ TEST(ParseNumberTest, AmpersandForms) {
       {"&8", 0},
       {"& H10", 0},
       {"  &H10", 16},
+      {"\t\n&H10", 16},
+      {"\r&H10", 0},  // a carriage return does not lead in: the decimal form ends at "&"
       {"&H1 0", 1},
       {"&J2121", 256},
       {"&J3021", 1666},

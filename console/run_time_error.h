@@ -9,8 +9,9 @@
 
 namespace savings {
 
-// A fatal, numbered error. `location` is the call site that raised it, shown
-// in the report as SSSS:OOOO.
+// A fatal, numbered error. `segment` and `offset` name the call site that
+// raised it (a hash of the source file's name and the line), shown in the
+// report as SSSS:OOOO by ErrorLocation.
 struct RunTimeError {
   int number;
   std::uint16_t segment;

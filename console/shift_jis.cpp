@@ -63,21 +63,67 @@ std::optional<SjisCode> UnicodeToSjis(char32_t code_point) {
   return it->code;
 }
 
-std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char lead = byte(pos++);
-  int extra = lead < 0x80           ? 0
-              : (lead >> 5) == 0x6  ? 1
-              : (lead >> 4) == 0xE  ? 2
-              : (lead >> 3) == 0x1E ? 3
-                                    : -1;
-  if (extra < 0) return std::nullopt;
-  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i, ++pos) {
-    if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (byte(pos) & 0x3F);
+namespace {
+
+// The length a lead byte announces; 0 for a byte that cannot lead (a
+// continuation byte, C0 and C1 which could only start overlong forms, and
+// F5-FF which could only start values past U+10FFFF).
+std::size_t Utf8Length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether the byte after the lead keeps the sequence well-formed: E0 and F0
+// would be overlong below A0 and 90, ED past 9F would be a surrogate, F4
+// past 8F beyond U+10FFFF.
+bool SecondByteFits(std::uint8_t lead, std::uint8_t second) {
+  std::uint8_t low = 0x80, high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  return second >= low && second <= high;
+}
+
+}  // namespace
+
+Utf8Sequence NextUtf8(std::string_view s) {
+  auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+  const std::uint8_t lead = at(0);
+  const std::size_t length = Utf8Length(lead);
+  if (length == 0) return {std::nullopt, 1, false};
+  std::size_t good = 1;
+  while (good < length && good < s.size() &&
+         (good == 1 ? SecondByteFits(lead, at(1)) : (at(good) & 0xC0) == 0x80)) {
+    ++good;
   }
-  return cp;
+  if (good < length) return {std::nullopt, good, good == s.size()};
+  char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) code_point = (code_point << 6) | (at(i) & 0x3F);
+  return {code_point, length, false};
+}
+
+std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
+  Utf8Sequence sequence = NextUtf8(s.substr(pos));
+  pos += sequence.length;
+  return sequence.code_point;
+}
+
+TypedText TypedTextToSjis(std::string_view utf8) {
+  TypedText typed;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::optional<char32_t> code_point = DecodeUtf8(utf8, pos);
+    std::optional<std::string> bytes = code_point ? SjisBytes(*code_point) : std::nullopt;
+    if (bytes) {
+      typed.sjis += *bytes;
+    } else {
+      ++typed.refused;
+    }
+  }
+  return typed;
 }
 
 std::optional<std::string> SjisBytes(char32_t code_point) {

@@ -21,6 +21,9 @@ using SjisCode = std::uint16_t;
 
 constexpr bool IsTwoByte(SjisCode code) { return code > 0xFF; }
 
+// The full-width (ideographic) space, U+3000: a blank two columns wide.
+inline constexpr SjisCode kFullWidthSpace = 0x8140;
+
 // A byte 0x40-0xFC other than 0x7F can follow a lead byte.
 constexpr bool IsTrailByte(std::uint8_t byte) {
   return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
@@ -43,9 +46,36 @@ std::optional<char32_t> SjisToUnicode(SjisCode code);
 // The Shift-JIS code of a code point; nullopt where it has none.
 std::optional<SjisCode> UnicodeToSjis(char32_t code_point);
 
+// One UTF-8 sequence from the front of a text, read strictly as the Unicode
+// standard defines well-formed UTF-8: overlong forms (C0 80 is not U+0000),
+// surrogates and values past U+10FFFF are ill-formed. This is the one UTF-8
+// decoder of the program: the terminal's input, the window's and the page's
+// typed text and the program's own texts all go through it.
+struct Utf8Sequence {
+  std::optional<char32_t> code_point;  // nullopt: ill-formed
+  // Bytes taken: the character, or for an ill-formed sequence the longest
+  // start that could have begun a well-formed one (at least one byte), so
+  // that reading goes on afresh at the first byte that does not fit.
+  std::size_t length;
+  // The text ends inside a sequence that more bytes could still complete.
+  bool cut_short;
+};
+// `utf8` must not be empty.
+Utf8Sequence NextUtf8(std::string_view utf8);
+
 // The code point of the UTF-8 sequence at `pos`, advancing past it; nullopt
-// for a broken sequence, with `pos` past the bytes that began it.
+// for an ill-formed sequence, with `pos` past its bytes (as NextUtf8).
 std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& pos);
+
+// Typed text (a window's or a page's text events, an input method's result)
+// as keys: the Shift-JIS bytes of each character, one key a byte, and how
+// many pieces were refused (a character without a Shift-JIS form, or an
+// ill-formed sequence), each to be answered with the bell.
+struct TypedText {
+  std::string sjis;
+  int refused = 0;
+};
+TypedText TypedTextToSjis(std::string_view utf8);
 
 // The Shift-JIS bytes (one or two) of a code point, such as a typed
 // character; nullopt when it has no Shift-JIS form.

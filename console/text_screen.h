@@ -37,6 +37,9 @@ class TextScreen {
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
   int cursor_row() const { return row_; }
   int cursor_column() const { return column_; }
+  // The column the cursor is shown in: past the end of the row (column 81,
+  // after a character in the last column) it stands on the last cell.
+  int cursor_cell() const { return column_ > kColumns ? kColumns : column_; }
   void SetCursor(int row, int column) {
     row_ = row;
     column_ = column;

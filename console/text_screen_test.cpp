@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/screen_text.h"
 
 namespace savings {
 namespace {
@@ -35,10 +35,12 @@ TEST(TextScreenTest, TextEndingInColumn80WaitsAtColumn81ThenWraps) {
   t.SetCursor(3, 78);
   t.PutText("abc", Ending::kNone, 7);
   EXPECT_EQ(CursorOf(t), (Cursor{3, 81}));
+  EXPECT_EQ(t.cursor_cell(), 80);  // shown on the last cell of the row
   t.PutText("d", Ending::kNone, 7);
   EXPECT_EQ(RowText(t, 3, 78, 80), "abc");
   EXPECT_EQ(RowText(t, 4, 1, 1), "d");
   EXPECT_EQ(CursorOf(t), (Cursor{4, 2}));
+  EXPECT_EQ(t.cursor_cell(), 2);
 }
 
 TEST(TextScreenTest, FullWidthCharacterAtColumn80GoesToTheNextRow) {

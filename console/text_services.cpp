@@ -1,11 +1,12 @@
-// CharCode, HexText, LeftBytes and TextEqual: the byte-counting text
-// services behind the key dispatch and the entry checks.
+// CharCode, HexText, LeftBytes and TextEqual: texts counted in bytes, with
+// CharCode alone looking at the Shift-JIS pair of a two-byte character.
+#include "console/text_services.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "console/parse_number.h"
 #include "console/run_time_error.h"
 #include "console/shift_jis.h"
 
@@ -13,9 +14,8 @@ namespace savings {
 
 namespace {
 
-// The JIS X 0208 row and cell of a Shift-JIS pair, as the character number
-// 256 + 94 (row - 1) + (cell - 1). Each lead byte covers two rows: trail
-// bytes 40-9E (without 7F) the first, 9F-FC the second.
+// The JIS X 0208 character number of a Shift-JIS pair. Each lead byte covers
+// two rows: trail bytes 40-9E (without 7F) the first, 9F-FC the second.
 std::uint16_t CharacterNumber(std::uint8_t lead, std::uint8_t trail) {
   int row = (lead <= 0x9F ? lead - 0x81 : lead - 0xC1) * 2 + 1;
   int cell;
@@ -25,7 +25,7 @@ std::uint16_t CharacterNumber(std::uint8_t lead, std::uint8_t trail) {
   } else {
     cell = trail - 0x40 + 1 - (trail > 0x7F ? 1 : 0);
   }
-  return static_cast<std::uint16_t>(256 + 94 * (row - 1) + (cell - 1));
+  return static_cast<std::uint16_t>(JisCharacterNumber(row, cell));
 }
 
 }  // namespace

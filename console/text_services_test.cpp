@@ -1,4 +1,6 @@
 // CharCode, HexText, LeftBytes and TextEqual.
+#include "console/text_services.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/decimal_digits.h"
 #include "console/number_format.h"
 #include "console/parse_number.h"
 #include "console/run_time_error.h"

@@ -39,13 +39,13 @@ void EraseCommandBar(Program& program) {
 std::optional<NextScreen> ChooseCommand(Program& program, const NextScreen& calc_screen) {
   using enum CompoundingPeriod;
   const KeyAction<std::optional<NextScreen>> commands[] = {
-      {"2F", std::nullopt},
-      {"31", NextScreen::Period(kAnnual)},
-      {"32", NextScreen::Period(kHalfYear)},
-      {"33", NextScreen::Period(kMonthly)},
-      {"30", NextScreen::Main()},
-      {"1B", calc_screen},
-      {"8", NextScreen::End()},
+      {"2F", std::nullopt},                   // key /
+      {"31", NextScreen::Period(kAnnual)},    // key 1
+      {"32", NextScreen::Period(kHalfYear)},  // key 2
+      {"33", NextScreen::Period(kMonthly)},   // key 3
+      {"30", NextScreen::Main()},             // key 0
+      {"1B", calc_screen},                    // ESC
+      {"8", NextScreen::End()},               // BS
   };
   return ChooseByKey<std::optional<NextScreen>>(program, commands);
 }

@@ -34,11 +34,11 @@ NextScreen MainMenu(Program& program) {
   DrawLines(console, kMainMenuLines);
   DrawDoubleFrame(console);
   const KeyAction<NextScreen> actions[] = {
-      {"31", NextScreen::Period(CompoundingPeriod::kAnnual)},
-      {"32", NextScreen::Period(CompoundingPeriod::kHalfYear)},
-      {"33", NextScreen::Period(CompoundingPeriod::kMonthly)},
-      {"30", NextScreen::End()},
-      {"8", NextScreen::End()},
+      {"31", NextScreen::Period(CompoundingPeriod::kAnnual)},    // key 1
+      {"32", NextScreen::Period(CompoundingPeriod::kHalfYear)},  // key 2
+      {"33", NextScreen::Period(CompoundingPeriod::kMonthly)},   // key 3
+      {"30", NextScreen::End()},                                 // key 0
+      {"8", NextScreen::End()},                                  // BS
   };
   NextScreen next = ChooseByKey<NextScreen>(program, actions);
   if (next.kind == NextScreen::Kind::kEnd) console.ClearScreen();
@@ -55,12 +55,12 @@ NextScreen PeriodMenu(Program& program, CompoundingPeriod period) {
   DrawDoubleFrame(console);
   const KeyAction<NextScreen> actions[] = {
       // Tested in this order, which is not the order of the items on screen.
-      {"33", NextScreen::Calc(period, SolveFor::kPrincipal)},
-      {"32", NextScreen::Calc(period, SolveFor::kRate)},
-      {"34", NextScreen::Calc(period, SolveFor::kYears)},
-      {"31", NextScreen::Calc(period, SolveFor::kFinalAmount)},
-      {"30", NextScreen::Main()},
-      {"8", NextScreen::End()},
+      {"33", NextScreen::Calc(period, SolveFor::kPrincipal)},    // key 3
+      {"32", NextScreen::Calc(period, SolveFor::kRate)},         // key 2
+      {"34", NextScreen::Calc(period, SolveFor::kYears)},        // key 4
+      {"31", NextScreen::Calc(period, SolveFor::kFinalAmount)},  // key 1
+      {"30", NextScreen::Main()},                                // key 0
+      {"8", NextScreen::End()},                                  // BS
   };
   NextScreen next = ChooseByKey<NextScreen>(program, actions);
   if (next.kind == NextScreen::Kind::kEnd) console.ClearScreen();

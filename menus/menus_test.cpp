@@ -7,9 +7,15 @@
 #include "console/shift_jis.h"
 #include "frontends/scripted/program_session.h"
 #include "menus/menu_texts.h"
+#include "menus/testing/menu_screens.h"
 
 namespace savings {
 namespace {
+
+using menu_screens::ExpectedRow;
+using menu_screens::kMainMenu;
+using menu_screens::kPeriodMenus;
+using menu_screens::Screen;
 
 // The program run over the typed keys as it is built.
 struct ProgramRun : ProgramSession {
@@ -23,6 +29,18 @@ TEST(MenuTextsTest, EveryTextHasItsWidthInShiftJisBytes) {
     for (const MenuLine& line : *lines) EXPECT_EQ(Width(line.utf8), line.width) << line.utf8;
   for (const MenuLine& line : kPeriodSubtitles)
     EXPECT_EQ(Width(line.utf8), line.width) << line.utf8;
+}
+
+TEST(MenuTextsTest, TheExpectedScreensCoverTheirColumns) {
+  for (const Screen* screen : {&kMainMenu, &kPeriodMenus[0], &kPeriodMenus[1], &kPeriodMenus[2]})
+    for (const auto& text : *screen) EXPECT_EQ(Width(text.utf8), text.width) << text.utf8;
+}
+
+// Every row of the screen as the expected screen has it: its texts where
+// they stand, every other cell blank.
+void ExpectScreen(const ProgramSession& run, const Screen& expected) {
+  for (int row = 1; row <= kRows; ++row)
+    EXPECT_EQ(run.Row(row), ExpectedRow(expected, row)) << "row " << row;
 }
 
 void ExpectDoubleFrame(const Console& c) {
@@ -40,11 +58,7 @@ void ExpectDoubleFrame(const Console& c) {
 
 TEST(MainMenuTest, RowsAtColumn24AndTheDoubleFrame) {
   ProgramRun run("");
-  for (const MenuLine& line : kMainMenuLines) {
-    EXPECT_EQ(run.Row(line.row, 24, 23 + line.width), line.utf8);
-    EXPECT_EQ(run.Row(line.row, 1, 23), std::string(23, ' '));
-    EXPECT_EQ(run.Row(line.row, 24 + line.width), std::string(57 - line.width, ' '));
-  }
+  ExpectScreen(run, kMainMenu);
   EXPECT_EQ(run.Row(3, 31, 32), "★");
   EXPECT_EQ(run.Row(8, 34, 35), "１");
   EXPECT_EQ(run.console.text().At(3, 24).color, 7);
@@ -90,13 +104,7 @@ TEST(PeriodMenuTest, EachPeriodShowsItsSubtitleAndTheCommonRows) {
   const char* keys[] = {"1", "2", "3"};
   for (int period = 0; period < 3; ++period) {
     ProgramRun run(keys[period]);
-    const MenuLine& subtitle = kPeriodSubtitles[static_cast<std::size_t>(period)];
-    EXPECT_EQ(run.Row(5, 24, 23 + subtitle.width), subtitle.utf8);
-    EXPECT_EQ(run.Row(5, 24 + subtitle.width), std::string(57 - subtitle.width, ' '));
-    for (const MenuLine& line : kPeriodMenuLines) {
-      EXPECT_EQ(run.Row(line.row, 24, 23 + line.width), line.utf8);
-    }
-    EXPECT_EQ(run.Row(8), std::string(80, ' '));  // the main menu's rows are gone
+    ExpectScreen(run, kPeriodMenus[static_cast<std::size_t>(period)]);
     ExpectDoubleFrame(run.console);
   }
 }
@@ -109,7 +117,7 @@ TEST(PeriodMenuTest, MonthlySubtitleStartsWithAHalfWidthSpace) {
 
 TEST(PeriodMenuTest, ZeroReturnsToTheMainMenuAndBackspaceEnds) {
   ProgramRun back("10");
-  EXPECT_EQ(back.Row(8, 24, 49), kMainMenuLines[2].utf8);
+  ExpectScreen(back, kMainMenu);
   ProgramRun end("1\b");
   EXPECT_EQ(end.Row(3), std::string(80, ' '));
   EXPECT_EQ(end.exit_code, 0);

@@ -29,7 +29,7 @@ NextScreen Enter(Program& program, const NextScreen& screen) {
 
 int RunProgram(Console& console) {
   Platform& platform = console.platform();
-  platform.CaptureConsole();
+  platform.CaptureConsole(console);
   Program program{console, Variables{}};
   try {
     NextScreen screen = NextScreen::Main();
@@ -41,7 +41,7 @@ int RunProgram(Console& console) {
   } catch (const EndOfInput&) {
     // Redirected input ran out while a key was awaited: the orderly end.
   }
-  platform.RestoreConsole();
+  platform.RestoreConsole(console);
   return 0;
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "program/program.h"
 

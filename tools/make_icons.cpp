@@ -37,7 +37,7 @@ savings::RgbImage DrawOriginal() {
   const int right = kLeft + kOriginalSize - 1, bottom = kTop + kOriginalSize - 1;
   console.DrawBox(kLeft, kTop, right, bottom, kYellow);
   console.DrawBox(kLeft + 2, kTop + 2, right - 2, bottom - 2, kCyan);
-  savings::Picture picture;
+  savings::RasterPicture picture;
   savings::Rasterise(console, picture);
 
   savings::RgbImage original{kOriginalSize, kOriginalSize, {}};

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   platform.on_wait = [&](const savings::Console& console) {
     if (next >= std::size(kShots) || wait++ != shot_waits[next]) return;
-    savings::Picture picture;
+    savings::RasterPicture picture;
     savings::Rasterise(console, picture);
     std::string path = directory + "/" + kShots[next++].file;
     if (!savings::WritePng(picture, path)) {

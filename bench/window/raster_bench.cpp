@@ -21,7 +21,7 @@ struct MainMenuScreen {
 
 void BM_RasteriseMainMenu(benchmark::State& state) {
   MainMenuScreen screen;
-  Picture picture;
+  RasterPicture picture;
   for (auto _ : state) {
     Rasterise(screen.console, picture);
     benchmark::DoNotOptimize(picture.data());
@@ -40,7 +40,7 @@ void BM_RasteriseFullWidthScreen(benchmark::State& state) {
     console.PutText(row, Ending::kNone);
   }
   console.DrawBox(0, 0, 639, 399, 3);
-  Picture picture;
+  RasterPicture picture;
   for (auto _ : state) {
     Rasterise(console, picture);
     benchmark::DoNotOptimize(picture.data());
@@ -49,9 +49,9 @@ void BM_RasteriseFullWidthScreen(benchmark::State& state) {
 BENCHMARK(BM_RasteriseFullWidthScreen);
 
 void BM_CopyPicture(benchmark::State& state) {
-  Picture from, to;
+  RasterPicture from, to;
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), Picture::kPitch * Picture::kHeight);
+    std::memcpy(to.data(), from.data(), RasterPicture::kPitch * RasterPicture::kHeight);
     benchmark::DoNotOptimize(to.data());
   }
 }

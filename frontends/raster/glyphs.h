@@ -10,7 +10,7 @@
 
 namespace savings {
 
-struct Glyph {
+struct GlyphBitmap {
   SjisCode code;
   // One word per pixel row, top first; bit 15 is the leftmost pixel. A
   // one-byte character uses bits 15-8 only.
@@ -18,7 +18,7 @@ struct Glyph {
 };
 
 // The glyph of a character, or the replacement box of its width.
-const Glyph& GlyphOf(SjisCode code);
+const GlyphBitmap& GlyphOf(SjisCode code);
 
 // Whether the font has a glyph of its own for the character.
 bool HasGlyph(SjisCode code);

@@ -33,12 +33,14 @@ bool WriteRgbFile(const std::uint8_t* rgb, int width, int height, int pitch,
 
 }  // namespace
 
-bool WritePng(const Picture& picture, std::FILE* file) {
-  return WriteRgb(picture.data(), Picture::kWidth, Picture::kHeight, Picture::kPitch, file);
+bool WritePng(const RasterPicture& picture, std::FILE* file) {
+  return WriteRgb(picture.data(), RasterPicture::kWidth, RasterPicture::kHeight,
+                  RasterPicture::kPitch, file);
 }
 
-bool WritePng(const Picture& picture, const std::string& path) {
-  return WriteRgbFile(picture.data(), Picture::kWidth, Picture::kHeight, Picture::kPitch, path);
+bool WritePng(const RasterPicture& picture, const std::string& path) {
+  return WriteRgbFile(picture.data(), RasterPicture::kWidth, RasterPicture::kHeight,
+                      RasterPicture::kPitch, path);
 }
 
 bool WritePng(const RgbImage& image, const std::string& path) {
@@ -64,17 +66,17 @@ std::optional<RgbImage> ReadRgbPng(const std::string& path) {
   return result;
 }
 
-std::optional<Picture> ReadPng(const std::string& path) {
+std::optional<RasterPicture> ReadPng(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  if (image.width != Picture::kWidth || image.height != Picture::kHeight) {
+  if (image.width != RasterPicture::kWidth || image.height != RasterPicture::kHeight) {
     png_image_free(&image);
     return std::nullopt;
   }
   image.format = PNG_FORMAT_RGB;
-  Picture picture;
-  if (!png_image_finish_read(&image, nullptr, picture.data(), Picture::kPitch, nullptr)) {
+  RasterPicture picture;
+  if (!png_image_finish_read(&image, nullptr, picture.data(), RasterPicture::kPitch, nullptr)) {
     return std::nullopt;
   }
   return picture;

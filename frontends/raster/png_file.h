@@ -14,11 +14,11 @@
 namespace savings {
 
 // Writes the picture as an 8-bit RGB PNG; false if the file cannot be written.
-bool WritePng(const Picture& picture, std::FILE* file);
-bool WritePng(const Picture& picture, const std::string& path);
+bool WritePng(const RasterPicture& picture, std::FILE* file);
+bool WritePng(const RasterPicture& picture, const std::string& path);
 
 // Reads a 640x400 PNG back; nullopt for any other file.
-std::optional<Picture> ReadPng(const std::string& path);
+std::optional<RasterPicture> ReadPng(const std::string& path);
 
 // An RGB image of any size, three bytes a pixel, rows top to bottom.
 struct RgbImage {

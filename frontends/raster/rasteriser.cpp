@@ -30,7 +30,7 @@ constexpr std::array<std::uint32_t, 8> kPacked = [] {
 }();
 
 // The eight pixels of one cell row that show text: bit 7 is the leftmost.
-std::uint8_t TextBits(const Glyph& glyph, CellPart part, int y) {
+std::uint8_t TextBits(const GlyphBitmap& glyph, CellPart part, int y) {
   std::uint16_t row = glyph.rows[static_cast<std::size_t>(y)];
   return static_cast<std::uint8_t>(part == CellPart::kRight ? row : row >> 8);
 }
@@ -38,10 +38,10 @@ std::uint8_t TextBits(const Glyph& glyph, CellPart part, int y) {
 // The pixel rows of a cell that the cursor mark covers: [first, 16).
 int CursorMarkTop(CursorMark mark) { return mark == CursorMark::kLowerHalf ? kCellHeight / 2 : 0; }
 
-void DrawCell(const Console& console, int row, int column, bool has_mark, Picture& picture) {
+void DrawCell(const Console& console, int row, int column, bool has_mark, RasterPicture& picture) {
   const Cell& cell = console.text().At(row, column);
   const GraphicsPlane& plane = console.graphics();
-  const Glyph& glyph = GlyphOf(cell.code);
+  const GlyphBitmap& glyph = GlyphOf(cell.code);
   std::uint32_t ink = kPacked[cell.color & 7];
   bool reverse = (cell.color & kReverseBit) != 0;
   int mark_top = has_mark ? CursorMarkTop(console.cursor_mark()) : kCellHeight;
@@ -64,11 +64,11 @@ void DrawCell(const Console& console, int row, int column, bool has_mark, Pictur
 
 }  // namespace
 
-void Rasterise(const Console& console, Picture& picture) {
+void Rasterise(const Console& console, RasterPicture& picture) {
   const TextScreen& text = console.text();
   bool mark = console.cursor_mark() != CursorMark::kHidden;
   // Past the end of a row (column 81) the mark stays on the last column.
-  int mark_column = text.cursor_column() > kColumns ? kColumns : text.cursor_column();
+  int mark_column = text.cursor_cell();
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       bool has_mark = mark && row == text.cursor_row() && column == mark_column;

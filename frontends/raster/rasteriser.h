@@ -30,13 +30,13 @@ inline constexpr std::array<Rgb, 8> kPalette{{
 }};
 
 // 640x400 pixels, three bytes each (red, green, blue), rows top to bottom.
-class Picture {
+class RasterPicture {
  public:
   static constexpr int kWidth = kPlaneWidth;
   static constexpr int kHeight = kPlaneHeight;
   static constexpr int kPitch = kWidth * 3;
 
-  Picture() : rgb_(static_cast<std::size_t>(kPitch) * kHeight) {}
+  RasterPicture() : rgb_(static_cast<std::size_t>(kPitch) * kHeight) {}
 
   Rgb At(int x, int y) const {
     const std::uint8_t* p = &rgb_[Offset(x, y)];
@@ -52,7 +52,7 @@ class Picture {
   const std::uint8_t* data() const { return rgb_.data(); }
   std::uint8_t* data() { return rgb_.data(); }
 
-  friend bool operator==(const Picture&, const Picture&) = default;
+  friend bool operator==(const RasterPicture&, const RasterPicture&) = default;
 
  private:
   static std::size_t Offset(int x, int y) { return static_cast<std::size_t>(y * kPitch + x * 3); }
@@ -60,6 +60,6 @@ class Picture {
 };
 
 // Draws the whole console into `picture`.
-void Rasterise(const Console& console, Picture& picture);
+void Rasterise(const Console& console, RasterPicture& picture);
 
 }  // namespace savings

@@ -4,9 +4,11 @@
 #include "frontends/raster/rasteriser.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "console/shift_jis.h"
 #include "frontends/raster/glyphs.h"
@@ -26,8 +28,8 @@ struct Screen {
   ScriptedPlatform platform;
   Console console{platform};
 
-  Picture Draw() const {
-    Picture picture;
+  RasterPicture Draw() const {
+    RasterPicture picture;
     Rasterise(console, picture);
     return picture;
   }
@@ -41,8 +43,8 @@ bool GlyphLit(SjisCode code, CellPart part, int x, int y) {
 }
 
 // Every pixel of the cell is the ink where the glyph is lit, else `paper`.
-void ExpectCell(const Picture& picture, int row, int column, SjisCode code, CellPart part, Rgb ink,
-                Rgb paper) {
+void ExpectCell(const RasterPicture& picture, int row, int column, SjisCode code, CellPart part,
+                Rgb ink, Rgb paper) {
   for (int y = 0; y < kCellHeight; ++y) {
     for (int x = 0; x < kCellWidth; ++x) {
       Rgb expected = GlyphLit(code, part, x, y) ? ink : paper;
@@ -61,7 +63,7 @@ int LitPixels(SjisCode code, CellPart part) {
 
 TEST(RasteriserTest, MainMenuDoubleFrameCornersInTheirColours) {
   ScriptedPlatform platform;
-  Picture picture;
+  RasterPicture picture;
   platform.on_wait = [&](const Console& console) { Rasterise(console, picture); };
   Console console(platform);
   RunProgram(console);
@@ -88,7 +90,7 @@ TEST(RasteriserTest, HalfWidthAndFullWidthGlyphsAtTheirCells) {
   s.console.MoveCursor(4, 79);
   s.console.SetColor(3);
   s.console.PutText(Utf8ToSjis("預"), Ending::kNone);
-  Picture picture = s.Draw();
+  RasterPicture picture = s.Draw();
   ExpectCell(picture, 2, 3, 'A', CellPart::kWhole, kWhite, kBlack);
   SjisCode yo = *UnicodeToSjis(U'預');
   ExpectCell(picture, 4, 79, yo, CellPart::kLeft, kCyan, kBlack);
@@ -105,7 +107,7 @@ TEST(RasteriserTest, TextOverALineAndABlankCellShowingTheLine) {
   s.console.DrawLine(0, 88, 639, 88, 5);
   s.console.MoveCursor(6, 10);
   s.console.PutText("E ", Ending::kNone);
-  Picture picture = s.Draw();
+  RasterPicture picture = s.Draw();
   int lit_on_line = 0;
   for (int x = 0; x < 8; ++x) {
     bool lit = GlyphLit('E', CellPart::kWhole, x, 88 - 80);
@@ -123,7 +125,7 @@ TEST(RasteriserTest, EdgeColumnsKeepTheirColoursOnEveryRow) {
   Screen s;
   s.console.DrawLine(0, 0, 0, 399, 6);
   s.console.DrawLine(639, 0, 639, 399, 3);
-  Picture picture = s.Draw();
+  RasterPicture picture = s.Draw();
   for (int y = 0; y < 400; ++y) {
     ASSERT_EQ(picture.At(0, y), kYellow) << "row " << y;
     ASSERT_EQ(picture.At(639, y), kCyan) << "row " << y;
@@ -138,7 +140,7 @@ TEST(RasteriserTest, ReverseVideoInksTheUnlitPixels) {
   s.console.PutText("H", Ending::kNone);
   s.console.SetColor(3 + 24);  // reverse and blinking: shown steady
   s.console.PutText("H", Ending::kNone);
-  Picture picture = s.Draw();
+  RasterPicture picture = s.Draw();
   for (int column : {1, 2}) {
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 8; ++x) {
@@ -161,7 +163,7 @@ TEST(RasteriserTest, CursorMarkAsBlockOrLowerHalf) {
     Screen s;
     s.console.MoveCursor(7, 20);
     s.console.set_cursor_mark(c.mark);
-    Picture picture = s.Draw();
+    RasterPicture picture = s.Draw();
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 8; ++x) {
         ASSERT_EQ(picture.At(152 + x, 96 + y), y >= c.first_row ? kWhite : kBlack)
@@ -179,7 +181,7 @@ TEST(RasteriserTest, CursorMarkPastTheRowEndStaysOnColumn80) {
   s.console.PutText(" ", Ending::kNone);
   ASSERT_EQ(s.console.text().cursor_column(), 81);
   s.console.set_cursor_mark(CursorMark::kBlock);
-  Picture picture = s.Draw();
+  RasterPicture picture = s.Draw();
   EXPECT_EQ(picture.At(632, 32), kWhite);
   EXPECT_EQ(picture.At(639, 47), kWhite);
 }
@@ -214,7 +216,7 @@ TEST(GlyphsTest, NarrowOnlyCharactersFillBothHalves) {
   }
   // A horizontal line-drawing character runs across the whole cell pair, so
   // that neighbours join up.
-  const Glyph& line = GlyphOf(*UnicodeToSjis(U'─'));
+  const GlyphBitmap& line = GlyphOf(*UnicodeToSjis(U'─'));
   EXPECT_NE(std::find(line.rows.begin(), line.rows.end(), 0xFFFF), line.rows.end());
 }
 
@@ -222,10 +224,12 @@ TEST(PngFileTest, WrittenPictureReadsBackEqual) {
   Screen s;
   s.console.DrawBox(10, 10, 600, 390, 2);
   s.console.PutText(Utf8ToSjis("預貯金 ABC ｱｲｳ"), Ending::kNone);
-  Picture picture = s.Draw();
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "rasteriser_test.png";
+  RasterPicture picture = s.Draw();
+  // A name of this process's own: other builds on the machine run this test too.
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("rasteriser_test_" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(WritePng(picture, path.string()));
-  std::optional<Picture> back = ReadPng(path.string());
+  std::optional<RasterPicture> back = ReadPng(path.string());
   std::filesystem::remove(path);
   ASSERT_TRUE(back.has_value());
   EXPECT_TRUE(*back == picture);

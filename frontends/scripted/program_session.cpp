@@ -1,7 +1,7 @@
 // ProgramSession: RunProgram with the cursor noted at every wait.
 #include "frontends/scripted/program_session.h"
 
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 #include "program/program.h"
 
 namespace savings {

@@ -28,16 +28,16 @@ class ScriptedPlatform : public Platform {
 
   std::optional<Key> WaitKey(const Console& console) override;
   void Bell() override { ++bells_; }
-  void WriteConsole(std::string_view sjis) override { console_output_ += sjis; }
-  void Pause() override {
+  void WriteConsole(Console&, std::string_view sjis) override { console_output_ += sjis; }
+  void Pause(const Console&) override {
     ++pauses_;
     paused_ = true;
   }
   void FlushKeys() override;
   bool InputIsConsole() const override { return input_is_console_; }
   bool OutputIsConsole() const override { return output_is_console_; }
-  void CaptureConsole() override { ++captures_; }
-  void RestoreConsole() override { ++restores_; }
+  void CaptureConsole(const Console&) override { ++captures_; }
+  void RestoreConsole(const Console&) override { ++restores_; }
 
   void set_input_is_console(bool value) { input_is_console_ = value; }
   void set_output_is_console(bool value) { output_is_console_ = value; }

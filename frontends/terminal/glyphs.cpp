@@ -43,30 +43,30 @@ bool IsReliablyWide(char32_t cp) {
   return false;
 }
 
-Glyph TextGlyph(SjisCode code, TerminalEncoding encoding) {
+TermGlyph TextGlyph(SjisCode code, TerminalEncoding encoding) {
   if (encoding == TerminalEncoding::kShiftJis) {
     // A Shift-JIS terminal gives a two-byte character two columns, always.
-    if (code < 0x20 || code == 0x7F) return Glyph{"?", false};
+    if (code < 0x20 || code == 0x7F) return TermGlyph{"?", false};
     std::string bytes;
     if (IsTwoByte(code)) bytes += static_cast<char>(code >> 8);
     bytes += static_cast<char>(code & 0xFF);
-    return Glyph{bytes, false};
+    return TermGlyph{bytes, false};
   }
   char32_t cp = Printable(code);
-  Glyph glyph;
+  TermGlyph glyph;
   AppendUtf8(glyph.bytes, cp);
   glyph.ambiguous = IsTwoByte(code) ? !IsReliablyWide(cp) : cp >= 0x80 && !IsHalfWidthKatakana(cp);
   return glyph;
 }
 
-Glyph DrawnGlyph(char32_t code_point, TerminalEncoding encoding) {
+TermGlyph DrawnGlyph(char32_t code_point, TerminalEncoding encoding) {
   if (encoding == TerminalEncoding::kUtf8) {
-    Glyph glyph{"", code_point >= 0x80};
+    TermGlyph glyph{"", code_point >= 0x80};
     AppendUtf8(glyph.bytes, code_point);
     return glyph;
   }
   std::optional<SjisCode> code = UnicodeToSjis(code_point);
-  if (!code) return Glyph{"?", false};
+  if (!code) return TermGlyph{"?", false};
   return TextGlyph(*code, encoding);
 }
 

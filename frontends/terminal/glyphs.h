@@ -7,22 +7,22 @@
 #include <string>
 
 #include "console/shift_jis.h"
-#include "frontends/terminal/input_decoder.h"
+#include "frontends/terminal/terminal_encoding.h"
 
 namespace savings {
 
-struct Glyph {
+struct TermGlyph {
   std::string bytes;
   // The terminal may give it a width other than the cells it fills here.
   bool ambiguous = false;
 };
 
 // The glyph of a text-screen character (one byte, or lead and trail byte).
-Glyph TextGlyph(SjisCode code, TerminalEncoding encoding);
+TermGlyph TextGlyph(SjisCode code, TerminalEncoding encoding);
 
 // The glyph of a Unicode character drawn by the front-end itself (line
 // drawing): its UTF-8 or Shift-JIS bytes.
-Glyph DrawnGlyph(char32_t code_point, TerminalEncoding encoding);
+TermGlyph DrawnGlyph(char32_t code_point, TerminalEncoding encoding);
 
 // Whether every terminal shows the character two columns wide (East Asian
 // Wide and Fullwidth).

@@ -23,58 +23,59 @@ struct FinalKey {
   Key key;
 };
 
-constexpr Key Special(SpecialKey key, bool ctrl = false) {
-  return Key{static_cast<std::uint16_t>(key), ctrl, false};
+// A key with CTRL held: rxvt sends CTRL+arrows as sequences of their own.
+constexpr Key Ctrl(Key key) {
+  key.ctrl = true;
+  return key;
 }
-constexpr Key Char(char c) { return Key{static_cast<std::uint8_t>(c)}; }
 
 // Sequences told apart by their final byte alone: CSI [1;m] X and SS3 [m] X.
 constexpr auto kLetterKeys = std::to_array<FinalKey>({
-    {'A', Special(SpecialKey::kUp)},
-    {'B', Special(SpecialKey::kDown)},
-    {'C', Special(SpecialKey::kRight)},
-    {'D', Special(SpecialKey::kLeft)},
-    {'H', Special(SpecialKey::kHomeClr)},
-    {'F', Special(SpecialKey::kHelp)},
-    {'P', Special(FunctionKey(1))},
-    {'Q', Special(FunctionKey(2))},
-    {'R', Special(FunctionKey(3))},
-    {'S', Special(FunctionKey(4))},
+    {'A', Key::Special(SpecialKey::kUp)},
+    {'B', Key::Special(SpecialKey::kDown)},
+    {'C', Key::Special(SpecialKey::kRight)},
+    {'D', Key::Special(SpecialKey::kLeft)},
+    {'H', Key::Special(SpecialKey::kHomeClr)},
+    {'F', Key::Special(SpecialKey::kHelp)},
+    {'P', Key::Special(FunctionKey(1))},
+    {'Q', Key::Special(FunctionKey(2))},
+    {'R', Key::Special(FunctionKey(3))},
+    {'S', Key::Special(FunctionKey(4))},
 });
 
 // SS3 only: the application keypad, and rxvt's CTRL+arrows.
 constexpr auto kKeypadKeys = std::to_array<FinalKey>({
-    {'p', Char('0')},
-    {'q', Char('1')},
-    {'r', Char('2')},
-    {'s', Char('3')},
-    {'t', Char('4')},
-    {'u', Char('5')},
-    {'v', Char('6')},
-    {'w', Char('7')},
-    {'x', Char('8')},
-    {'y', Char('9')},
-    {'M', Char('\r')},
-    {'j', Char('*')},
-    {'k', Char('+')},
-    {'m', Char('-')},
-    {'n', Char('.')},
-    {'o', Char('/')},
-    {'X', Char('=')},
-    {'I', Char('\t')},
-    {'a', Special(SpecialKey::kUp, true)},
-    {'b', Special(SpecialKey::kDown, true)},
-    {'c', Special(SpecialKey::kRight, true)},
-    {'d', Special(SpecialKey::kLeft, true)},
+    {'p', Key::Byte('0')},
+    {'q', Key::Byte('1')},
+    {'r', Key::Byte('2')},
+    {'s', Key::Byte('3')},
+    {'t', Key::Byte('4')},
+    {'u', Key::Byte('5')},
+    {'v', Key::Byte('6')},
+    {'w', Key::Byte('7')},
+    {'x', Key::Byte('8')},
+    {'y', Key::Byte('9')},
+    {'M', Key::Byte('\r')},
+    {'j', Key::Byte('*')},
+    {'k', Key::Byte('+')},
+    {'m', Key::Byte('-')},
+    {'n', Key::Byte('.')},
+    {'o', Key::Byte('/')},
+    {'X', Key::Byte('=')},
+    {'I', Key::Byte('\t')},
+    {'a', Ctrl(Key::Special(SpecialKey::kUp))},
+    {'b', Ctrl(Key::Special(SpecialKey::kDown))},
+    {'c', Ctrl(Key::Special(SpecialKey::kRight))},
+    {'d', Ctrl(Key::Special(SpecialKey::kLeft))},
 });
 
 // CSI only: back-tab, and rxvt's SHIFT+arrows.
 constexpr auto kCsiLetterKeys = std::to_array<FinalKey>({
-    {'Z', Char('\t')},
-    {'a', Special(SpecialKey::kUp)},
-    {'b', Special(SpecialKey::kDown)},
-    {'c', Special(SpecialKey::kRight)},
-    {'d', Special(SpecialKey::kLeft)},
+    {'Z', Key::Byte('\t')},
+    {'a', Key::Special(SpecialKey::kUp)},
+    {'b', Key::Special(SpecialKey::kDown)},
+    {'c', Key::Special(SpecialKey::kRight)},
+    {'d', Key::Special(SpecialKey::kLeft)},
 });
 
 struct NumberKey {
@@ -105,7 +106,7 @@ std::optional<Key> FindFinal(const Table& table, char final) {
 
 std::optional<Key> FindTilde(int number) {
   for (const NumberKey& entry : kTildeKeys) {
-    if (entry.number == number) return Special(entry.key);
+    if (entry.number == number) return Key::Special(entry.key);
   }
   return std::nullopt;
 }
@@ -123,8 +124,20 @@ Key WithModifiers(Key key, int modifier) {
   return key;
 }
 
+// No key sends a parameter past this (F10 is 21, the modifiers stop at 16);
+// digits beyond it make the sequence no key, before the number can overflow.
+constexpr int kLargestParameter = 9999;
+
+// Appends a decimal digit to a parameter; false once it is past the largest.
+bool AddDigit(int& value, char digit) {
+  if (value > kLargestParameter) return false;  // past it already: kept there
+  value = value * 10 + (digit - '0');
+  return value <= kLargestParameter;
+}
+
 // The numeric parameters of a CSI sequence; sub-parameters after ':' are
-// dropped. nullopt for a private form (<, =, >, ?), which no key sends.
+// dropped. nullopt for a private form (<, =, >, ?), which no key sends, and
+// for a parameter too large to be a key's.
 std::optional<std::array<int, 2>> Parameters(std::string_view params) {
   std::array<int, 2> values{0, 0};
   std::size_t index = 0;
@@ -136,7 +149,7 @@ std::optional<std::array<int, 2>> Parameters(std::string_view params) {
     } else if (c == ':') {
       in_sub = true;
     } else if (c >= '0' && c <= '9') {
-      if (!in_sub && index < values.size()) values[index] = values[index] * 10 + (c - '0');
+      if (!in_sub && index < values.size() && !AddDigit(values[index], c)) return std::nullopt;
     } else {
       return std::nullopt;
     }
@@ -191,7 +204,7 @@ Step DecodeCsi(std::string_view s, bool expired, std::vector<InputEvent>& out) {
   if (s.size() > 2 && s[2] == '[') {
     if (s.size() < 4) return Unfinished(s, expired, out);
     char final = s[3];
-    Emit(final >= 'A' && final <= 'E' ? std::optional(Special(FunctionKey(final - 'A' + 1)))
+    Emit(final >= 'A' && final <= 'E' ? std::optional(Key::Special(FunctionKey(final - 'A' + 1)))
                                       : std::nullopt,
          out);
     return 4;
@@ -217,11 +230,13 @@ Step DecodeCsi(std::string_view s, bool expired, std::vector<InputEvent>& out) {
 Step DecodeSs3(std::string_view s, bool expired, std::vector<InputEvent>& out) {
   std::size_t i = 2;
   int modifier = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') modifier = modifier * 10 + (s[i++] - '0');
+  bool fits = true;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') fits = AddDigit(modifier, s[i++]) && fits;
   if (i == s.size()) return Unfinished(s, expired, out);
   char final = s[i];
   std::optional<Key> key = FindFinal(kLetterKeys, final);
   if (!key) key = FindFinal(kKeypadKeys, final);
+  if (!fits) key = std::nullopt;
   Emit(key ? std::optional(WithModifiers(*key, modifier)) : std::nullopt, out);
   return i + 1;
 }
@@ -245,25 +260,6 @@ Step DecodeEscape(std::string_view s, bool expired, std::vector<InputEvent>& out
   return 2;
 }
 
-// The length a UTF-8 lead byte announces, 0 for a byte that cannot lead.
-std::size_t Utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Whether the byte after the lead keeps the sequence well-formed (no
-// overlong forms, no surrogates, nothing past U+10FFFF).
-bool SecondByteFits(std::uint8_t lead, std::uint8_t second) {
-  std::uint8_t low = 0x80, high = 0xBF;
-  if (lead == 0xE0) low = 0xA0;
-  if (lead == 0xED) high = 0x9F;
-  if (lead == 0xF0) low = 0x90;
-  if (lead == 0xF4) high = 0x8F;
-  return second >= low && second <= high;
-}
-
 void EmitSjis(char32_t code_point, std::vector<InputEvent>& out) {
   std::optional<std::string> bytes = SjisBytes(code_point);
   if (!bytes) {
@@ -275,23 +271,16 @@ void EmitSjis(char32_t code_point, std::vector<InputEvent>& out) {
 }
 
 // One character typed as UTF-8 (an input method's text), as its Shift-JIS
-// bytes; a malformed sequence is refused as a whole.
-Step DecodeUtf8(std::string_view s, bool expired, std::vector<InputEvent>& out) {
-  std::size_t length = Utf8Length(At(s, 0));
-  std::size_t good = 1;
-  while (good < length && good < s.size() &&
-         (good == 1 ? SecondByteFits(At(s, 0), At(s, 1)) : (At(s, good) & 0xC0) == 0x80)) {
-    ++good;
-  }
-  if (length == 0 || good < length) {
-    if (good == s.size() && length != 0 && !expired) return 0;  // the rest is on its way
+// bytes; an ill-formed sequence is refused as a whole.
+Step DecodeTypedUtf8(std::string_view s, bool expired, std::vector<InputEvent>& out) {
+  Utf8Sequence sequence = NextUtf8(s);
+  if (sequence.cut_short && !expired) return 0;  // the rest is on its way
+  if (sequence.code_point) {
+    EmitSjis(*sequence.code_point, out);
+  } else {
     out.push_back(InputEvent::Refused());
-    return good;
   }
-  char32_t code_point = At(s, 0) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) code_point = (code_point << 6) | (At(s, i) & 0x3F);
-  EmitSjis(code_point, out);
-  return length;
+  return sequence.length;
 }
 
 }  // namespace
@@ -304,7 +293,7 @@ void InputDecoder::Drain(bool expired, std::vector<InputEvent>& out) {
     if (first == kEsc) {
       step = DecodeEscape(s, expired, out);
     } else if (first >= 0x80 && encoding_ == TerminalEncoding::kUtf8) {
-      step = DecodeUtf8(s, expired, out);
+      step = DecodeTypedUtf8(s, expired, out);
     } else {
       out.push_back(InputEvent::Of(ByteKey(first)));
     }
@@ -318,6 +307,10 @@ void InputDecoder::Feed(std::string_view bytes, Clock::time_point now,
   Expire(now, out);
   pending_ += bytes;
   Drain(false, out);
+  // The wait runs from the arrival of the first byte still pending. When all
+  // that is left came in this feed, a new sequence began now; when older
+  // bytes are still there, their wait goes on, so a sequence sent a byte at
+  // a time cannot put off its end for ever.
   if (!pending_.empty() && pending_.size() <= bytes.size()) pending_since_ = now;
 }
 

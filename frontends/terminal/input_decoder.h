@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "console/key.h"
+#include "frontends/terminal/terminal_encoding.h"
 
 namespace savings {
-
-enum class TerminalEncoding { kUtf8, kShiftJis };
 
 // A key, or input that stands for no key of the original keyboard and is
 // answered with the bell (a character without a Shift-JIS form, invalid

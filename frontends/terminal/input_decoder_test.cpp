@@ -120,6 +120,9 @@ const Case kCases[] = {
     {"mouse report refused", "\x1b[<0;1;1M", {kBell}},
     {"intermediate byte refused", "\x1b[1 q", {kBell}},
     {"cut-off sequence refused at the wait", "\x1b[1;5", {kBell}},
+    {"CSI parameter past any key's refused", "\x1b[1;666666666666666666A", {kBell}},
+    {"CSI number past any key's refused", "\x1b[666666666666666666~", {kBell}},
+    {"SS3 modifier past any key's refused", "\x1bO666666666666666666P", {kBell}},
     {"keys after a sequence", "\x1b[A1", {E(K(SpecialKey::kUp)), E(B('1'))}},
     {"hiragana a as Shift-JIS", "\xe3\x81\x82", {E(B(0x82)), E(B(0xA0))}},
     {"star as Shift-JIS", "\xe2\x98\x85", {E(B(0x81)), E(B(0x9A))}},
@@ -170,6 +173,39 @@ TEST(InputDecoderTest, BytesAfterTheWaitStartAfresh) {
   decoder.Feed("[A", kStart + InputDecoder::kWait + milliseconds(1), out);
   // The Esc key, then "[" and "A" typed on their own.
   EXPECT_EQ(Describe(out), Describe({E(B(0x1B)), E(B('[')), E(B('A'))}));
+}
+
+// The wait in milliseconds, pinned by what it does: the rest of a sequence
+// 40 ms after its ESC still completes it; an ESC followed by 60 ms of
+// silence is the Esc key.
+TEST(InputDecoderTest, FortyMillisecondsCompleteASequenceSixtyMakeEsc) {
+  struct Arrival {
+    int ms;
+    const char* bytes;
+  };
+  struct {
+    const char* name;
+    std::vector<Arrival> arrivals;
+    int expire_ms;
+    std::vector<InputEvent> events;
+  } const cases[] = {
+      {"up, 40 ms late", {{0, "\x1b"}, {40, "[A"}}, 40, {E(K(SpecialKey::kUp))}},
+      {"F1, 40 ms late", {{0, "\x1b"}, {40, "OP"}}, 40, {E(K(FunctionKey(1)))}},
+      {"Esc, 60 ms of silence", {{0, "\x1b"}}, 60, {E(B(0x1B))}},
+      {"Esc, then [A 60 ms later",
+       {{0, "\x1b"}, {60, "[A"}},
+       60,
+       {E(B(0x1B)), E(B('[')), E(B('A'))}},
+      {"nothing yet after 40 ms of silence", {{0, "\x1b"}}, 40, {}},
+  };
+  for (const auto& c : cases) {
+    InputDecoder decoder(TerminalEncoding::kUtf8);
+    std::vector<InputEvent> out;
+    for (const Arrival& arrival : c.arrivals)
+      decoder.Feed(arrival.bytes, kStart + milliseconds(arrival.ms), out);
+    decoder.Expire(kStart + milliseconds(c.expire_ms), out);
+    EXPECT_EQ(Describe(out), Describe(c.events)) << c.name;
+  }
 }
 
 TEST(InputDecoderTest, ResetDropsWhatIsPending) {

@@ -1,15 +1,20 @@
 // The terminal program: the calculator on the terminal it was started from.
+#include <cstdio>
+
 #include "frontends/terminal/terminal_platform.h"
 #include "program/program.h"
 
 int main() {
   savings::TerminalPlatform platform;
   savings::Console console(platform);
-  platform.Attach(console);
   try {
     return savings::RunProgram(console);
+  } catch (const savings::TerminalError& error) {
+    platform.RestoreConsole(console);
+    std::fprintf(stderr, "savings: %s\n", error.what());
+    return 1;
   } catch (...) {
-    platform.RestoreConsole();  // the terminal is put back even on a crash
+    platform.RestoreConsole(console);  // the terminal is put back even on a crash
     throw;
   }
 }

@@ -1,7 +1,9 @@
 // build/savings on a pseudo-terminal under hostile conditions: a resize in
 // the middle of an entry, standard output closed or a broken pipe, locales
 // that are not UTF-8, keys arriving faster than they are drawn, a long paste
-// into an entry, and an error report that must outlive the program.
+// into an entry, an error report that must outlive the program, no room
+// left for the signal pipe, and the closing prompt's pause and its
+// discarding of keys typed ahead.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +39,15 @@ PtySession::Options WithOutput(Output output) {
   return options;
 }
 
+// At a result: a space brings up the command bar's guide, and "9" is refused
+// there with a bell. Output keeps its order, so once that bell is in, any
+// bell the keys before it rang is in too. False when no new bell came.
+bool BellAfterTheGuide(Savings& run) {
+  int bells = run.screen().bells();
+  run.session.Type(" 9");
+  return run.session.PumpUntil([&] { return run.screen().bells() > bells; });
+}
+
 // 1000 yen at 5 % for 10 years, compounded yearly.
 constexpr char kFinalAmountResult[] = "1,629円になります";
 
@@ -67,8 +78,8 @@ TEST(TerminalHostileTest, KeysTypedFasterThanTheyAreDrawnKeepTheirOrder) {
   run.session.Type(keys);
   ASSERT_TRUE(run.WaitForText(17, "3,258円になります")) << run.screen().RowText(17);
   EXPECT_NE(run.screen().RowText(13).find("2,000円 を"), std::string::npos);
-  run.session.PumpFor(100ms);
-  EXPECT_EQ(run.screen().bells(), 0);
+  EXPECT_TRUE(BellAfterTheGuide(run));
+  EXPECT_EQ(run.screen().bells(), 1);
 }
 
 TEST(TerminalHostileTest, PasteOfAThousandBytesIntoAnEntry) {
@@ -80,8 +91,8 @@ TEST(TerminalHostileTest, PasteOfAThousandBytesIntoAnEntry) {
   run.session.Type(paste + "\r5\r10\r");
   ASSERT_TRUE(run.WaitForText(17, kFinalAmountResult)) << run.screen().RowText(17);
   EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() >= 745; }));
-  run.session.PumpFor(100ms);
-  EXPECT_EQ(run.screen().bells(), 745);
+  EXPECT_TRUE(BellAfterTheGuide(run));
+  EXPECT_EQ(run.screen().bells(), 746);
   EXPECT_NE(run.screen().RowText(6).find("1,000"), std::string::npos) << run.screen().RowText(6);
 }
 
@@ -95,7 +106,7 @@ TEST(TerminalHostileTest, OverflowReportStaysOnTheScreenAfterTheEnd) {
   Savings run;
   TypeOverflow(run);
   ASSERT_TRUE(run.WaitForText(13, "何かキーを押してください")) << run.screen().RowText(13);
-  run.session.PumpFor(300ms);  // past the pause
+  ASSERT_TRUE(run.WaitForKeyWait());  // past the pause
   run.session.Type("x");
   EXPECT_EQ(Exited(run.session.WaitExit()), 0);
   VtermScreen& s = run.screen();
@@ -110,6 +121,37 @@ TEST(TerminalHostileTest, OverflowReportStaysOnTheScreenAfterTheEnd) {
   EXPECT_EQ(s.cursor_row(), 14);
   EXPECT_EQ(s.cursor_column(), 1);
   EXPECT_EQ(s.RowText(1, 13, 14), "  ");  // the frame is gone
+}
+
+// Keys typed ahead of the closing prompt are discarded: the program still
+// waits for a key after the pause, and the next key ends it.
+TEST(TerminalHostileTest, KeysTypedAheadOfTheClosingPromptAreDiscarded) {
+  Savings run;
+  ASSERT_TRUE(run.OpenAnnualFinalAmount());
+  run.session.Type("1000\r99999\r99999\rx");  // the overflow, and "x" typed ahead
+  ASSERT_TRUE(run.WaitForText(13, "何かキーを押してください")) << run.screen().RowText(13);
+  ASSERT_TRUE(run.WaitForKeyWait()) << "the program did not wait for a key after the pause";
+  run.session.Type("y");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(run.ModesPutBack());
+}
+
+// The closing prompt pauses before it reads a key (in a wait of its own that
+// does not read the terminal, for about 200 ms), and a key typed during the
+// pause is discarded.
+TEST(TerminalHostileTest, TheClosingPromptPausesAndDropsAKeyTypedMeanwhile) {
+  Savings run;
+  TypeOverflow(run);
+  ASSERT_TRUE(run.WaitForText(13, "何かキーを押してください")) << run.screen().RowText(13);
+  const auto shown = std::chrono::steady_clock::now();
+  ASSERT_TRUE(run.session.PumpUntil([&] { return run.Pausing(); }, 1s)) << "no pause";
+  run.session.Type("x");
+  EXPECT_TRUE(run.Pausing()) << "the pause ended before the key was typed";
+  ASSERT_TRUE(run.WaitForKeyWait());
+  EXPECT_GE(std::chrono::steady_clock::now() - shown, 100ms) << "a pause far shorter than 200 ms";
+  run.session.Type("y");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(run.ModesPutBack());
 }
 
 TEST(TerminalHostileTest, StandardOutputToAFileGetsTheReport) {
@@ -138,6 +180,26 @@ TEST(TerminalHostileTest, StandardOutputClosed) {
   EXPECT_EQ(Exited(run.session.WaitExit()), 0);
   EXPECT_TRUE(run.ModesPutBack());
   EXPECT_TRUE(run.screen().cursor_visible());
+}
+
+// Without its signal pipe a SIGTERM could not put the terminal back: the
+// program says so and ends before it changes anything.
+TEST(TerminalHostileTest, NoRoomForTheSignalPipeEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime makes a pipe of its own to check memory before it
+  // reads it, which the same limit refuses, and then reports a false fault;
+  // the plain build runs this test.
+  GTEST_SKIP() << "not under the sanitizers: their runtime needs a pipe of its own";
+#endif
+  PtySession::Options options;
+  options.open_files_limit = 4;
+  Savings run(options);
+  EXPECT_TRUE(run.session.PumpUntil([&] {
+    return run.session.output().find("savings: cannot make the signal pipe") != std::string::npos;
+  })) << run.session.output();
+  EXPECT_EQ(Exited(run.session.WaitExit()), 1);
+  EXPECT_TRUE(run.ModesPutBack());
+  EXPECT_EQ(run.screen().RowText(17).find("処理番号"), std::string::npos);
 }
 
 TEST(TerminalHostileTest, BrokenPipeOnStandardOutput) {
@@ -198,7 +260,7 @@ TEST_F(LocaleTest, OtherLocaleGetsAMessageThenGoesOnInUtf8) {
   ASSERT_TRUE(Made("en_US.ISO-8859-1"));
   Savings run(In("en_US.ISO-8859-1"));
   ASSERT_TRUE(run.WaitForText(1, "ISO-8859-1")) << run.screen().RowText(1);
-  run.session.PumpFor(100ms);
+  ASSERT_TRUE(run.WaitForKeyWait());
   EXPECT_EQ(run.screen().RowText(17).find("処理番号"), std::string::npos);  // it waits
   run.session.Type("0");  // any key goes on; this one is not taken by the menu
   ASSERT_TRUE(run.WaitForMainMenu());

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -42,12 +43,17 @@ extern "C" void OnSignal(int signal_number) {
 // killing the program with the terminal still raw.
 struct sigaction g_old_sigpipe;
 
-void InstallSignalHandlers() {
+// False where the pipe cannot be made: nothing is installed then, since a
+// signal could not reach the wait and SIGTERM would leave the terminal raw.
+bool InstallSignalHandlers() {
+  if (pipe2(g_signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    g_signal_pipe[0] = g_signal_pipe[1] = -1;
+    return false;
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &g_old_sigpipe);
-  if (pipe2(g_signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -55,11 +61,12 @@ void InstallSignalHandlers() {
     action.sa_flags = SA_RESTART;
     sigaction(kHandledSignals[i], &action, &g_old_actions[i]);
   }
+  return true;
 }
 
 void RemoveSignalHandlers() {
-  sigaction(SIGPIPE, &g_old_sigpipe, nullptr);
   if (g_signal_pipe[0] < 0) return;
+  sigaction(SIGPIPE, &g_old_sigpipe, nullptr);
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
     sigaction(kHandledSignals[i], &g_old_actions[i], nullptr);
 }
@@ -120,13 +127,17 @@ TerminalPlatform::TerminalPlatform()
 }
 
 TerminalPlatform::~TerminalPlatform() {
-  if (captured_) RestoreConsole();
+  if (captured_ && !restored_) {  // ended without RestoreConsole: the modes at least
+    restored_ = true;
+    Flush();
+    PutBackModes();
+  }
   if (owns_display_fd_) close(display_fd_);
 }
 
-void TerminalPlatform::CaptureConsole() {
-  captured_ = true;
-  InstallSignalHandlers();
+void TerminalPlatform::CaptureConsole(const Console& console) {
+  if (!InstallSignalHandlers())
+    throw TerminalError(std::string("cannot make the signal pipe: ") + std::strerror(errno));
   std::vector<int> ttys;
   if (input_is_tty_) ttys.push_back(STDIN_FILENO);
   if (display_fd_ >= 0 && !(input_is_tty_ && SameDevice(STDIN_FILENO, display_fd_)))
@@ -138,43 +149,62 @@ void TerminalPlatform::CaptureConsole() {
     SavedModes saved{fd, {}};
     if (tcgetattr(fd, &saved.modes) == 0) saved_.push_back(saved);
   }
-  EnterRawModes();
+  try {
+    EnterRawModes();
+  } catch (const TerminalError&) {
+    PutBackModes();  // nothing has been drawn yet: the terminal is as found
+    throw;
+  }
+  captured_ = true;
   UpdateSize();
   renderer_.Invalidate();
-  if (codeset_ != "UTF-8" && encoding_ == TerminalEncoding::kUtf8) ShowLocaleNotice();
+  if (codeset_ != "UTF-8" && encoding_ == TerminalEncoding::kUtf8) ShowLocaleNotice(console);
 }
 
 // TCSANOW keeps the keys typed before the program started.
 void TerminalPlatform::EnterRawModes() {
   for (const SavedModes& saved : saved_) {
     termios raw = RawModes(saved.modes);
-    tcsetattr(saved.fd, TCSANOW, &raw);
+    if (tcsetattr(saved.fd, TCSANOW, &raw) != 0)
+      throw TerminalError(std::string("cannot set raw mode: ") + std::strerror(errno));
   }
+}
+
+int TerminalPlatform::PutBackModes() {
+  int error = 0;
+  for (const SavedModes& saved : saved_) {
+    if (tcsetattr(saved.fd, TCSADRAIN, &saved.modes) != 0 && error == 0) error = errno;
+  }
+  RemoveSignalHandlers();
+  return error;
 }
 
 // A locale that is neither UTF-8 nor Shift-JIS: the screen is drawn in UTF-8
 // all the same (the locale is often not what the terminal does), after a
 // notice in ASCII that a key dismisses. With redirected input every byte
 // is a key of the session, so none is taken for the notice.
-void TerminalPlatform::ShowLocaleNotice() {
+void TerminalPlatform::ShowLocaleNotice(const Console& console) {
   if (display_fd_ < 0) return;
   pending_ += renderer_.LocaleNotice(codeset_, input_is_tty_);
   Flush();
   if (!input_is_tty_) return;
   while (keys_.empty() && !input_ended_) {
-    HandleSignals();
+    HandleSignals(console);
     WaitForInput();
   }
   keys_.clear();
 }
 
-void TerminalPlatform::RestoreConsole() {
-  if (restored_) return;
+// A terminal that has hung up (EIO) has no modes left to put back; any other
+// refusal leaves the terminal raw, and the user is told.
+void TerminalPlatform::RestoreConsole(const Console& console) {
+  if (!captured_ || restored_) return;
   restored_ = true;
-  if (display_fd_ >= 0 && console_ != nullptr) pending_ += renderer_.Finish(*console_, rows_);
+  if (display_fd_ >= 0) pending_ += renderer_.Finish(console, rows_);
   Flush();
-  for (const SavedModes& saved : saved_) tcsetattr(saved.fd, TCSADRAIN, &saved.modes);
-  RemoveSignalHandlers();
+  int error = PutBackModes();
+  if (error != 0 && error != EIO)
+    std::fprintf(stderr, "savings: cannot put the terminal modes back: %s\n", std::strerror(error));
 }
 
 void TerminalPlatform::UpdateSize() {
@@ -184,7 +214,7 @@ void TerminalPlatform::UpdateSize() {
   rows_ = size.ws_row;
 }
 
-void TerminalPlatform::HandleSignals() {
+void TerminalPlatform::HandleSignals(const Console& console) {
   if (g_signal_pipe[0] < 0) return;
   char signals[64];
   ssize_t count;
@@ -192,7 +222,7 @@ void TerminalPlatform::HandleSignals() {
     for (ssize_t i = 0; i < count; ++i) {
       int signal_number = signals[i];
       if (signal_number == SIGTERM || signal_number == SIGHUP) {
-        RestoreConsole();
+        RestoreConsole(console);
         std::signal(signal_number, SIG_DFL);
         std::raise(signal_number);
         std::_Exit(128 + signal_number);
@@ -282,9 +312,8 @@ void TerminalPlatform::WaitForInput() {
 }
 
 std::optional<Key> TerminalPlatform::WaitKey(const Console& console) {
-  console_ = &console;
   for (;;) {
-    HandleSignals();
+    HandleSignals(console);
     if (!renderer_.console_output_started()) Draw(console);
     Flush();
     // While the terminal is too small the keys wait, so none is lost.
@@ -299,9 +328,9 @@ std::optional<Key> TerminalPlatform::WaitKey(const Console& console) {
   }
 }
 
-void TerminalPlatform::WriteConsole(std::string_view sjis) {
-  if (output_is_tty_ && display_fd_ >= 0 && console_ != nullptr) {
-    pending_ += renderer_.ConsoleText(sjis, *console_, rows_, columns_);
+void TerminalPlatform::WriteConsole(Console& console, std::string_view sjis) {
+  if (output_is_tty_ && display_fd_ >= 0) {
+    pending_ += renderer_.ConsoleText(sjis, console, rows_, columns_);
     Flush();
     return;
   }
@@ -312,13 +341,13 @@ void TerminalPlatform::WriteConsole(std::string_view sjis) {
 }
 
 // A short pause that costs no CPU; signals are still acted on.
-void TerminalPlatform::Pause() {
+void TerminalPlatform::Pause(const Console& console) {
   Flush();
-  auto end = Clock::now() + std::chrono::milliseconds(200);
+  auto end = Clock::now() + kPromptPause;
   for (auto now = Clock::now(); now < end; now = Clock::now()) {
     pollfd signal_fd{g_signal_pipe[0], POLLIN, 0};
     auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
-    if (poll(&signal_fd, 1, static_cast<int>(left.count())) > 0) HandleSignals();
+    if (poll(&signal_fd, 1, static_cast<int>(left.count())) > 0) HandleSignals(console);
   }
 }
 

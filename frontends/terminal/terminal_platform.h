@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@
 
 namespace savings {
 
+// The terminal could not be set up (the signal pipe, raw mode): the program
+// ends with the terminal as it was found and this message.
+struct TerminalError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class TerminalPlatform : public Platform {
  public:
   TerminalPlatform();
@@ -24,18 +31,17 @@ class TerminalPlatform : public Platform {
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
-  // The console whose model is drawn when console output begins.
-  void Attach(const Console& console) { console_ = &console; }
-
   std::optional<Key> WaitKey(const Console& console) override;
   void Bell() override { pending_ += '\a'; }
-  void WriteConsole(std::string_view sjis) override;
-  void Pause() override;
+  void WriteConsole(Console& console, std::string_view sjis) override;
+  void Pause(const Console& console) override;
   void FlushKeys() override;
   bool InputIsConsole() const override { return input_is_tty_; }
   bool OutputIsConsole() const override { return output_is_tty_; }
-  void CaptureConsole() override;
-  void RestoreConsole() override;
+  // Throws TerminalError where the signal pipe or raw mode cannot be set up,
+  // and later where raw mode cannot be set again after a stop.
+  void CaptureConsole(const Console& console) override;
+  void RestoreConsole(const Console& console) override;
 
  private:
   struct SavedModes {
@@ -43,14 +49,18 @@ class TerminalPlatform : public Platform {
     termios modes;
   };
 
-  // Puts every terminal whose modes were saved into raw mode.
+  // Puts every terminal whose modes were saved into raw mode; throws
+  // TerminalError where one refuses.
   void EnterRawModes();
-  void ShowLocaleNotice();
+  // Puts back the modes saved and the signal actions; the errno of the first
+  // terminal that refused its modes, or 0.
+  int PutBackModes();
+  void ShowLocaleNotice(const Console& console);
   void ReadInput();
   void Decoded(std::vector<InputEvent>& events);
   // Acts on the signals that arrived: a resize redraws, SIGTERM and SIGHUP
   // put the terminal back and end the process by the same signal.
-  void HandleSignals();
+  void HandleSignals(const Console& console);
   void UpdateSize();
   bool TooSmall() const { return columns_ < kColumns || rows_ < kWindowRows; }
   int VisibleRows() const { return rows_ < kRows ? rows_ : kRows; }
@@ -74,7 +84,6 @@ class TerminalPlatform : public Platform {
   int columns_ = kColumns, rows_ = kRows;
   bool showing_too_small_ = false;
   std::vector<SavedModes> saved_;
-  const Console* console_ = nullptr;
 };
 
 }  // namespace savings

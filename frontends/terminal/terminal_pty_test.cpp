@@ -10,12 +10,17 @@
 #include <fstream>
 
 #include "frontends/terminal/testing/savings_run.h"
-#include "menus/menu_texts.h"
+#include "menus/testing/menu_screens.h"
 
 namespace savings {
 namespace {
 
 using namespace std::chrono_literals;
+using menu_screens::ExpectedRow;
+using menu_screens::kMainMenu;
+using menu_screens::kPeriodMenus;
+using menu_screens::LastText;
+using menu_screens::Screen;
 
 PtySession::Options Size(int rows, int columns) {
   PtySession::Options options;
@@ -31,25 +36,28 @@ struct Savings : SavingsRun {
   }
 };
 
-// The period menu is in once its last row is: a frame may reach the terminal
-// in several reads, and the main menu's row 17 holds the same words.
-bool WaitForPeriodMenu(Savings& run) {
-  const MenuLine& last = kPeriodMenuLines.back();
+// A menu is in once its last text is: a frame may reach the terminal in
+// several reads, and the main menu's row 17 holds the same words as the
+// period menus'.
+bool WaitForMenu(Savings& run, const Screen& menu) {
+  const auto& last = LastText(menu);
   return run.session.PumpUntil(
-      [&] { return run.Model(last.row, kMenuColumn, last.width) == last.utf8; });
+      [&] { return run.Model(last.row, last.column, last.width) == last.utf8; });
 }
 
-void ExpectLines(Savings& run, const MenuLine* first, const MenuLine* last) {
-  for (const MenuLine* line = first; line != last; ++line) {
-    EXPECT_EQ(run.Model(line->row, kMenuColumn, line->width), line->utf8) << "row " << line->row;
-    EXPECT_EQ(run.screen().RowText(line->row, 21, 23), "   ") << "row " << line->row;
-  }
+// Inside the frame (columns 21 to 60 of rows 2 to 18) the menu's texts where
+// they stand and blanks elsewhere; below the frame, blank rows.
+void ExpectScreen(Savings& run, const Screen& menu, int rows = 25) {
+  for (int row = 2; row <= 18; ++row)
+    EXPECT_EQ(run.Model(row, 21, 40), ExpectedRow(menu, row, 21, 60)) << "row " << row;
+  for (int row = 20; row <= rows; ++row)
+    EXPECT_EQ(run.screen().RowText(row), std::string(80, ' ')) << "row " << row;
 }
 
 TEST(TerminalTest, MainMenuTextsAtTheirColumnsInsideTheDoubleFrame) {
   Savings run;
   ASSERT_TRUE(run.WaitForMainMenu()) << run.screen().RowText(17);
-  ExpectLines(run, kMainMenuLines.begin(), kMainMenuLines.end());
+  ExpectScreen(run, kMainMenu);
   VtermScreen& s = run.screen();
   // The title's ★ is ambiguous: one column in libvterm, its second cell
   // blank, and the text after it still where the model has it.
@@ -78,10 +86,8 @@ TEST(TerminalTest, KeyOneOpensTheAnnualMenu) {
   Savings run;
   ASSERT_TRUE(run.WaitForMainMenu());
   run.session.Type("1");
-  ASSERT_TRUE(WaitForPeriodMenu(run));
-  ExpectLines(run, kPeriodMenuLines.begin(), kPeriodMenuLines.end());
-  ExpectLines(run, &kPeriodSubtitles[0], &kPeriodSubtitles[1]);
-  EXPECT_EQ(run.screen().RowText(8, 24, 50), std::string(27, ' '));  // the old menu is gone
+  ASSERT_TRUE(WaitForMenu(run, kPeriodMenus[0]));
+  ExpectScreen(run, kPeriodMenus[0]);  // the main menu's rows are gone
 }
 
 TEST(TerminalTest, KeyZeroEndsWithTheTerminalPutBack) {
@@ -110,7 +116,9 @@ TEST(TerminalTest, BackspaceEndsFromTheMainMenu) {
 TEST(TerminalTest, FunctionKeyArrowAndRefusedTextBeepAndChangeNothing) {
   Savings run;
   ASSERT_TRUE(run.WaitForMainMenu());
-  run.session.PumpFor(100ms);  // the rest of the first frame
+  // A refused key: once its bell is in, the first frame is too.
+  run.session.Type("9");
+  ASSERT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() == 1; }));
   std::size_t before = run.session.bytes_read();
   struct {
     const char* keys;
@@ -122,14 +130,17 @@ TEST(TerminalTest, FunctionKeyArrowAndRefusedTextBeepAndChangeNothing) {
       {"\xe3\x81\x82", 2},      // あ: two Shift-JIS bytes, two keys
       {"\xf0\x9f\x98\x80", 1},  // no Shift-JIS form
   };
-  int bells = 0;
+  int bells = 1;
   for (const auto& c : cases) {
     run.session.Type(c.keys);
     bells += c.bells;
     EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() >= bells; })) << c.keys;
   }
-  run.session.PumpFor(100ms);
-  EXPECT_EQ(run.screen().bells(), bells);
+  // One more refused key: a bell too many from the keys above would come
+  // before its bell.
+  run.session.Type("9");
+  ASSERT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() >= bells + 1; }));
+  EXPECT_EQ(run.screen().bells(), bells + 1);
   // Nothing but the bells was written.
   EXPECT_EQ(run.session.output().substr(before),
             std::string(static_cast<std::size_t>(bells), '\a'));
@@ -138,9 +149,8 @@ TEST(TerminalTest, FunctionKeyArrowAndRefusedTextBeepAndChangeNothing) {
 TEST(TerminalTest, WorksInAn80By24Terminal) {
   Savings run(Size(24, 80));
   ASSERT_TRUE(run.WaitForMainMenu());
-  ExpectLines(run, kMainMenuLines.begin(), kMainMenuLines.end());
+  ExpectScreen(run, kMainMenu, 24);
   EXPECT_EQ(run.screen().RowText(1, 19, 20), "┌╤");
-  EXPECT_EQ(run.screen().RowText(24), std::string(80, ' '));
   run.session.Type("0");
   EXPECT_EQ(Exited(run.session.WaitExit()), 0);
 }
@@ -148,12 +158,15 @@ TEST(TerminalTest, WorksInAn80By24Terminal) {
 TEST(TerminalTest, TooSmallTerminalShowsAMessageAndKeepsTheKeys) {
   Savings run(Size(20, 70));
   ASSERT_TRUE(run.WaitForText(2, "80x24"));
-  run.session.Type("1");
-  run.session.PumpFor(100ms);
+  // A key, then a character with no Shift-JIS form: its bell shows that both
+  // were read, and the key is held while the terminal is too small.
+  run.session.Type("1\xf0\x9f\x98\x80");
+  ASSERT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() == 1; }));
   EXPECT_EQ(run.screen().RowText(7).find("元"), std::string::npos);
+  EXPECT_NE(run.screen().RowText(2).find("80x24"), std::string::npos);
   run.session.Resize(25, 80);
-  ASSERT_TRUE(WaitForPeriodMenu(run));  // the key typed meanwhile
-  ExpectLines(run, kPeriodMenuLines.begin(), kPeriodMenuLines.end());
+  ASSERT_TRUE(WaitForMenu(run, kPeriodMenus[0]));  // the key typed meanwhile
+  ExpectScreen(run, kPeriodMenus[0]);
 }
 
 TEST(TerminalTest, ResizeRedrawsTheWholeScreen) {
@@ -162,7 +175,7 @@ TEST(TerminalTest, ResizeRedrawsTheWholeScreen) {
   run.session.Resize(30, 100);
   run.screen().Feed("\x1b[H\x1b[2J");  // as if the terminal had lost its contents
   ASSERT_TRUE(run.WaitForMainMenu());
-  ExpectLines(run, kMainMenuLines.begin(), kMainMenuLines.end());
+  ExpectScreen(run, kMainMenu);
 }
 
 TEST(TerminalTest, SigtermPutsTheTerminalBackAndEndsBySignal) {
@@ -174,8 +187,8 @@ TEST(TerminalTest, SigtermPutsTheTerminalBackAndEndsBySignal) {
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
   EXPECT_TRUE(run.ModesPutBack());
   EXPECT_TRUE(run.screen().cursor_visible());
-  EXPECT_EQ(run.screen().RowText(1, 19, 20), "  ");         // the graphics are gone
-  EXPECT_EQ(run.Model(3, 24, 27), kMainMenuLines[0].utf8);  // the text stays
+  EXPECT_EQ(run.screen().RowText(1, 19, 20), "  ");    // the graphics are gone
+  EXPECT_EQ(run.Model(3, 24, 27), kMainMenu[0].utf8);  // the text stays
 }
 
 TEST(TerminalTest, SighupPutsTheTerminalBack) {
@@ -186,6 +199,36 @@ TEST(TerminalTest, SighupPutsTheTerminalBack) {
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP);
   EXPECT_TRUE(run.ModesPutBack());
+}
+
+// Stopped by SIGTSTP (as a job of a shell) or by SIGSTOP from outside; while
+// it is stopped the shell puts its own modes back, and SIGCONT must bring
+// raw mode back before the next key is read.
+TEST(TerminalTest, ContinuedAfterAStopTheTerminalIsRawAgain) {
+  struct {
+    int signal_number;
+    const char* name;
+  } const stops[] = {{SIGTSTP, "SIGTSTP"}, {SIGSTOP, "SIGSTOP"}};
+  for (const auto& [stop, name] : stops) {
+    PtySession::Options options;
+    options.as_job = stop == SIGTSTP;
+    Savings run(options);
+    ASSERT_TRUE(run.WaitForMainMenu()) << name;
+    const termios raw = run.session.Modes();
+    ASSERT_FALSE(SameModes(raw, run.session.initial_modes()));
+    run.session.Signal(stop);
+    ASSERT_TRUE(run.session.PumpUntil([&] { return ProcessState(run.session.pid()) == 'T'; }))
+        << name << " did not stop the program";
+    run.session.SetModes(run.session.initial_modes());
+    run.session.Signal(SIGCONT);
+    EXPECT_TRUE(run.session.PumpUntil([&] { return SameModes(run.session.Modes(), raw); }))
+        << "not raw after " << name << " and SIGCONT";
+    run.session.Type("1");
+    EXPECT_TRUE(WaitForMenu(run, kPeriodMenus[0])) << name;
+    run.session.Type("\x7f");
+    EXPECT_EQ(Exited(run.session.WaitExit()), 0) << name;
+    EXPECT_TRUE(run.ModesPutBack()) << name;
+  }
 }
 
 TEST(TerminalTest, RedirectedInputDrivesTheProgramWhileTheScreenStaysOnTheTerminal) {
@@ -201,7 +244,7 @@ TEST(TerminalTest, RedirectedInputDrivesTheProgramWhileTheScreenStaysOnTheTermin
   Savings run(options);
   EXPECT_EQ(Exited(run.session.WaitExit()), 0);
   unlink(path);
-  EXPECT_EQ(run.Model(7, 24, 29), kPeriodMenuLines[1].utf8);
+  ExpectScreen(run, kPeriodMenus[0]);
   EXPECT_EQ(run.screen().RowText(1, 19, 20), "  ");
   EXPECT_TRUE(run.ModesPutBack());
 }

@@ -32,12 +32,6 @@ TerminalRenderer::Pen PenOf(std::uint8_t color) {
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-// The column the terminal's cursor stands in: past the end of the row (column
-// 81), on its last cell.
-int CursorCell(const TextScreen& text) {
-  return text.cursor_column() > kColumns ? kColumns : text.cursor_column();
-}
-
 }  // namespace
 
 void TerminalRenderer::Invalidate() {
@@ -62,7 +56,7 @@ void TerminalRenderer::AddTextCells(const TextScreen& text, Frame& frame) const 
         ++column;
         continue;
       }
-      Glyph glyph =
+      TermGlyph glyph =
           TextGlyph(wide ? cell.code : static_cast<SjisCode>(cell.code & 0xFF), encoding_);
       out.glyph = glyph.bytes;
       out.ambiguous = glyph.ambiguous;
@@ -136,7 +130,7 @@ void TerminalRenderer::AddGraphics(const Console& console, Frame& frame) {
       if (sjis || column == kColumns) {
         cell = TermCell{std::string(1, AsciiLine(strokes)), 1, false, true, Pen{strokes.color}};
       } else {
-        Glyph glyph = DrawnGlyph(BoxCharacter(strokes, false), encoding_);
+        TermGlyph glyph = DrawnGlyph(BoxCharacter(strokes, false), encoding_);
         cell = TermCell{glyph.bytes, 1, glyph.ambiguous, true, Pen{strokes.color}};
       }
     }
@@ -239,7 +233,7 @@ void TerminalRenderer::PlaceCursor(std::string& out, const Console& console, boo
     cursor_shape_ = shape;
   }
   if (cells_written) row_ = 0;  // be sure: a wide glyph may have moved it
-  MoveTo(out, console.text().cursor_row(), CursorCell(console.text()));
+  MoveTo(out, console.text().cursor_row(), console.text().cursor_cell());
   if (cursor_shown_ != true) out += "\x1b[?25h";
   cursor_shown_ = true;
 }
@@ -344,7 +338,7 @@ std::string TerminalRenderer::Finish(const Console& console, int rows) {
     MoveTo(out, console_row_, console_column_);
     if (console_column_ != 1) out += "\r\n";
   } else {
-    MoveTo(out, console.text().cursor_row(), CursorCell(console.text()));
+    MoveTo(out, console.text().cursor_row(), console.text().cursor_cell());
   }
   out += "\x1b[?25h";
   return out;

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "frontends/terminal/input_decoder.h"
 #include "frontends/terminal/line_art.h"
+#include "frontends/terminal/terminal_encoding.h"
 
 namespace savings {
 

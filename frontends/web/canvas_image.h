@@ -19,7 +19,7 @@ class CanvasImage {
   const std::uint8_t* rgba() const { return rgba_.data(); }
 
  private:
-  Picture picture_;
+  RasterPicture picture_;
   std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kBytes);
 };
 

@@ -1,8 +1,12 @@
-// The table of the browser's named keys and the CTRL+letter codes.
+// The table of the browser's named keys and the CTRL+letter codes, and the
+// page's typed text through the one UTF-8 decoder. The events themselves are
+// taken in page/page.js and passed on in main.cpp.
 #include "frontends/web/dom_keys.h"
 
 #include <array>
 #include <cstdint>
+
+#include "console/shift_jis.h"
 
 namespace savings {
 
@@ -72,6 +76,13 @@ std::optional<Key> KeyFromDom(std::string_view key, unsigned modifiers) {
   mapped->ctrl = ctrl;
   mapped->grph = modifiers & kDomAlt;
   return mapped;
+}
+
+DomText KeysFromDomText(std::string_view utf8) {
+  TypedText typed = TypedTextToSjis(utf8);
+  DomText text{{}, typed.refused};
+  for (char byte : typed.sjis) text.keys.push_back(Key::Byte(static_cast<std::uint8_t>(byte)));
+  return text;
 }
 
 }  // namespace savings

@@ -1,10 +1,14 @@
 // The browser's keys as the program's: a KeyboardEvent's `key` value with its
-// modifiers becomes a Key of the original keyboard. No browser API here, so it
-// builds natively too.
+// modifiers becomes a Key of the original keyboard, and the text typed into
+// the page's field becomes the Shift-JIS keys it stands for. No browser API
+// here, so it builds natively too. The page's key handling is in three
+// places: page.js takes the events, web/main.cpp passes them on, and this
+// file says which keys they are.
 #pragma once
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "console/key.h"
 
@@ -24,5 +28,14 @@ enum DomModifier : unsigned {
 // keys), and anything with META. The page suppresses the browser's default
 // action exactly for the keys that map. ALT stands for GRPH.
 std::optional<Key> KeyFromDom(std::string_view key, unsigned modifiers);
+
+// Text from the page's field (its input method's among it), as UTF-8: one
+// key per Shift-JIS byte, and how many pieces are refused with the bell (no
+// Shift-JIS form, or ill-formed UTF-8).
+struct DomText {
+  std::vector<Key> keys;
+  int refused = 0;
+};
+DomText KeysFromDomText(std::string_view utf8);
 
 }  // namespace savings

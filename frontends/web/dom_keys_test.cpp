@@ -1,4 +1,5 @@
-// The browser's key names and modifiers against the keys they must deliver.
+// The browser's key names and modifiers, and the page's typed text, against
+// the keys they must deliver.
 #include "frontends/web/dom_keys.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,33 @@ TEST(KeyFromDomTest, LeavesTheBrowserItsOwnKeys) {
   for (const DomCase& c : cases)
     EXPECT_FALSE(KeyFromDom(c.key, c.modifiers).has_value())
         << c.key << " modifiers " << c.modifiers;
+}
+
+// The page's text arrives as UTF-8 from its field: accepted characters as
+// their Shift-JIS bytes, the rest refused with the bell as the terminal and
+// the window refuse them. An overlong NUL (C0 80) must not become key 0x00.
+TEST(KeysFromDomTextTest, TypedTextAsShiftJisKeysOrTheBell) {
+  struct Case {
+    std::string_view utf8;
+    std::vector<Key> keys;
+    int refused;
+  } const cases[] = {
+      {"1", {Key::Byte('1')}, 0},
+      {"円", {Key::Byte(0x89), Key::Byte(0x7E)}, 0},
+      {"ｱ", {Key::Byte(0xB1)}, 0},
+      {"😀", {}, 1},
+      {"\xC0\x80", {}, 2},
+      {"1\xC0\x80"
+       "2",
+       {Key::Byte('1'), Key::Byte('2')},
+       2},
+      {"\xE0\x80\xAF", {}, 3},  // an overlong '/'
+  };
+  for (const Case& c : cases) {
+    DomText text = KeysFromDomText(c.utf8);
+    EXPECT_EQ(text.keys, c.keys) << c.utf8;
+    EXPECT_EQ(text.refused, c.refused) << c.utf8;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The browser build's entry: runs the program on the page, and after each of
 // its ends waits for the user to start it again. Also the functions through
-// which the page's key events reach the run in progress.
+// which the page's key events reach the run in progress: page.js takes the
+// events, this file passes them on, and dom_keys.cpp says which keys they
+// are.
 #include <emscripten.h>
 
-#include "console/shift_jis.h"
 #include "frontends/web/dom_keys.h"
 #include "frontends/web/web_platform.h"
 #include "program/program.h"
@@ -12,20 +13,25 @@
 // Resolves when the user asks for a new run on the page's end notice.
 EM_ASYNC_JS(void, PageEnded, (), { await Module.page.ended(); });
 
-// Hands the page the two entries below, with the key name passed as UTF-8 on
-// the wasm stack.
+// Hands the page the entries below, with the key name, the typed text and
+// the pasted text passed as UTF-8 on the wasm stack (the page passes short
+// texts only).
 EM_JS(void, PageConnect, (), {
+  function withUtf8(string, call) {
+    var top = stackSave();
+    var size = lengthBytesUTF8(string) + 1;
+    var utf8 = stackAlloc(size);
+    stringToUTF8(string, utf8, size);
+    var result = call(utf8);
+    stackRestore(top);
+    return result;
+  }
   Module.page.connect({
     keyDown: function(key, modifiers) {
-      var top = stackSave();
-      var size = lengthBytesUTF8(key) + 1;
-      var text = stackAlloc(size);
-      stringToUTF8(key, text, size);
-      var taken = _savings_key_down(text, modifiers);
-      stackRestore(top);
-      return taken !== 0;
+      return withUtf8(key, function(utf8) { return _savings_key_down(utf8, modifiers); }) !== 0;
     },
-    character: function(codePoint) { _savings_character(codePoint); },
+    text: function(text) { withUtf8(text, function(utf8) { _savings_text(utf8); }); },
+    paste: function(text) { withUtf8(text, function(utf8) { _savings_paste(utf8); }); },
   });
 });
 // clang-format on
@@ -41,17 +47,19 @@ EMSCRIPTEN_KEEPALIVE int savings_key_down(const char* key, unsigned modifiers) {
   return 1;
 }
 
-// One typed character (a code point) from the page's text field or its input
-// method: its Shift-JIS bytes become keys; without a Shift-JIS form, the bell.
-EMSCRIPTEN_KEEPALIVE void savings_character(unsigned code_point) {
+// Text typed into the page's field or committed by its input method: its
+// Shift-JIS bytes become keys, in order; each piece without one, the bell.
+EMSCRIPTEN_KEEPALIVE void savings_text(const char* utf8) {
   auto* platform = savings::WebPlatform::current();
   if (!platform) return;
-  std::optional<std::string> bytes = savings::SjisBytes(static_cast<char32_t>(code_point));
-  if (!bytes) {
-    platform->Bell();
-    return;
-  }
-  for (char byte : *bytes) platform->Queue(savings::Key::Byte(static_cast<std::uint8_t>(byte)));
+  savings::DomText text = savings::KeysFromDomText(utf8);
+  for (savings::Key key : text.keys) platform->Queue(key);
+  for (int i = 0; i < text.refused; ++i) platform->Bell();
+}
+
+// Pasted text: its first line typed as keys, up to what one entry holds.
+EMSCRIPTEN_KEEPALIVE void savings_paste(const char* utf8) {
+  if (auto* platform = savings::WebPlatform::current()) platform->Paste(utf8);
 }
 
 }  // extern "C"
@@ -61,7 +69,6 @@ int main() {
   for (;;) {
     savings::WebPlatform platform;
     savings::Console console(platform);
-    platform.Attach(console);
     savings::RunProgram(console);
     platform.ShowEnd(console);
     PageEnded();

@@ -3,10 +3,17 @@
 
 #include <emscripten.h>
 
+#include "console/pasted_text.h"
+#include "console/screen_text.h"
+
 // The page's side of each call; Module.page is set up by page.js.
 // clang-format off
-EM_JS(void, PageShow, (const std::uint8_t* rgba, int bytes, int row, int column), {
-  Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), row, column);
+// With the picture: the screen's text (25 rows joined by "\n") and what the
+// live region is to say, both UTF-8.
+EM_JS(void, PageShow, (const std::uint8_t* rgba, int bytes, int row, int column,
+                       const char* text, const char* said), {
+  Module.page.show(HEAPU8.subarray(rgba, rgba + bytes), row, column, UTF8ToString(text),
+                   UTF8ToString(said));
 });
 // Resolves at the next key or character the page passes on; spends no CPU.
 EM_ASYNC_JS(void, PageWaitForInput, (), { await Module.page.nextInput(); });
@@ -24,9 +31,6 @@ namespace {
 
 WebPlatform* active = nullptr;
 
-// The pause before the closing prompt takes its key.
-constexpr int kPauseMilliseconds = 200;
-
 }  // namespace
 
 WebPlatform* WebPlatform::current() { return active; }
@@ -42,41 +46,55 @@ void WebPlatform::Queue(Key key) {
   PageWake();
 }
 
+void WebPlatform::Paste(std::string_view utf8) {
+  PastedKeys pasted = PasteAsKeys(utf8);
+  for (Key key : pasted.keys) Queue(key);
+  for (int i = 0; i < pasted.refused; ++i) Bell();
+}
+
 std::optional<Key> WebPlatform::WaitKey(const Console& console) {
   // Keys typed ahead are taken without a redraw in between; the picture is
   // brought up to date only when the program really waits.
+  announcer_.Waiting(console);
   while (keys_.empty()) {
     Show(console);
     PageWaitForInput();
   }
   Key key = keys_.front();
   keys_.pop_front();
+  announcer_.Taken(key);
   return key;
 }
 
-void WebPlatform::Bell() { PageBell(); }
+void WebPlatform::Bell() {
+  announcer_.Bell();
+  PageBell();
+}
 
-void WebPlatform::WriteConsole(std::string_view sjis) {
-  if (console_ != nullptr) output_.Write(console_->text(), sjis);
+void WebPlatform::WriteConsole(Console& console, std::string_view sjis) {
+  announcer_.ConsoleOutput(sjis);
+  output_.Write(console.text(), sjis);
 }
 
 // The report is in view during the pause; keys typed meanwhile are queued
 // for the flush that follows.
-void WebPlatform::Pause() {
-  if (console_ != nullptr) Show(*console_);
-  PageSleep(kPauseMilliseconds);
+void WebPlatform::Pause(const Console& console) {
+  Show(console);
+  PageSleep(static_cast<int>(kPromptPause.count()));
 }
 
-void WebPlatform::CaptureConsole() { PageStarted(); }
+void WebPlatform::CaptureConsole(const Console&) { PageStarted(); }
 
 // The page has no state of its own to give back; the picture after the end
 // is drawn by ShowEnd, which has the console.
-void WebPlatform::RestoreConsole() {}
+void WebPlatform::RestoreConsole(const Console&) {}
 
 void WebPlatform::Show(const Console& console) {
   image_.Draw(console);
+  std::string text = ScreenText(console.text());
+  std::string said = announcer_.Take();
   PageShow(image_.rgba(), CanvasImage::kBytes, console.text().cursor_row(),
-           console.text().cursor_column());
+           console.text().cursor_cell(), text.c_str(), said.c_str());
 }
 
 void WebPlatform::ShowEnd(const Console& console) {

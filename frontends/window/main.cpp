@@ -45,7 +45,6 @@ int main() {
   try {
     savings::WindowPlatform platform;
     savings::Console console(platform);
-    platform.Attach(console);
     return savings::RunProgram(console);
   } catch (const savings::WindowError& error) {
     std::fprintf(stderr,

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "console/pasted_text.h"
 #include "console/run_time_error.h"
+#include "console/screen_text.h"
+#include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/window/key_map.h"
-#include "frontends/window/text_input.h"
 
 namespace savings {
 
@@ -23,7 +25,8 @@ constexpr char kTitle[] = "預貯金計算";
 int StartScale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  int scale = std::min((usable.w - 32) / Picture::kWidth, (usable.h - 64) / Picture::kHeight);
+  int scale =
+      std::min((usable.w - 32) / RasterPicture::kWidth, (usable.h - 64) / RasterPicture::kHeight);
   return std::clamp(scale, 1, 3);
 }
 
@@ -67,12 +70,12 @@ WindowPlatform::WindowPlatform() {
   }
   int scale = StartScale();
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             Picture::kWidth * scale, Picture::kHeight * scale,
+                             RasterPicture::kWidth * scale, RasterPicture::kHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                 Picture::kWidth, Picture::kHeight);
+                                 RasterPicture::kWidth, RasterPicture::kHeight);
   }
   if (texture_ == nullptr) {
     std::string error = SDL_GetError();
@@ -80,7 +83,7 @@ WindowPlatform::WindowPlatform() {
     throw WindowError(error);
   }
   bell_.emplace();
-  SDL_SetWindowMinimumSize(window_, Picture::kWidth, Picture::kHeight);
+  SDL_SetWindowMinimumSize(window_, RasterPicture::kWidth, RasterPicture::kHeight);
   SDL_StartTextInput();
 }
 
@@ -100,8 +103,8 @@ void WindowPlatform::Close() {
 SDL_Rect WindowPlatform::PictureRect() const {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  int scale = std::max(1, std::min(width / Picture::kWidth, height / Picture::kHeight));
-  int w = Picture::kWidth * scale, h = Picture::kHeight * scale;
+  int scale = std::max(1, std::min(width / RasterPicture::kWidth, height / RasterPicture::kHeight));
+  int w = RasterPicture::kWidth * scale, h = RasterPicture::kHeight * scale;
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
@@ -120,7 +123,7 @@ void WindowPlatform::Present() {
 
 void WindowPlatform::Show(const Console& console) {
   Rasterise(console, picture_);
-  SDL_UpdateTexture(texture_, nullptr, picture_.data(), Picture::kPitch);
+  SDL_UpdateTexture(texture_, nullptr, picture_.data(), RasterPicture::kPitch);
   Present();
   PlaceInputMethod(console);
 }
@@ -132,8 +135,8 @@ void WindowPlatform::PlaceInputMethod(const Console& console) {
   SDL_GetWindowSize(window_, &points, nullptr);
   SDL_GetRendererOutputSize(renderer_, &pixels, nullptr);
   SDL_Rect picture = PictureRect();
-  int scale = picture.w / Picture::kWidth;
-  int x = picture.x + (std::min(console.text().cursor_column(), kColumns) - 1) * kCellWidth * scale;
+  int scale = picture.w / RasterPicture::kWidth;
+  int x = picture.x + (console.text().cursor_cell() - 1) * kCellWidth * scale;
   int y = picture.y + (console.text().cursor_row() - 1) * kCellHeight * scale;
   SDL_Rect cell{x, y, kCellWidth * scale, kCellHeight * scale};
   for (int* value : {&cell.x, &cell.y, &cell.w, &cell.h}) *value = *value * points / pixels;
@@ -155,18 +158,18 @@ std::optional<Key> WindowPlatform::WaitKey(const Console& console) {
     }
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) break;  // the event queue itself failed
-    HandleEvent(event);
+    HandleEvent(event, console);
   }
   if (output_.written()) return std::nullopt;  // the closing prompt
   closed_ = true;
   throw EndOfInput{};
 }
 
-void WindowPlatform::HandleEvent(const SDL_Event& event) {
+void WindowPlatform::HandleEvent(const SDL_Event& event, const Console& console) {
   bell_->HandleEvent(event);
   switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
-    case SDL_KEYDOWN: HandleKeyDown(event.key); break;
+    case SDL_KEYDOWN: HandleKeyDown(event.key, console); break;
     case SDL_TEXTINPUT: HandleText(event.text.text); break;
     case SDL_TEXTEDITING: composing_ = event.edit.text[0] != '\0'; break;
     case SDL_WINDOWEVENT:
@@ -179,11 +182,18 @@ void WindowPlatform::HandleEvent(const SDL_Event& event) {
   }
 }
 
-void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
+void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key, const Console& console) {
   if (title_message_) SetTitle("");
   // The input method takes the editing keys while it composes.
   if (composing_) return;
-  if (key.keysym.sym == SDLK_F11) {
+  // CTRL+SHIFT with C or V is the clipboard's, as in terminal windows; CTRL
+  // alone with C stays the break.
+  bool ctrl_shift = (key.keysym.mod & KMOD_CTRL) && (key.keysym.mod & KMOD_SHIFT);
+  if (ctrl_shift && key.keysym.sym == SDLK_c) {
+    CopyScreen(console);
+  } else if (ctrl_shift && key.keysym.sym == SDLK_v) {
+    PasteClipboard();
+  } else if (key.keysym.sym == SDLK_F11) {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else if (key.keysym.sym == SDLK_PRINTSCREEN) {
@@ -194,9 +204,24 @@ void WindowPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void WindowPlatform::HandleText(const char* utf8) {
-  TypedText typed = TextToSjis(utf8);
+  if (title_message_) SetTitle("");  // text from an input method comes without a key-down
+  TypedText typed = TypedTextToSjis(utf8);
   for (char byte : typed.sjis) keys_.push_back(Key::Byte(static_cast<std::uint8_t>(byte)));
-  for (int i = 0; i < typed.refused; ++i) bell_->Ring();
+  for (int i = 0; i < typed.refused; ++i) Bell();
+}
+
+void WindowPlatform::CopyScreen(const Console& console) {
+  bool ok = SDL_SetClipboardText(ScreenText(console.text()).c_str()) == 0;
+  SetTitle(ok ? "copied the screen's text" : "could not copy the screen's text");
+}
+
+// The clipboard's first line, typed as the user would type it.
+void WindowPlatform::PasteClipboard() {
+  char* text = SDL_GetClipboardText();  // "" when empty or failing, never null
+  PastedKeys pasted = PasteAsKeys(text != nullptr ? text : "");
+  SDL_free(text);
+  keys_.insert(keys_.end(), pasted.keys.begin(), pasted.keys.end());
+  for (int i = 0; i < pasted.refused; ++i) Bell();
 }
 
 void WindowPlatform::SavePicture() {
@@ -212,17 +237,18 @@ void WindowPlatform::SetTitle(const std::string& message) {
   std::string title = kTitle;
   if (title_message_) title += " — " + message;
   SDL_SetWindowTitle(window_, title.c_str());
+  if (on_title) on_title(SDL_GetWindowTitle(window_));
 }
 
-void WindowPlatform::WriteConsole(std::string_view sjis) {
-  if (console_ != nullptr) output_.Write(console_->text(), sjis);
+void WindowPlatform::WriteConsole(Console& console, std::string_view sjis) {
+  output_.Write(console.text(), sjis);
 }
 
 // The report stays in view for the pause; keys typed meanwhile wait in SDL's
 // queue for the flush that follows.
-void WindowPlatform::Pause() {
-  if (console_ != nullptr) Show(*console_);
-  SDL_Delay(200);
+void WindowPlatform::Pause(const Console& console) {
+  Show(console);
+  SDL_Delay(static_cast<Uint32>(kPromptPause.count()));
 }
 
 void WindowPlatform::FlushKeys() {
@@ -231,7 +257,7 @@ void WindowPlatform::FlushKeys() {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
 }
 
-void WindowPlatform::RestoreConsole() {
+void WindowPlatform::RestoreConsole(const Console&) {
   SDL_StopTextInput();
   SDL_HideWindow(window_);
 }

@@ -1,29 +1,32 @@
-// The window front-end: its key table, typed characters and text (shared with
-// the terminal and the browser), the console output on the
-// text layer, and the real window under SDL's offscreen video driver (keys in
-// as SDL events, what it shows and what PrintScreen saves, pixel for pixel
-// against the rasteriser), and savings-window itself started and ended.
+// The window front-end: its key table, and the real window under SDL's
+// offscreen video driver (keys and typed text in as SDL events, what it shows
+// and what PrintScreen saves, pixel for pixel against the rasteriser), and
+// savings-window itself started and ended.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "console/console_output.h"
 #include "console/line_editor.h"
 #include "console/run_time_error.h"
+#include "console/screen_text.h"
 #include "console/shift_jis.h"
-#include "frontends/raster/console_output.h"
 #include "frontends/raster/png_file.h"
-#include "frontends/scripted/screen_text.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/window/key_map.h"
-#include "frontends/window/text_input.h"
 #include "frontends/window/window_platform.h"
+#include "menus/testing/menu_screens.h"
 #include "program/program.h"
 
 namespace savings {
@@ -80,48 +83,6 @@ TEST(KeyMapTest, KeysAsOnTheOriginalKeyboard) {
   }
 }
 
-TEST(TextInputTest, TypedTextAsShiftJisBytes) {
-  struct {
-    const char* utf8;
-    std::string sjis;
-    int refused;
-  } const cases[] = {
-      {"12", "12", 0}, {"預", "\x97\x61", 0}, {"ｱ", "\xB1", 0},    {"５％", "\x82\x54\x81\x93", 0},
-      {"😀", "", 1},    {"a😀b", "ab", 1},      {"\xE9\xA0", "", 1},  // cut short
-  };
-  for (const auto& c : cases) {
-    TypedText typed = TextToSjis(c.utf8);
-    EXPECT_EQ(typed.sjis, c.sjis) << c.utf8;
-    EXPECT_EQ(typed.refused, c.refused) << c.utf8;
-  }
-}
-
-TEST(ConsoleOutputTest, WritesFromTheCursorWithItsOwnPosition) {
-  TextScreen text;
-  text.SetCursor(10, 5);
-  text.PutText("123", Ending::kNone, 3);
-  ConsoleOutput output;
-  output.Write(text, "*Break*");
-  output.Write(text, "\r\n" + Utf8ToSjis("何か"));
-  EXPECT_EQ(RowText(text, 10, 1, 16), "    123*Break*  ");
-  EXPECT_EQ(RowText(text, 11, 1, 6), "何か  ");
-  EXPECT_EQ(text.At(10, 8).color, 7);
-  // The program's cursor is not moved by the console output.
-  EXPECT_EQ(text.cursor_row(), 10);
-  EXPECT_EQ(text.cursor_column(), 8);
-}
-
-TEST(ConsoleOutputTest, LineBreaksOnRow24Scroll) {
-  TextScreen text;
-  text.SetCursor(24, 1);
-  text.PutText("last", Ending::kNone, 7);
-  ConsoleOutput output;
-  output.Write(text, "\r\nA\r\nB");
-  EXPECT_EQ(RowText(text, 22, 1, 4), "last");
-  EXPECT_EQ(RowText(text, 23, 1, 1), "A");
-  EXPECT_EQ(RowText(text, 24, 1, 1), "B");
-}
-
 // ---- The window under SDL's offscreen video driver ----
 
 class WindowTest : public ::testing::Test {
@@ -166,13 +127,13 @@ void PushText(const char* utf8) {
 
 // What the window shows, picture pixel by picture pixel: every screen pixel
 // of a scaled picture pixel must have its colour.
-void ExpectWindowShows(WindowPlatform& window, const Picture& expected) {
+void ExpectWindowShows(WindowPlatform& window, const RasterPicture& expected) {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb = window.ReadWindow(width, height);
   SDL_Rect rect = window.PictureRect();
-  int scale = rect.w / Picture::kWidth;
+  int scale = rect.w / RasterPicture::kWidth;
   ASSERT_GE(scale, 1);
-  ASSERT_EQ(rect.h, Picture::kHeight * scale);
+  ASSERT_EQ(rect.h, RasterPicture::kHeight * scale);
   int wrong = 0;
   for (int y = 0; y < rect.h; ++y) {
     for (int x = 0; x < rect.w; ++x) {
@@ -187,18 +148,18 @@ void ExpectWindowShows(WindowPlatform& window, const Picture& expected) {
   EXPECT_EQ(wrong, 0);
 }
 
-Picture RasterOf(const Console& console) {
-  Picture picture;
+RasterPicture RasterOf(const Console& console) {
+  RasterPicture picture;
   Rasterise(console, picture);
   return picture;
 }
 
 // The rasteriser's picture of the program on the scripted platform, as it
 // waits after the last of the keys (each key one wait).
-Picture RasterAfter(std::string_view keys) {
+RasterPicture RasterAfter(std::string_view keys) {
   ScriptedPlatform scripted;
   scripted.Type(keys);
-  Picture picture;
+  RasterPicture picture;
   std::size_t waits = 0;
   scripted.on_wait = [&](const Console& c) {
     if (waits++ == keys.size()) Rasterise(c, picture);
@@ -211,7 +172,6 @@ Picture RasterAfter(std::string_view keys) {
 TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   int idle = 0;
   std::string period_title;
   window.on_idle = [&] {
@@ -237,8 +197,8 @@ TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
   EXPECT_EQ(idle, 3);
   EXPECT_NE(period_title.find("１年複利"), std::string::npos) << period_title;
   // Two PrintScreens, two files with the same picture: the annual menu.
-  std::optional<Picture> first = ReadPng("savings-1.png");
-  std::optional<Picture> second = ReadPng("savings-2.png");
+  std::optional<RasterPicture> first = ReadPng("savings-1.png");
+  std::optional<RasterPicture> second = ReadPng("savings-2.png");
   ASSERT_TRUE(first.has_value());
   ASSERT_TRUE(second.has_value());
   EXPECT_TRUE(*first == *second);
@@ -248,7 +208,6 @@ TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   int idle = 0;
   window.on_idle = [&] {
     ++idle;
@@ -258,14 +217,19 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
   };
   EXPECT_EQ(RunProgram(console), 0);
   EXPECT_EQ(idle, 1);
-  // Nothing was written to the console output: no report, no prompt.
-  EXPECT_EQ(RowText(console.text(), 1, 1, 10), std::string(10, ' '));
+  // Nothing was written to the console output: no report, no prompt. It
+  // would begin at the cursor, under the menu's last row; the screen is the
+  // main menu and nothing else.
+  EXPECT_EQ(console.text().cursor_row(), 18);
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_EQ(RowText(console.text(), row), menu_screens::ExpectedRow(menu_screens::kMainMenu, row))
+        << "row " << row;
+  }
 }
 
 TEST_F(WindowTest, LineEntryShowsTheCursorMarkAndClosingEndsIt) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   console.MoveCursor(6, 30);
   int idle = 0;
   bool marked = false;
@@ -289,11 +253,10 @@ TEST_F(WindowTest, LineEntryShowsTheCursorMarkAndClosingEndsIt) {
 TEST_F(WindowTest, ConsoleOutputIsShownAndTheClosingPromptEndsOnClose) {
   WindowPlatform window;
   Console console(window);
-  window.Attach(console);
   console.MoveCursor(5, 1);
   console.PutText("12", Ending::kNone);
-  window.WriteConsole("*Break*");
-  window.Pause();
+  window.WriteConsole(console, "*Break*");
+  window.Pause(console);
   window.on_idle = [&] {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -306,13 +269,85 @@ TEST_F(WindowTest, ConsoleOutputIsShownAndTheClosingPromptEndsOnClose) {
   ExpectWindowShows(window, RasterOf(console));
 }
 
+// Lines of a text joined by "\n".
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 1;
+  }
+}
+
+TEST_F(WindowTest, CtrlShiftCCopiesTheScreenAndCtrlShiftVTypesOneEntry) {
+  WindowPlatform window;
+  Console console(window);
+  constexpr Uint16 kCtrlShift = KMOD_LCTRL | KMOD_LSHIFT;
+  std::string copied, rate_row;
+  int cursor_row = 0;
+  std::vector<std::string> titles;
+  window.on_title = [&](const std::string& title) { titles.push_back(title); };
+  // Each step once the window has taken every event of the one before.
+  std::vector<std::function<void()>> steps = {
+      [] {  // the annual years screen
+        PushText("1");
+        PushText("4");
+      },
+      [] {  // two lines on the clipboard: only the first is typed
+        SDL_SetClipboardText("1000\r\n5\r\n");
+        PushKey(SDLK_v, kCtrlShift);
+      },
+      [&] {
+        cursor_row = console.text().cursor_row();
+        rate_row = RowText(console.text(), 7, 52, 62);
+        SDL_SetClipboardText("");
+        PushKey(SDLK_c, kCtrlShift);
+        PushText("5");
+      },
+      [&] {
+        char* text = SDL_GetClipboardText();
+        copied = text;
+        SDL_free(text);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+      },
+  };
+  std::size_t step = 0;
+  window.on_idle = [&] {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_KEYDOWN, SDL_TEXTINPUT)) return;
+    ASSERT_LT(step, steps.size()) << "waited once too often";
+    steps[step++]();
+  };
+  EXPECT_EQ(RunProgram(console), 0);
+  EXPECT_EQ(step, steps.size());
+  // The pasted principal was entered; the rate field waits, empty.
+  EXPECT_EQ(cursor_row, 7);
+  EXPECT_EQ(rate_row, std::string(11, ' '));
+  std::vector<std::string> lines = Lines(copied);
+  ASSERT_EQ(lines.size(), 25u) << copied;
+  EXPECT_EQ(lines[5], std::string(19, ' ') + "元金はいくらですか........          1,000  円");
+  // The label's 26 columns from column 20, the unit at column 63.
+  EXPECT_EQ(lines[6],
+            std::string(19, ' ') + "年利率は、何％ですか......" + std::string(17, ' ') + "％");
+  EXPECT_EQ(lines[24], "");
+  // The title tells of the copy until the next key, the 5.
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"預貯金計算 — copied the screen's text", "預貯金計算"}));
+  // Not the break: the program went on to take the rate.
+  EXPECT_EQ(RowText(console.text(), 7, 52, 52), "5");
+}
+
 TEST_F(WindowTest, KeysAndTextReachTheProgramInOrder) {
   WindowPlatform window;
   Console console(window);
   PushText("a預");
   PushKey(SDLK_F3);
   PushKey(SDLK_c, KMOD_LCTRL);
-  PushText("😀");  // no Shift-JIS form: refused with the bell, no key
+  PushText("😀");         // no Shift-JIS form: refused with the bell, no key
+  PushText("\xC0\x80");  // an overlong NUL: two ill-formed bytes, two bells
   PushKey(SDLK_RETURN);
   std::vector<Key> keys;
   for (int i = 0; i < 6; ++i) keys.push_back(*window.WaitKey(console));
@@ -323,6 +358,7 @@ TEST_F(WindowTest, KeysAndTextReachTheProgramInOrder) {
                                Flags(Key::Byte(3), true, false),
                                Key::Byte(0x0D)};
   EXPECT_EQ(keys, expected);
+  EXPECT_EQ(window.bells(), 3);
 }
 
 // ---- savings-window itself ----
@@ -341,12 +377,47 @@ pid_t StartWindow() {
   return pid;
 }
 
+// A line of /proc/PID/status, such as "SigCgt:", without its name; "" when
+// there is none.
+std::string StatusField(pid_t pid, const std::string& name) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(file, line);)
+    if (line.rfind(name, 0) == 0) return line.substr(name.size());
+  return "";
+}
+
+// SDL is up and waits: SIGTERM is caught (SDL turns it into a quit event),
+// and the main thread sleeps in the event wait (a timed sleep under the
+// offscreen driver, a poll under X).
+bool WindowWaits(pid_t pid) {
+  const std::string caught = StatusField(pid, "SigCgt:");
+  if (caught.empty() || !((std::stoull(caught, nullptr, 16) >> (SIGTERM - 1)) & 1)) return false;
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(syscall >> number)) return false;  // "running"
+  return number == SYS_clock_nanosleep || number == SYS_nanosleep || number == SYS_ppoll
+#ifdef SYS_poll
+         || number == SYS_poll
+#endif
+      ;
+}
+
 TEST_F(WindowTest, ExecutableStartsWaitsAndEndsOnTerminate) {
   pid_t pid = StartWindow();
   ASSERT_GE(pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "savings-window ended by itself";
+  bool waits = false;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !waits && std::chrono::steady_clock::now() < end;) {
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "savings-window ended by itself";
+    waits = WindowWaits(pid);
+    if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!waits) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "savings-window did not come to its wait";
+  }
   // SDL turns SIGTERM into a quit event: the window's orderly end.
   kill(pid, SIGTERM);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -382,7 +453,12 @@ bool WaitFor(Done done, int milliseconds = 10000) {
 }
 
 TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
-  if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  if (!Have("Xvfb") || !Have("xdotool")) {
+    // CI must test the real window: there the missing tools fail the test.
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && *ci != '\0') FAIL() << "needs Xvfb and xdotool, and CI is set";
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
   unsetenv("SDL_VIDEODRIVER");
   std::string display = ":" + std::to_string(100 + getpid() % 800);
   pid_t xvfb = Spawn({"Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
@@ -393,15 +469,23 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
   };
   bool shown = WaitFor([&] { return xdotool("search --onlyvisible --classname savings-window"); });
+  // PrintScreen until a picture saved whole (it reads back) shows the annual
+  // menu: the keys before it may still be on their way through the X server
+  // and the input method.
+  const RasterPicture annual_menu = RasterAfter("91");
+  bool saved = false;
   if (shown) {
     xdotool("search --onlyvisible --classname savings-window windowfocus --sync");
     xdotool("key 9 1");  // a refused key, then the annual menu
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    xdotool("key Print");
+    for (int n = 1; !saved && n <= 20; ++n) {
+      xdotool("key Print");
+      const std::string file = "savings-" + std::to_string(n) + ".png";
+      std::optional<RasterPicture> picture;
+      if (!WaitFor([&] { return (picture = ReadPng(file)).has_value(); })) break;
+      saved = *picture == annual_menu;
+    }
   }
-  bool saved = shown && WaitFor([] { return std::filesystem::exists("savings-1.png"); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written whole
-  if (saved) xdotool("key BackSpace");                          // ends the program from the menu
+  if (saved) xdotool("key BackSpace");  // ends the program from the menu
   int status = -1;
   bool ended = saved && WaitFor([&] { return waitpid(window, &status, WNOHANG) == window; });
   if (!ended) {
@@ -411,13 +495,9 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
   ASSERT_TRUE(shown) << "no window appeared";
-  ASSERT_TRUE(saved) << "PrintScreen saved no picture";
+  ASSERT_TRUE(saved) << "PrintScreen saved no picture of the annual menu";
   EXPECT_TRUE(ended) << "BackSpace did not end the program";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-  std::optional<Picture> picture = ReadPng("savings-1.png");
-  ASSERT_TRUE(picture.has_value());
-  EXPECT_TRUE(*picture == RasterAfter("91")) << "the saved picture is not the annual menu";
 }
 
 }  // namespace

@@ -30,6 +30,14 @@ class PtySession {
     enum class Output { kTerminal, kFile, kClosed, kBrokenPipe };
     Output output = Output::kTerminal;
     std::string stdout_file;  // for kFile
+    // When set, the program starts with descriptors 0-2 only and may hold no
+    // more than this many (4: room to load, too few for a pipe).
+    int open_files_limit = 0;
+    // Runs the program as a shell runs a job: in a process group of its own
+    // in the foreground of the terminal, under a session leader that waits
+    // for it, so that SIGTSTP stops it (the kernel ignores SIGTSTP sent to a
+    // process group with no parent in its session).
+    bool as_job = false;
   };
 
   PtySession(const std::string& executable, const Options& options);
@@ -48,7 +56,10 @@ class PtySession {
   std::optional<int> WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
   void Resize(int rows, int columns);
+  // Sends a signal to the program.
   void Signal(int signal_number);
+  // Sets the terminal's modes from outside, as a shell does when a job stops.
+  void SetModes(const termios& modes);
 
   // The modes of the terminal as the program has set them (or left them).
   termios Modes() const;
@@ -57,19 +68,34 @@ class PtySession {
   VtermScreen& screen() { return screen_; }
   std::size_t bytes_read() const { return output_.size(); }
   const std::string& output() const { return output_; }
-  pid_t pid() const { return pid_; }
+  // The program's process (under `as_job`, not the session leader's).
+  pid_t pid() const { return program_pid_; }
 
  private:
   // Reads whatever is there within `timeout`; false when nothing came.
   bool ReadOnce(int timeout_ms);
 
   int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;          // the child waited for
+  pid_t program_pid_ = -1;  // the program itself
   bool exited_ = false;
   termios initial_modes_{};
   VtermScreen screen_;
   std::string output_;
 };
+
+// What a process is blocked in, read from /proc/PID/syscall: a poll (or
+// ppoll) on `fds` descriptors, with or without a time limit. nullopt while
+// it runs, is stopped, or is blocked in another call.
+struct PollWait {
+  int fds;
+  bool timed;
+};
+std::optional<PollWait> PollWaitOf(pid_t pid);
+
+// The state letter of /proc/PID/stat: 'R', 'S', 'T' (stopped), ...; 0 when
+// the process is gone.
+char ProcessState(pid_t pid);
 
 // Whether two sets of terminal modes are the same in every flag and
 // control character.

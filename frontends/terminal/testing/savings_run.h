@@ -20,6 +20,20 @@ struct SavingsRun {
     return session.PumpUntil([&] { return screen().RowText(row).find(text) != std::string::npos; });
   }
   bool WaitForMainMenu() { return WaitForText(17, "処理番号を選択して下さい"); }
+  // Until the program waits for a key with nothing pending: blocked, with no
+  // time limit, in its poll of the terminal and of its signals.
+  bool WaitForKeyWait() {
+    return session.PumpUntil([&] {
+      std::optional<PollWait> wait = PollWaitOf(session.pid());
+      return wait && wait->fds == 2 && !wait->timed;
+    });
+  }
+  // Whether the program is in the closing prompt's pause: blocked in a timed
+  // poll of its signals alone, the terminal not read.
+  bool Pausing() {
+    std::optional<PollWait> wait = PollWaitOf(session.pid());
+    return wait && wait->fds == 1 && wait->timed;
+  }
   // Whether the terminal's modes are as they were before the program ran.
   bool ModesPutBack() { return SameModes(session.Modes(), session.initial_modes()); }
 };

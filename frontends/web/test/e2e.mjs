@@ -1,16 +1,11 @@
 // The browser build in Debian's Chromium, as a user meets it: the page is
 // loaded from a local server, keys are typed one by one, and the canvas is
 // compared pixel for pixel with the native rasteriser's picture of the same
-// state. Usage: node e2e.mjs WEB_FOLDER REFERENCE_TOOL OUT_FOLDER
-import { test, before, after } from 'node:test';
+// state. The page around the picture is tested in page_e2e.mjs, run from here.
+// Usage: node e2e.mjs WEB_FOLDER REFERENCE_TOOL OUT_FOLDER
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { serve } from '../serve.mjs';
-
-const [webFolder, referenceTool, outFolder] = process.argv.slice(2);
+import { browser, url, openPage, idle, perform, expectNativePicture } from './browser_session.mjs';
 
 // A complete calculation, annual final amount: principal, rate and years,
 // each entry ended with Enter, then a key that brings up the command bar's
@@ -21,105 +16,6 @@ const CALCULATION = [
   ['press:Insert'],
   ['press:Insert', 'press:Enter', 'type:5', 'press:Enter', 'type:10', 'press:Enter', 'type:x'],
 ];
-
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error('no chromium on PATH');
-}
-
-let server, browser, url;
-
-before(async () => {
-  server = await serve(webFolder);
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({ executablePath: findChromium(), headless: true });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function openPage() {
-  const page = await browser.newPage({ viewport: { width: 1300, height: 900 } });
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.state === 'running');
-  await idle(page);
-  return { page, errors };
-}
-
-// The program has taken every key and waits for the next one.
-async function idle(page) {
-  await page.waitForFunction(() => window.Module.page.waiting === true);
-}
-
-// Each step as the user types it: characters through the text field, named
-// keys as key presses.
-async function perform(page, steps) {
-  for (const step of steps) {
-    const [kind, value] = [step.slice(0, step.indexOf(':')), step.slice(step.indexOf(':') + 1)];
-    if (kind === 'type') {
-      for (const ch of value) await page.keyboard.type(ch);
-    } else {
-      await page.keyboard.press(value);
-    }
-  }
-  await idle(page);
-}
-
-// Decodes the reference PNG in the page and counts the pixels that differ
-// from the canvas; also returns the first few differences.
-async function compareWithCanvas(page, png) {
-  return page.evaluate(async (base64) => {
-    const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
-    const bitmap = await createImageBitmap(blob);
-    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const scratchContext = scratch.getContext('2d');
-    scratchContext.drawImage(bitmap, 0, 0);
-    const expected = scratchContext.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const canvas = document.getElementById('picture');
-    const actual = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const result = { size: [bitmap.width, bitmap.height, canvas.width, canvas.height],
-                     different: 0, first: [] };
-    for (let i = 0; i < actual.length; i += 4) {
-      if (actual[i] === expected[i] && actual[i + 1] === expected[i + 1] &&
-          actual[i + 2] === expected[i + 2]) continue;
-      result.different += 1;
-      if (result.first.length < 5) {
-        const pixel = i / 4;
-        result.first.push({ x: pixel % canvas.width, y: Math.floor(pixel / canvas.width),
-                            canvas: [...actual.slice(i, i + 3)],
-                            reference: [...expected.slice(i, i + 3)] });
-      }
-    }
-    return result;
-  }, png.toString('base64'));
-}
-
-async function saveCanvas(page, path) {
-  const dataUrl = await page.evaluate(() => document.getElementById('picture').toDataURL());
-  writeFileSync(path, Buffer.from(dataUrl.split(',')[1], 'base64'));
-}
-
-// Compares the canvas with the reference picture of the same keys from the
-// start of the run, keeping both pictures under outFolder when they differ.
-async function expectNativePicture(page, typed, name) {
-  mkdirSync(outFolder, { recursive: true });
-  const referencePath = join(outFolder, `${name}-reference.png`);
-  execFileSync(referenceTool, [referencePath, ...typed]);
-  const result = await compareWithCanvas(page, readFileSync(referencePath));
-  if (result.different > 0) await saveCanvas(page, join(outFolder, `${name}-canvas.png`));
-  assert.deepEqual(result.size, [640, 400, 640, 400]);
-  assert.equal(result.different, 0,
-               `after ${typed.join(' ')}: ${result.different} pixels differ, first ` +
-               `${JSON.stringify(result.first)}; see ${outFolder}`);
-}
 
 test('a calculation typed key by key shows the native pictures, pixel for pixel', async () => {
   const { page, errors } = await openPage();
@@ -238,3 +134,6 @@ test('committed text becomes Shift-JIS keys; a character without one rings the b
   assert.equal(await page.evaluate(() => document.getElementById('keys').value), '');
   await page.close();
 });
+
+// The page around the picture, after the tests above.
+await import('./page_e2e.mjs');

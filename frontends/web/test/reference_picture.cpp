@@ -1,14 +1,17 @@
 // Writes the native rasteriser's PNG of the program after a list of keys, the
-// picture the browser's canvas must match pixel for pixel.
+// picture the browser's canvas must match pixel for pixel, and beside it
+// OUT.txt, the screen's text rows that the page's text mirror must hold.
 // Usage: reference_picture OUT.png STEP...; a step is "type:TEXT" (each
 // character typed, as the page's text field passes it on) or "press:KEY" (a
 // KeyboardEvent key name, optionally "Shift+" or "Control+" first).
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "frontends/raster/console_output.h"
+#include "console/console_output.h"
+#include "console/screen_text.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/scripted/scripted_platform.h"
@@ -22,14 +25,12 @@ namespace {
 // page (and the window) show it.
 class ReferencePlatform : public ScriptedPlatform {
  public:
-  void Attach(Console& console) { console_ = &console; }
-  void WriteConsole(std::string_view sjis) override {
-    ScriptedPlatform::WriteConsole(sjis);
-    if (console_ != nullptr) output_.Write(console_->text(), sjis);
+  void WriteConsole(Console& console, std::string_view sjis) override {
+    ScriptedPlatform::WriteConsole(console, sjis);
+    output_.Write(console.text(), sjis);
   }
 
  private:
-  Console* console_ = nullptr;
   ConsoleOutput output_;
 };
 
@@ -77,17 +78,26 @@ int main(int argc, char** argv) {
     if (!AddStep(platform, argv[i])) return 2;
   // The picture of the first wait with every key taken: what the page shows
   // once it has handled the last key.
-  std::optional<Picture> picture;
+  std::optional<RasterPicture> picture;
+  std::string text;
   platform.on_wait = [&](const Console& console) {
     if (picture || platform.keys_left() > 0) return;
     picture.emplace();
     Rasterise(console, *picture);
+    text = ScreenText(console.text());
   };
   Console console(platform);
-  platform.Attach(console);
   RunProgram(console);
   if (!picture || !WritePng(*picture, argv[1])) {
     std::fprintf(stderr, "reference_picture: no picture written to %s\n", argv[1]);
+    return 1;
+  }
+  std::string text_path = argv[1];
+  if (text_path.ends_with(".png")) text_path.resize(text_path.size() - 4);
+  text_path += ".txt";
+  std::ofstream text_file(text_path, std::ios::binary);
+  if (!(text_file << text) || !text_file.flush()) {
+    std::fprintf(stderr, "reference_picture: cannot write %s\n", text_path.c_str());
     return 1;
   }
   return 0;

@@ -1,5 +1,5 @@
 // Cells back to UTF-8.
-#include "frontends/scripted/screen_text.h"
+#include "console/screen_text.h"
 
 #include "console/shift_jis.h"
 
@@ -14,6 +14,17 @@ std::string RowText(const TextScreen& text, int row, int first, int last) {
       continue;
     }
     AppendUtf8(out, SjisToUnicode(cell.code).value_or(U'\uFFFD'));
+  }
+  return out;
+}
+
+std::string ScreenText(const TextScreen& text) {
+  std::string out;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line = RowText(text, row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (row > 1) out += '\n';
+    out += line;
   }
   return out;
 }

@@ -1,5 +1,7 @@
-// Reading the console model back as UTF-8 text, for tests: a row, a stretch of
-// a row, and the colour of a cell.
+// The text screen read back as UTF-8: a row, a stretch of a row, and the
+// whole screen as the front-ends copy it. Whatever shows the screen's text
+// outside the picture (a replay's output, a page's text for screen readers,
+// a copy to the clipboard, the tests) reads it here.
 #pragma once
 
 #include <string>
@@ -16,5 +18,9 @@ std::string RowText(const TextScreen& text, int row, int first = 1, int last = k
 inline std::string TextAt(const TextScreen& text, int row, int column, int width) {
   return RowText(text, row, column, column + width - 1);
 }
+
+// The 25 rows of the text layer (no line art), each with its trailing blanks
+// trimmed, joined by "\n": what a copy of the screen puts on the clipboard.
+std::string ScreenText(const TextScreen& text);
 
 }  // namespace savings

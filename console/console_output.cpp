@@ -1,6 +1,6 @@
 // ConsoleOutput: characters through the text screen's own wrapping and
 // scrolling, at the output position instead of the program's cursor.
-#include "frontends/raster/console_output.h"
+#include "console/console_output.h"
 
 namespace savings {
 

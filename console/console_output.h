@@ -1,8 +1,8 @@
-// The console output stream of the picture front-ends (the error report, "*Break*", the
-// closing prompt). A window or page has no console of its own, so the text goes
-// onto the text layer, as the operating system's console output did on the
-// original machine: white, from the program's cursor on, with its own output
-// position that CR and LF move.
+// The console output stream of the picture front-ends (the error report,
+// "*Break*", the closing prompt). A window or page has no console of its own,
+// so the text goes onto the text layer, as the operating system's console
+// output did on the original machine: white, from the program's cursor on,
+// with its own output position that CR and LF move.
 #pragma once
 
 #include <optional>

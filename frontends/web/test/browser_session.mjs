@@ -1,0 +1,118 @@
+// The browser test's session: the built page served from a local server to
+// Debian's Chromium, and what its tests share: opening the page, waiting for
+// the program to wait, typing, and the comparison of the canvas (and of the
+// text mirror) with the native run of the same keys.
+// Usage of the test: node e2e.mjs WEB_FOLDER REFERENCE_TOOL OUT_FOLDER
+import { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+
+export const [webFolder, referenceTool, outFolder] = process.argv.slice(2);
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error('no chromium on PATH');
+}
+
+export let browser, url;
+let server;
+
+before(async () => {
+  server = await serve(webFolder);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({ executablePath: findChromium(), headless: true });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+export async function openPage() {
+  const page = await browser.newPage({ viewport: { width: 1300, height: 900 } });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.state === 'running');
+  await idle(page);
+  return { page, errors };
+}
+
+// The program has taken every key and waits for the next one.
+export async function idle(page) {
+  await page.waitForFunction(() => window.Module.page.waiting === true);
+}
+
+// Each step as the user types it: characters through the text field, named
+// keys as key presses.
+export async function perform(page, steps) {
+  for (const step of steps) {
+    const [kind, value] = [step.slice(0, step.indexOf(':')), step.slice(step.indexOf(':') + 1)];
+    if (kind === 'type') {
+      for (const ch of value) await page.keyboard.type(ch);
+    } else {
+      await page.keyboard.press(value);
+    }
+  }
+  await idle(page);
+}
+
+// Decodes the reference PNG in the page and counts the pixels that differ
+// from the canvas; also returns the first few differences.
+async function compareWithCanvas(page, png) {
+  return page.evaluate(async (base64) => {
+    const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const scratchContext = scratch.getContext('2d');
+    scratchContext.drawImage(bitmap, 0, 0);
+    const expected = scratchContext.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const canvas = document.getElementById('picture');
+    const actual = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const result = { size: [bitmap.width, bitmap.height, canvas.width, canvas.height],
+                     different: 0, first: [] };
+    for (let i = 0; i < actual.length; i += 4) {
+      if (actual[i] === expected[i] && actual[i + 1] === expected[i + 1] &&
+          actual[i + 2] === expected[i + 2]) continue;
+      result.different += 1;
+      if (result.first.length < 5) {
+        const pixel = i / 4;
+        result.first.push({ x: pixel % canvas.width, y: Math.floor(pixel / canvas.width),
+                            canvas: [...actual.slice(i, i + 3)],
+                            reference: [...expected.slice(i, i + 3)] });
+      }
+    }
+    return result;
+  }, png.toString('base64'));
+}
+
+async function saveCanvas(page, path) {
+  const dataUrl = await page.evaluate(() => document.getElementById('picture').toDataURL());
+  writeFileSync(path, Buffer.from(dataUrl.split(',')[1], 'base64'));
+}
+
+// Compares the canvas with the reference picture of the same keys from the
+// start of the run, keeping both pictures under outFolder when they differ.
+// Returns the reference's text rows.
+export async function expectNativePicture(page, typed, name) {
+  mkdirSync(outFolder, { recursive: true });
+  const referencePath = join(outFolder, `${name}-reference.png`);
+  execFileSync(referenceTool, [referencePath, ...typed]);
+  const text = readFileSync(join(outFolder, `${name}-reference.txt`), 'utf8');
+  const result = await compareWithCanvas(page, readFileSync(referencePath));
+  if (result.different > 0) await saveCanvas(page, join(outFolder, `${name}-canvas.png`));
+  assert.deepEqual(result.size, [640, 400, 640, 400]);
+  assert.equal(result.different, 0,
+               `after ${typed.join(' ')}: ${result.different} pixels differ, first ` +
+               `${JSON.stringify(result.first)}; see ${outFolder}`);
+  return text;
+}
+
