@@ -15,7 +15,8 @@ DEPS = tools/install-deps.sh
 CMAKE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSAVINGS_WERROR=$(WERROR)
 
 .PHONY: format-check all build run window pictures test test-sanitize web serve bench fuzz-short \
-  clean install uninstall deb test-install test-package .configure-run .configure-window .configure-all
+  fuzz-long clean install uninstall deb test-install test-package .configure-run .configure-window \
+  .configure-all
 
 all: build
 
@@ -109,20 +110,32 @@ bench: build
 # from its committed seeds (fuzz/corpus/NAME) and what earlier runs found.
 FUZZ_SECONDS ?= 20
 FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz
-fuzz-short:
+# fuzz-long: the whole program alone, FUZZ_SECONDS if given, else half an hour.
+LONG_FUZZ_SECONDS = $(if $(filter environment command line,$(origin FUZZ_SECONDS)),$(FUZZ_SECONDS),1800)
+
+# $(call run-fuzz,targets,seconds)
+define run-fuzz
 	@$(DEPS) run fuzz
 	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAVINGS_FUZZ=ON \
 	  -DSAVINGS_WERROR=$(WERROR) -DSAVINGS_WINDOW=OFF -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
-	@for target in $(FUZZ_TARGETS); do \
-	  echo "$$target: $(FUZZ_SECONDS) s"; mkdir -p $(BUILD)-fuzz/corpus-$$target; \
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(1)
+	@for target in $(1); do \
+	  echo "$$target: $(2) s"; mkdir -p $(BUILD)-fuzz/corpus-$$target; \
 	  name=$${target%_fuzz}; dict=""; seeds=""; max_len=259; \
 	  [ -f fuzz/$$name.dict ] && dict="-dict=fuzz/$$name.dict"; \
 	  [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
 	  [ $$target = program_fuzz ] && max_len=2048; \
-	  $(BUILD)-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=$$max_len -timeout=10 \
+	  $(BUILD)-fuzz/fuzz/$$target -max_total_time=$(2) -max_len=$$max_len -timeout=10 \
 	    $$dict -print_final_stats=1 $(BUILD)-fuzz/corpus-$$target $$seeds || exit 1; \
 	done
+endef
+
+fuzz-short:
+	$(call run-fuzz,$(FUZZ_TARGETS),$(FUZZ_SECONDS))
+
+# Not run by CI.
+fuzz-long:
+	$(call run-fuzz,program_fuzz,$(LONG_FUZZ_SECONDS))
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

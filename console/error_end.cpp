@@ -17,7 +17,7 @@ void AnyKeyPrompt(Console& console) {
   Platform& platform = console.platform();
   if (!platform.InputIsConsole() || !platform.OutputIsConsole()) return;
   platform.WriteConsole(console, kLineBreak);
-  platform.WriteConsole(console, Utf8ToSjis("何かキーを押してください"));
+  platform.WriteConsole(console, ProgramText("何かキーを押してください"));
   platform.Pause(console);
   platform.FlushKeys();
   (void)platform.WaitKey(console);

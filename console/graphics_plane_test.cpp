@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
+#include <vector>
+
 namespace savings {
 namespace {
 
@@ -53,6 +57,75 @@ TEST(GraphicsPlaneTest, BoxCornersInEitherOrderDrawTheSameOutline) {
   EXPECT_EQ(a.At(100, 200), 6);
   EXPECT_EQ(a.At(300, 200), 0);  // not filled
   EXPECT_EQ(LitPixels(a), 2 * 440 + 2 * 284);
+}
+
+// A plane that clears and draws every pixel the plain way: each step of the
+// textbook Bresenham loop, checked against the plane's bounds.
+struct PlainPlane {
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kPlaneWidth * kPlaneHeight);
+  void Clear() { std::fill(pixels.begin(), pixels.end(), 0); }
+  void Line(int x1, int y1, int x2, int y2, std::uint8_t color) {
+    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    for (int error = dx + dy;;) {
+      if (x1 >= 0 && x1 < kPlaneWidth && y1 >= 0 && y1 < kPlaneHeight)
+        pixels[y1 * kPlaneWidth + x1] = color;
+      if (x1 == x2 && y1 == y2) return;
+      int e2 = 2 * error;
+      if (e2 >= dy) {
+        error += dy;
+        x1 += sx;
+      }
+      if (e2 <= dx) {
+        error += dx;
+        y1 += sy;
+      }
+    }
+  }
+};
+
+// Random lines (straight, slanted, partly or wholly off the plane) and
+// clears, some after more lines than the plane logs: after every step each
+// pixel matches the plain plane, and every band whose pixels changed shows a
+// new version.
+TEST(GraphicsPlaneTest, DrawingAndClearingMatchThePlainPlaneAndMarkTheChangedBands) {
+  std::mt19937 random(15);
+  auto coordinate = [&](int size) {
+    return std::uniform_int_distribution<int>(-size / 4, size + size / 4)(random);
+  };
+  GraphicsPlane plane;
+  PlainPlane plain;
+  std::vector<std::uint8_t> before = plain.pixels;
+  std::array<std::uint64_t, GraphicsPlane::kBands> seen{};
+  for (int step = 0; step < 3000; ++step) {
+    int kind = std::uniform_int_distribution<int>(0, 99)(random);
+    // Clears are rarer late in the run, so that the line log overflows.
+    if (kind < (step < 1500 ? 8 : 1)) {
+      plane.Clear();
+      plain.Clear();
+    } else {
+      int x1 = coordinate(kPlaneWidth), y1 = coordinate(kPlaneHeight);
+      int x2 = kind % 3 == 0 ? x1 : coordinate(kPlaneWidth);
+      int y2 = kind % 3 == 1 ? y1 : coordinate(kPlaneHeight);
+      auto color = static_cast<std::uint8_t>(1 + kind % 7);
+      plane.DrawLine(x1, y1, x2, y2, color);
+      plain.Line(x1, y1, x2, y2, color);
+    }
+    for (int y = 0; y < kPlaneHeight; ++y) {
+      bool band_changed = false;
+      for (int x = 0; x < kPlaneWidth; ++x) {
+        std::uint8_t want = plain.pixels[y * kPlaneWidth + x];
+        ASSERT_EQ(plane.At(x, y), want) << "step " << step << " at " << x << "," << y;
+        band_changed = band_changed || before[y * kPlaneWidth + x] != want;
+      }
+      if (band_changed) {
+        ASSERT_NE(plane.band_version(y / kCellHeight), seen[y / kCellHeight])
+            << "step " << step << " row " << y;
+      }
+    }
+    for (int band = 0; band < GraphicsPlane::kBands; ++band) seen[band] = plane.band_version(band);
+    before = plain.pixels;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // column c % 80 + 1.
 #include "console/line_echo.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "console/shift_jis.h"
 
@@ -19,29 +19,23 @@ bool NeedsPadding(SjisCode code, int cell) {
 
 }  // namespace
 
-// For every byte that starts a character: the cell where writing it begins
-// (a full-width character that would start in column 80 is written after a
-// space there). `end` is the cell after the last character.
-struct LineEcho::Layout {
-  std::vector<int> begin;
-  int end;
-};
-
 LineEcho::LineEcho(Console& console)
     : console_(console),
       start_row_(console.text().cursor_row()),
-      start_cell_(console.text().cursor_column() - 1) {}
+      start_cell_(console.text().cursor_column() - 1),
+      end_(start_cell_) {}
 
-LineEcho::Layout LineEcho::LayOut(const std::string& line) const {
-  Layout layout{std::vector<int>(line.size(), -1), start_cell_};
-  for (std::size_t at = 0; at < line.size();) {
-    layout.begin[at] = layout.end;
+void LineEcho::LayOut(const std::string& line, std::size_t from) {
+  end_ = from == 0 ? start_cell_ : begin_[from];
+  begin_.resize(line.size(), -1);
+  std::fill(begin_.begin() + static_cast<std::ptrdiff_t>(from), begin_.end(), -1);
+  for (std::size_t at = from; at < line.size();) {
+    begin_[at] = end_;
     SjisChar c = CharacterAt(line, at);
-    if (NeedsPadding(c.code, layout.end)) ++layout.end;
-    layout.end += static_cast<int>(c.length);
+    if (NeedsPadding(c.code, end_)) ++end_;
+    end_ += static_cast<int>(c.length);
     at += c.length;
   }
-  return layout;
 }
 
 // A cell at the start of a row is reached from column 81 of the row above, as
@@ -64,14 +58,27 @@ void LineEcho::Write(SjisCode code, int& cell) {
 }
 
 void LineEcho::Show(const std::string& line) {
-  std::size_t same = 0;
-  while (same < line.size() && same < shown_.size() && line[same] == shown_[same]) ++same;
+  // The common prefix: with a key typed at the end of a long line it is all
+  // of the old line, found in one comparison.
+  std::size_t same = std::min(line.size(), shown_.size());
+  if (line.compare(0, same, shown_, 0, same) != 0) {
+    same = static_cast<std::size_t>(std::mismatch(line.begin(),
+                                                  line.begin() + static_cast<std::ptrdiff_t>(same),
+                                                  shown_.begin())
+                                        .first -
+                                    line.begin());
+  }
   if (same == line.size() && same == shown_.size()) return;
-  Layout now = LayOut(line);
-  int old_end = LayOut(shown_).end;
+  int old_end = end_;
+  // The bytes before the first difference start the same characters in both
+  // lines, but the character holding the byte before it may now be longer or
+  // shorter: the layout is redone from that character's start.
+  std::size_t from = same == 0 ? 0 : same - 1;
+  while (from > 0 && begin_[from] < 0) --from;
+  LayOut(line, from);
   // Back to the start of the character holding the first difference.
-  while (same < line.size() && now.begin[same] < 0) --same;
-  int cell = same < line.size() ? now.begin[same] : now.end;
+  while (same < line.size() && begin_[same] < 0) --same;
+  int cell = same < line.size() ? begin_[same] : end_;
   SetWriteCursor(cell);
   for (std::size_t at = same; at < line.size();) {
     SjisChar c = CharacterAt(line, at);
@@ -84,10 +91,10 @@ void LineEcho::Show(const std::string& line) {
 
 void LineEcho::PlaceCursor(std::size_t position) {
   if (position >= shown_.size()) {
-    SetWriteCursor(LayOut(shown_).end);
+    SetWriteCursor(end_);
     return;
   }
-  int cell = LayOut(shown_).begin[position];
+  int cell = begin_[position];
   if (NeedsPadding(CharacterAt(shown_, position).code, cell)) ++cell;
   console_.text().SetCursor(start_row_ + cell / kColumns, cell % kColumns + 1);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -23,8 +24,9 @@ class LineEcho {
   void PlaceCursor(std::size_t position);
 
  private:
-  struct Layout;
-  Layout LayOut(const std::string& line) const;
+  // Lays out `line` from byte `from`, a character start whose cell is
+  // already in begin_; the layout of the bytes before it is kept.
+  void LayOut(const std::string& line, std::size_t from);
   // Sets the cursor so that the next character written lands on `cell`.
   void SetWriteCursor(int cell);
   // Writes one character at the cursor and follows any scroll it caused.
@@ -34,6 +36,13 @@ class LineEcho {
   int start_row_;   // may move up as the window scrolls
   int start_cell_;  // cells count from column 1 of the start row
   std::string shown_;
+  // For every byte of shown_ that starts a character: the cell where writing
+  // it begins (a full-width character that would start in column 80 is
+  // written after a space there); -1 for a second byte. end_ is the cell
+  // after the last character. Kept between calls, so that a key at the end
+  // of a long line costs no more than at its start.
+  std::vector<int> begin_;
+  int end_;
 };
 
 }  // namespace savings

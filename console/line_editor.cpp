@@ -175,7 +175,7 @@ std::string EditLine(Console& console) {
 // new entry at column 1 of the row after it.
 void AskAgain(Console& console) {
   console.text().Newline();
-  console.PutText(Utf8ToSjis("再入力してください"), Ending::kNewline);
+  console.PutText(ProgramText("再入力してください"), Ending::kNewline);
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ std::string ErrorMessage(int number) {
       {62, "ファイルの終わりに達しました(ERR=62)"},
   }};
   for (const Entry& entry : kTable) {
-    if (entry.number == number) return Utf8ToSjis(entry.utf8);
+    if (entry.number == number) return std::string(ProgramText(entry.utf8));
   }
-  return Utf8ToSjis("未定義のエラーが発生しました(ERR=?\?)");
+  return std::string(ProgramText("未定義のエラーが発生しました(ERR=?\?)"));
 }
 
 std::string ErrorLocation(const RunTimeError& error) {

@@ -26,6 +26,7 @@ void TextScreen::PutCellsAt(int row, int column, std::string_view sjis, std::uin
 
 void TextScreen::BreakCharacterAt(int row, int column) {
   Cell& cell = CellAt(row, column);
+  if (cell.part == CellPart::kWhole) return;  // the common case: nothing to break
   if (cell.part == CellPart::kLeft && column < kColumns) {
     Cell& right = CellAt(row, column + 1);
     right = Cell{' ', right.color, CellPart::kWhole};

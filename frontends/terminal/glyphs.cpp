@@ -43,30 +43,46 @@ bool IsReliablyWide(char32_t cp) {
   return false;
 }
 
+bool IsAmbiguous(char32_t cp) {
+  return (cp >= 0x2500 && cp <= 0x254B) || (cp >= 0x2550 && cp <= 0x2573) || cp == 0x2605 ||
+         cp == 0x2606;
+}
+
+namespace {
+
+// The width class of a character that not every terminal shows alike.
+GlyphWidth Uncertain(char32_t cp) {
+  return IsAmbiguous(cp) ? GlyphWidth::kAmbiguous : GlyphWidth::kUnsure;
+}
+
+}  // namespace
+
 TermGlyph TextGlyph(SjisCode code, TerminalEncoding encoding) {
   if (encoding == TerminalEncoding::kShiftJis) {
     // A Shift-JIS terminal gives a two-byte character two columns, always.
-    if (code < 0x20 || code == 0x7F) return TermGlyph{"?", false};
+    if (code < 0x20 || code == 0x7F) return TermGlyph{"?"};
     std::string bytes;
     if (IsTwoByte(code)) bytes += static_cast<char>(code >> 8);
     bytes += static_cast<char>(code & 0xFF);
-    return TermGlyph{bytes, false};
+    return TermGlyph{bytes};
   }
   char32_t cp = Printable(code);
   TermGlyph glyph;
   AppendUtf8(glyph.bytes, cp);
-  glyph.ambiguous = IsTwoByte(code) ? !IsReliablyWide(cp) : cp >= 0x80 && !IsHalfWidthKatakana(cp);
+  bool sure = IsTwoByte(code) ? IsReliablyWide(cp) : cp < 0x80 || IsHalfWidthKatakana(cp);
+  if (!sure) glyph.width = Uncertain(cp);
   return glyph;
 }
 
 TermGlyph DrawnGlyph(char32_t code_point, TerminalEncoding encoding) {
   if (encoding == TerminalEncoding::kUtf8) {
-    TermGlyph glyph{"", code_point >= 0x80};
+    TermGlyph glyph;
     AppendUtf8(glyph.bytes, code_point);
+    if (code_point >= 0x80) glyph.width = Uncertain(code_point);
     return glyph;
   }
   std::optional<SjisCode> code = UnicodeToSjis(code_point);
-  if (!code) return TermGlyph{"?", false};
+  if (!code) return TermGlyph{"?"};
   return TextGlyph(*code, encoding);
 }
 

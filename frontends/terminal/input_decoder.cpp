@@ -178,6 +178,15 @@ std::optional<Key> CsiKey(std::string_view params, char final) {
   return std::nullopt;
 }
 
+// CSI row ; column R is a cursor-position report where no key has that form:
+// CSI 1 ; m R is F3 with modifiers m, so a report counts only from row 2.
+std::optional<CursorReport> Report(std::string_view params, char final) {
+  if (final != 'R' || params.find(';') == std::string_view::npos) return std::nullopt;
+  std::optional<std::array<int, 2>> values = Parameters(params);
+  if (!values || (*values)[0] < 2 || (*values)[1] < 1) return std::nullopt;
+  return CursorReport{(*values)[0], (*values)[1]};
+}
+
 // How many bytes one decoding step took; 0 when the front is incomplete.
 using Step = std::size_t;
 
@@ -220,9 +229,12 @@ Step DecodeCsi(std::string_view s, bool expired, std::vector<InputEvent>& out) {
     return i;
   }
   bool has_intermediate = params_end != i;
-  Emit(has_intermediate ? std::nullopt
-                        : CsiKey(s.substr(2, params_end - 2), static_cast<char>(final)),
-       out);
+  std::string_view params = s.substr(2, params_end - 2);
+  if (auto report = Report(params, static_cast<char>(final)); report && !has_intermediate) {
+    out.push_back(InputEvent::Report(*report));
+    return i + 1;
+  }
+  Emit(has_intermediate ? std::nullopt : CsiKey(params, static_cast<char>(final)), out);
   return i + 1;
 }
 

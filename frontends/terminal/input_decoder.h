@@ -1,7 +1,8 @@
 // Turns the bytes a terminal sends into the keys of the original keyboard:
 // control bytes, escape sequences (CSI and SS3, normal and application
 // keypad forms, with their modifiers), Alt as GRPH, and typed text as the
-// Shift-JIS bytes it stands for. Pure: bytes and the time they arrived go in,
+// Shift-JIS bytes it stands for; the terminal's cursor-position reports are
+// told apart from keys. Pure: bytes and the time they arrived go in,
 // keys come out, so the wait that tells a lone ESC from a sequence is
 // deterministic under test. It does no I/O.
 #pragma once
@@ -17,15 +18,25 @@
 
 namespace savings {
 
-// A key, or input that stands for no key of the original keyboard and is
+// The terminal's answer to a cursor-position query (CSI 6n): where its
+// cursor stood, rows and columns from 1.
+struct CursorReport {
+  int row = 0;
+  int column = 0;
+  friend bool operator==(const CursorReport&, const CursorReport&) = default;
+};
+
+// A key, input that stands for no key of the original keyboard and is
 // answered with the bell (a character without a Shift-JIS form, invalid
-// UTF-8, an unknown escape sequence).
+// UTF-8, an unknown escape sequence), or a cursor-position report.
 struct InputEvent {
   bool refused = false;
   Key key;
+  std::optional<CursorReport> report;
 
-  static InputEvent Of(Key k) { return InputEvent{false, k}; }
-  static InputEvent Refused() { return InputEvent{true, Key{}}; }
+  static InputEvent Of(Key k) { return InputEvent{false, k, std::nullopt}; }
+  static InputEvent Refused() { return InputEvent{true, Key{}, std::nullopt}; }
+  static InputEvent Report(CursorReport r) { return InputEvent{false, Key{}, r}; }
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 

@@ -20,12 +20,15 @@ Key K(SpecialKey key, bool ctrl = false, bool grph = false) {
 Key B(std::uint8_t byte, bool grph = false) { return Key{byte, false, grph}; }
 InputEvent E(Key key) { return InputEvent::Of(key); }
 const InputEvent kBell = InputEvent::Refused();
+InputEvent R(int row, int column) { return InputEvent::Report(CursorReport{row, column}); }
 
 std::string Describe(const std::vector<InputEvent>& events) {
   std::string text;
   for (const InputEvent& e : events) {
     if (e.refused) {
       text += "[bell]";
+    } else if (e.report) {
+      text += "[at " + std::to_string(e.report->row) + "," + std::to_string(e.report->column) + "]";
     } else {
       text += "[" + std::to_string(e.key.code) + (e.key.ctrl ? " ctrl" : "") +
               (e.key.grph ? " grph" : "") + "]";
@@ -139,6 +142,13 @@ const Case kCases[] = {
      "1",
      {kBell, E(B('1'))}},
     {"truncated at the wait", "\xe3\x81", {kBell}},
+    {"cursor report, ambiguous narrow", "\x1b[2;2R", {R(2, 2)}},
+    {"cursor report, ambiguous wide", "\x1b[2;3R", {R(2, 3)}},
+    {"cursor report among keys",
+     "1\x1b[12;80R\x1b[A",
+     {E(B('1')), R(12, 80), E(K(SpecialKey::kUp))}},
+    {"row 1 with a modifier is ctrl+F3, not a report", "\x1b[1;5R", {E(K(FunctionKey(3), true))}},
+    {"a report without a column is refused", "\x1b[5R", {kBell}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, DecoderTable, testing::ValuesIn(kCases));

@@ -158,7 +158,21 @@ void TerminalPlatform::CaptureConsole(const Console& console) {
   captured_ = true;
   UpdateSize();
   renderer_.Invalidate();
+  AskAmbiguousWidth();
   if (codeset_ != "UTF-8" && encoding_ == TerminalEncoding::kUtf8) ShowLocaleNotice(console);
+}
+
+// How wide the terminal draws an ambiguous character is asked once, where its
+// answer comes back among the keys. Nothing waits for it: the frames are
+// drawn with explicit placements until it comes, and keys that arrive before
+// it go to the program in their order. Where no answer comes in time, that
+// stays so.
+void TerminalPlatform::AskAmbiguousWidth() {
+  if (encoding_ != TerminalEncoding::kUtf8 || display_fd_ < 0 || !input_is_tty_ ||
+      !SameDevice(STDIN_FILENO, display_fd_))
+    return;
+  pending_ += TerminalRenderer::AmbiguousWidthQuery();
+  width_answer_due_ = Clock::now() + kWidthAnswerWait;
 }
 
 // TCSANOW keeps the keys typed before the program started.
@@ -268,7 +282,11 @@ void TerminalPlatform::Flush() {
 
 void TerminalPlatform::Decoded(std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
-    if (event.refused) {
+    if (event.report && width_answer_due_ && Clock::now() <= *width_answer_due_) {
+      renderer_.set_ambiguous_columns(
+          TerminalRenderer::AmbiguousColumns(event.report->row, event.report->column));
+      width_answer_due_.reset();
+    } else if (event.refused || event.report) {  // a report not asked for is no key
       Bell();
     } else {
       keys_.push_back(event.key);

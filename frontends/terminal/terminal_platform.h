@@ -7,7 +7,9 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +51,10 @@ class TerminalPlatform : public Platform {
     termios modes;
   };
 
+  // How long the answer to the width query is waited for: a terminal answers
+  // at once, a remote one within a round trip.
+  static constexpr auto kWidthAnswerWait = std::chrono::seconds(2);
+
   // Puts every terminal whose modes were saved into raw mode; throws
   // TerminalError where one refuses.
   void EnterRawModes();
@@ -56,6 +62,7 @@ class TerminalPlatform : public Platform {
   // terminal that refused its modes, or 0.
   int PutBackModes();
   void ShowLocaleNotice(const Console& console);
+  void AskAmbiguousWidth();
   void ReadInput();
   void Decoded(std::vector<InputEvent>& events);
   // Acts on the signals that arrived: a resize redraws, SIGTERM and SIGHUP
@@ -83,6 +90,8 @@ class TerminalPlatform : public Platform {
   std::string pending_;  // bytes for the display, written with the next frame
   int columns_ = kColumns, rows_ = kRows;
   bool showing_too_small_ = false;
+  // Until when the answer to the width query is taken; nullopt when none is due.
+  std::optional<InputDecoder::Clock::time_point> width_answer_due_;
   std::vector<SavedModes> saved_;
 };
 

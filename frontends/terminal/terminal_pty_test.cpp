@@ -90,6 +90,85 @@ TEST(TerminalTest, KeyOneOpensTheAnnualMenu) {
   ExpectScreen(run, kPeriodMenus[0]);  // the main menu's rows are gone
 }
 
+// The bytes the program writes for keys 1 1 (the annual menu, then its
+// final-amount screen with its frame and rules): how many line-drawing
+// characters they hold, and how many of them a cursor placement follows.
+struct ScreenBytes {
+  std::string bytes;
+  int line_characters = 0;
+  int placed = 0;  // followed at once by a cursor placement
+};
+
+ScreenBytes FinalAmountScreenBytes(Savings& run) {
+  run.session.Type("1");
+  EXPECT_TRUE(WaitForMenu(run, kPeriodMenus[0]));
+  run.session.PumpFor(100ms);
+  std::size_t before = run.session.bytes_read();
+  run.session.Type("1");
+  EXPECT_TRUE(run.WaitForText(4, "預貯金の受取額を求める"));
+  run.session.PumpFor(100ms);
+  ScreenBytes screen{run.session.output().substr(before)};
+  const std::string& b = screen.bytes;
+  auto is_digit = [&](std::size_t at) { return at < b.size() && b[at] >= '0' && b[at] <= '9'; };
+  for (std::size_t at = 0; at + 2 < b.size(); ++at) {
+    // U+2500-U+257F are E2 94 xx and E2 95 xx in UTF-8.
+    if (b[at] != '\xe2' || (b[at + 1] != '\x94' && b[at + 1] != '\x95')) continue;
+    ++screen.line_characters;
+    std::size_t next = at + 3;
+    if (next + 1 >= b.size() || b[next] != '\x1b' || b[next + 1] != '[') continue;
+    next += 2;
+    while (is_digit(next) || (next < b.size() && b[next] == ';')) ++next;
+    if (next < b.size() && (b[next] == 'G' || b[next] == 'H' || b[next] == 'C')) ++screen.placed;
+  }
+  return screen;
+}
+
+// The final-amount screen's title at its columns, the same whichever way the
+// screen was drawn, and no bell.
+void ExpectFinalAmountScreen(Savings& run) {
+  EXPECT_EQ(run.Model(4, 25, 28), "      預貯金の受取額を求める") << run.screen().RowText(4);
+  EXPECT_EQ(run.screen().bells(), 0);
+}
+
+// At start-up the program asks the terminal (here libvterm, which draws
+// ambiguous characters one column wide) how wide it draws "─": with the
+// answer it draws runs of cells, without placements, and the layout holds.
+TEST(TerminalTest, TheWidthAnswerLetsFramesBeDrawnAsRuns) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  EXPECT_NE(run.session.output().find("\x1b[6n"), std::string::npos);
+  run.session.PumpFor(100ms);  // the answer has gone back
+  ScreenBytes screen = FinalAmountScreenBytes(run);
+  EXPECT_GT(screen.line_characters, 100);
+  EXPECT_LT(screen.placed * 3, screen.line_characters) << screen.bytes;
+  ExpectFinalAmountScreen(run);
+}
+
+// A terminal that never answers: the frames place each ambiguous character
+// explicitly, as before the question was asked, and nothing else changes.
+TEST(TerminalTest, WithoutAnAnswerFramesPlaceAmbiguousCharacters) {
+  PtySession::Options options;
+  options.answer_queries = false;
+  Savings run(options);
+  ASSERT_TRUE(run.WaitForMainMenu());
+  ExpectScreen(run, kMainMenu);
+  ScreenBytes screen = FinalAmountScreenBytes(run);
+  EXPECT_GT(screen.line_characters, 100);
+  EXPECT_GT(screen.placed * 10, screen.line_characters * 9) << screen.bytes;
+  ExpectFinalAmountScreen(run);
+}
+
+// Keys typed before the terminal's answer reaches the program go to it in
+// their order: here the whole way to the years screen, typed at once.
+TEST(TerminalTest, KeysTypedBeforeTheAnswerKeepTheirOrder) {
+  Savings run;
+  run.session.Type("14");
+  ASSERT_TRUE(run.WaitForText(4, "預貯金の年数を求める"));
+  run.session.Type("1000\r");
+  EXPECT_TRUE(run.WaitForText(6, "1,000"));
+  EXPECT_EQ(run.screen().bells(), 0);
+}
+
 TEST(TerminalTest, KeyZeroEndsWithTheTerminalPutBack) {
   Savings run;
   ASSERT_TRUE(run.WaitForMainMenu());

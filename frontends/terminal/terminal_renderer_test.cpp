@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
+
 #include "console/shift_jis.h"
 #include "frontends/scripted/scripted_platform.h"
 #include "frontends/terminal/glyphs.h"
+#include "frontends/terminal/testing/model_terminal.h"
 #include "frontends/terminal/testing/vterm_screen.h"
+#include "program/program.h"
 
 namespace savings {
 namespace {
@@ -72,7 +77,13 @@ TEST(TerminalRendererTest, AnUnchangedModelWritesNothingAndOneChangeLittle) {
   Drawn d;
   d.Put(5, 10, "預貯金 ★ ABC");
   d.console.DrawBox(0, 0, 639, 399, 6);
-  EXPECT_GT(d.Draw().size(), 2000u);
+  // The whole frame: the box along every edge (206 cells, the line
+  // characters each placed while the width is unknown) and the text.
+  EXPECT_GT(d.Draw().size(), 206u * 5);
+  EXPECT_EQ(d.screen.CellText(1, 1), "┌");
+  EXPECT_EQ(d.screen.CellText(25, 79), "─");
+  EXPECT_EQ(d.screen.CellText(12, 1), "│");
+  EXPECT_EQ(d.screen.ModelText(5, 10, 22), "預貯金 ★ ABC");
   EXPECT_EQ(d.Draw(), "");
   d.Put(5, 12, "X");
   std::string bytes = d.Draw();
@@ -212,12 +223,200 @@ TEST(TerminalRendererTest, ShiftJisTerminalGetsShiftJisAndSingleLinesInPairsOfCe
   std::string bytes = renderer.Render(console, 25);
   EXPECT_NE(bytes.find(Utf8ToSjis("預★")), std::string::npos);
   EXPECT_EQ(bytes.find("\xe9\xa0\x90"), std::string::npos);  // no UTF-8
-  // Columns 19-20 hold both left sides: one "│"; the top row one "┌" there.
-  const std::string yellow = "\x1b[0;93;40m";
-  EXPECT_NE(bytes.find("\x1b[2;1H" + std::string(18, ' ') + yellow + Utf8ToSjis("│")),
-            std::string::npos);
-  EXPECT_NE(bytes.find("\x1b[1;1H\x1b[0;97;40m" + std::string(18, ' ') + yellow + Utf8ToSjis("┌─")),
-            std::string::npos);
+  ModelTerminal terminal(25, 80, ModelTerminal::Encoding::kShiftJis, 2);
+  terminal.Feed(bytes);
+  EXPECT_EQ(terminal.RowText(3, 10, 13), Utf8ToSjis("預★"));
+  // Columns 19-20 hold both left sides: one "│" in yellow; the top row one
+  // "┌" there, then "─" two cells at a time.
+  EXPECT_EQ(terminal.CellText(2, 19), Utf8ToSjis("│"));
+  EXPECT_EQ(terminal.CellText(2, 20), "");
+  EXPECT_EQ(terminal.Foreground(2, 19), 93);
+  EXPECT_EQ(terminal.RowText(1, 19, 22), Utf8ToSjis("┌─"));
+  EXPECT_EQ(terminal.RowText(1, 1, 18), std::string(18, ' '));
+}
+
+// The text cells of the console as a terminal must show them: every
+// character that is not blank at its own column, the cell after a
+// full-width one that the terminal shows one column wide blank.
+template <typename Terminal>
+void ExpectTextInPlace(const Console& console, const Terminal& terminal, int ambiguous_columns,
+                       const std::string& when) {
+  const TextScreen& text = console.text();
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& cell = text.At(row, column);
+      if (cell.part == CellPart::kRight || cell.code == ' ' || cell.code == 0x8140) continue;
+      bool wide = cell.part == CellPart::kLeft;
+      std::string expected;
+      AppendUtf8(expected, SjisToUnicode(wide ? cell.code : cell.code & 0xFF).value_or(U'?'));
+      ASSERT_EQ(terminal.CellText(row, column), expected)
+          << when << ": row " << row << " column " << column << ", terminal row "
+          << terminal.RowText(row, 1, 80);
+      bool narrow = wide && !IsReliablyWide(*SjisToUnicode(cell.code)) && ambiguous_columns == 1;
+      if (narrow) {
+        ASSERT_EQ(terminal.CellText(row, column + 1), " ") << when << ": row " << row;
+      }
+    }
+  }
+}
+
+// The program's own screens, key by key through a calculation and its
+// command bar, drawn for terminals of each ambiguous width, whether the
+// renderer knows the width (runs of cells) or not (explicit placements).
+struct WidthCase {
+  const char* name;
+  std::optional<int> told;  // what the renderer is told
+  int drawn;                // how wide the terminal draws ambiguous characters
+};
+
+class LayoutInEveryWidth : public testing::TestWithParam<WidthCase> {};
+
+TEST_P(LayoutInEveryWidth, EveryScreenOfACalculationKeepsItsTextInPlace) {
+  const WidthCase& c = GetParam();
+  ScriptedPlatform platform;
+  platform.Type(
+      "11"
+      "1000\r5\r10\r"
+      "x"
+      "\x1b"
+      "2"
+      "3"
+      "1000\r2000\r1\r"
+      "x"
+      "0"
+      "\b");
+  TerminalRenderer renderer(TerminalEncoding::kUtf8);
+  renderer.set_ambiguous_columns(c.told);
+  VtermScreen libvterm(25, 80);
+  ModelTerminal model(25, 80, ModelTerminal::Encoding::kUtf8, c.drawn);
+  int waits = 0;
+  platform.on_wait = [&](const Console& console) {
+    std::string bytes = renderer.Render(console, 25);
+    std::string when = "wait " + std::to_string(++waits);
+    if (c.drawn == 1) {
+      libvterm.Feed(bytes);
+      ExpectTextInPlace(console, libvterm, 1, when + " (libvterm)");
+      if (console.cursor_mark() != CursorMark::kHidden) {
+        EXPECT_EQ(libvterm.cursor_row(), console.text().cursor_row()) << when;
+        EXPECT_EQ(libvterm.cursor_column(), console.text().cursor_column()) << when;
+      }
+    }
+    model.Feed(bytes);
+    ExpectTextInPlace(console, model, c.drawn, when + " (model)");
+    // Told the width, line art shows too: the main menu's frame corner. (Not
+    // told, a terminal that draws it wide covers one line character with
+    // the next, as it always did; the text stays in place.)
+    if (waits == 1 && c.told == c.drawn) {
+      EXPECT_NE(model.CellText(1, 19), " ") << model.RowText(1, 1, 80);
+    }
+  };
+  Console console(platform);
+  RunProgram(console);
+  EXPECT_GT(waits, 20);
+}
+
+const WidthCase kWidthCases[] = {
+    {"unknown, drawn narrow", std::nullopt, 1},
+    {"unknown, drawn wide", std::nullopt, 2},
+    {"told narrow, drawn narrow", 1, 1},
+    {"told wide, drawn wide", 2, 2},
+};
+
+std::string CaseName(const testing::TestParamInfo<WidthCase>& param) {
+  std::string name = param.param.name;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LayoutInEveryWidth, testing::ValuesIn(kWidthCases), CaseName);
+
+// Told the width, the renderer writes runs: no placement after each line
+// drawing character of a rule.
+TEST(TerminalRendererTest, AKnownWidthDrawsARuleAsOneRun) {
+  Drawn d;
+  d.renderer.set_ambiguous_columns(1);
+  d.console.DrawLine(0, 40, 639, 40, 5);
+  std::string bytes = d.Draw();
+  std::string rule;
+  for (int i = 0; i < 79; ++i) AppendUtf8(rule, 0x2500);
+  EXPECT_NE(bytes.find(rule + "-"), std::string::npos) << bytes;
+  EXPECT_EQ(d.screen.RowText(3, 1, 80), rule + "-");
+}
+
+TEST(TerminalRendererTest, OnlyTheAttributesThatChangeAreWritten) {
+  Drawn d;
+  d.renderer.set_ambiguous_columns(1);
+  d.Put(2, 1, "AB", 7);
+  d.Draw();
+  d.Put(2, 1, "A", 7 + 8);  // reverse video on, colour kept
+  std::string bytes = d.Draw();
+  EXPECT_NE(bytes.find("\x1b[7mA"), std::string::npos) << bytes;
+  EXPECT_TRUE(d.screen.Cell(2, 1).attrs.reverse);
+  d.Put(2, 1, "A", 7);
+  bytes = d.Draw();
+  EXPECT_NE(bytes.find("\x1b[27mA"), std::string::npos) << bytes;
+  EXPECT_FALSE(d.screen.Cell(2, 1).attrs.reverse);
+}
+
+// The underline colour is a register that SGR 24 leaves alone: written once,
+// it serves every later underline of that colour, and after a reset it is
+// written again.
+TEST(TerminalRendererTest, UnderlineColoursSurviveTheChangesBetweenThem) {
+  ScriptedPlatform platform;
+  Console console(platform);
+  console.ClearScreen();
+  console.MoveCursor(6, 10);
+  console.PutText("AB CD", Ending::kNone);
+  console.MoveCursor(8, 10);
+  console.PutText("EF", Ending::kNone);
+  console.DrawLine(72, 95, 88, 95, 5);    // under A B (magenta)
+  console.DrawLine(96, 95, 120, 95, 5);   // under C D (magenta)
+  console.DrawLine(72, 127, 88, 127, 3);  // under E F (cyan)
+  TerminalRenderer renderer(TerminalEncoding::kUtf8);
+  renderer.set_ambiguous_columns(1);
+  ModelTerminal terminal(25, 80, ModelTerminal::Encoding::kUtf8, 1);
+  terminal.Feed(renderer.Render(console, 25));
+  for (int column : {10, 11, 13, 14}) {
+    EXPECT_TRUE(terminal.Underlined(6, column)) << column;
+    EXPECT_EQ(terminal.UnderlineColor(6, column), 13) << column;  // bright magenta
+  }
+  EXPECT_EQ(terminal.UnderlineColor(8, 10), 14);  // bright cyan
+  // The program ends: the reset clears the register; drawn afresh after a
+  // resize, the colours are written again.
+  terminal.Feed(renderer.Finish(console, 25));
+  renderer.Invalidate();
+  terminal.Feed(renderer.Render(console, 25));
+  EXPECT_EQ(terminal.UnderlineColor(6, 14), 13);
+  EXPECT_EQ(terminal.UnderlineColor(8, 11), 14);
+}
+
+TEST(TerminalRendererTest, ABlankRestOfARowIsErased) {
+  Drawn d;
+  d.renderer.set_ambiguous_columns(1);
+  d.Put(4, 10, std::string(60, 'x'));
+  d.Draw();
+  d.console.text().BlankRow(4);
+  d.Put(4, 10, "y");
+  std::string bytes = d.Draw();
+  EXPECT_LT(bytes.size(), 30u) << bytes;
+  EXPECT_NE(bytes.find("\x1b[K"), std::string::npos) << bytes;
+  EXPECT_EQ(d.screen.RowText(4, 1, 80), std::string(9, ' ') + "y" + std::string(70, ' '));
+  EXPECT_EQ(d.screen.ForegroundIndex(4, 30), 15);  // erased in the blank cells' colour
+}
+
+TEST(TerminalRendererTest, TheWidthQueryAndItsAnswer) {
+  ModelTerminal narrow(25, 80, ModelTerminal::Encoding::kUtf8, 1);
+  ModelTerminal wide(25, 80, ModelTerminal::Encoding::kUtf8, 2);
+  narrow.Feed(TerminalRenderer::AmbiguousWidthQuery());
+  wide.Feed(TerminalRenderer::AmbiguousWidthQuery());
+  EXPECT_EQ(narrow.TakeReplies(), "\x1b[2;2R");
+  EXPECT_EQ(wide.TakeReplies(), "\x1b[2;3R");
+  EXPECT_EQ(TerminalRenderer::AmbiguousColumns(2, 2), 1);
+  EXPECT_EQ(TerminalRenderer::AmbiguousColumns(2, 3), 2);
+  EXPECT_EQ(TerminalRenderer::AmbiguousColumns(2, 5), std::nullopt);
+  EXPECT_EQ(TerminalRenderer::AmbiguousColumns(7, 2), std::nullopt);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ namespace {
 }  // namespace
 
 PtySession::PtySession(const std::string& executable, const Options& options)
-    : screen_(options.rows, options.columns) {
+    : answer_queries_(options.answer_queries), screen_(options.rows, options.columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
@@ -139,6 +139,8 @@ bool PtySession::ReadOnce(int timeout_ms) {
   if (n <= 0) return false;
   output_.append(buffer, static_cast<std::size_t>(n));
   screen_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  std::string replies = screen_.TakeReplies();
+  if (answer_queries_ && !replies.empty()) Type(replies);
   return true;
 }
 

@@ -30,6 +30,9 @@ class PtySession {
     enum class Output { kTerminal, kFile, kClosed, kBrokenPipe };
     Output output = Output::kTerminal;
     std::string stdout_file;  // for kFile
+    // Whether libvterm's answers to queries go back to the program, as a
+    // terminal's do; without, the program meets a terminal that never answers.
+    bool answer_queries = true;
     // When set, the program starts with descriptors 0-2 only and may hold no
     // more than this many (4: room to load, too few for a pipe).
     int open_files_limit = 0;
@@ -78,6 +81,7 @@ class PtySession {
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;          // the child waited for
   pid_t program_pid_ = -1;  // the program itself
+  bool answer_queries_ = true;
   bool exited_ = false;
   termios initial_modes_{};
   VtermScreen screen_;

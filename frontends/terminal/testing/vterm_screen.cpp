@@ -12,6 +12,17 @@ VtermScreen::VtermScreen(int rows, int columns) : vt_(vterm_new(rows, columns)) 
   callbacks_.settermprop = &VtermScreen::OnTermProp;
   vterm_screen_set_callbacks(screen_, &callbacks_, this);
   vterm_screen_reset(screen_, 1);
+  vterm_output_set_callback(vt_, &VtermScreen::OnOutput, this);
+}
+
+void VtermScreen::OnOutput(const char* bytes, std::size_t length, void* user) {
+  static_cast<VtermScreen*>(user)->replies_.append(bytes, length);
+}
+
+std::string VtermScreen::TakeReplies() {
+  std::string replies;
+  replies.swap(replies_);
+  return replies;
 }
 
 VtermScreen::~VtermScreen() { vterm_free(vt_); }

@@ -1,5 +1,6 @@
 // A real terminal emulator (libvterm) for tests: bytes in, cells out, with
-// the bell, and the cursor's position, visibility and shape.
+// the bell, the cursor's position, visibility and shape, and the answers
+// libvterm gives to queries.
 #pragma once
 
 #include <vterm.h>
@@ -17,6 +18,9 @@ class VtermScreen {
   VtermScreen& operator=(const VtermScreen&) = delete;
 
   void Feed(std::string_view bytes);
+  // What libvterm answered since the last call (to a cursor-position query,
+  // for one), as a terminal sends it back to the program.
+  std::string TakeReplies();
   void Resize(int rows, int columns);
 
   // Rows and columns count from 1.
@@ -42,12 +46,14 @@ class VtermScreen {
 
  private:
   static int OnBell(void* user);
+  static void OnOutput(const char* bytes, std::size_t length, void* user);
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
 
   VTerm* vt_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
   int bells_ = 0;
+  std::string replies_;
   bool cursor_visible_ = true;
   int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
 };
