@@ -1,48 +1,102 @@
 # Quick start: `make run` starts the calculator in this terminal, `make window`
-# in a desktop window, `make test` runs every test. Each first installs any
-# missing Debian packages.
+# in a desktop window, `make test` runs every test. Each first installs the
+# Debian packages it needs that are missing, and builds only what it runs.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
+# Warnings as errors: off for users, whose newer compiler may warn anew; CI
+# turns it on (WERROR=ON) for every build it does.
+WERROR ?= OFF
+PREFIX ?= /usr/local
+DESTDIR ?=
+PORT ?= 8080
 
-.PHONY: format-check all deps configure build run window pictures test test-sanitize web serve bench fuzz-short fuzz-long clean
+DEPS = tools/install-deps.sh
+CMAKE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSAVINGS_WERROR=$(WERROR)
+
+.PHONY: format-check all build run window pictures test test-sanitize web serve bench fuzz-short \
+  fuzz-long clean install uninstall deb test-install test-package .configure-run .configure-window \
+  .configure-all
 
 all: build
 
-deps:
-	@tools/install-deps.sh
+# The build folder gains parts as they are asked for and never loses one:
+# the first `make run` configures the terminal program alone, `make window`
+# adds the window, `make test` (or `make build`) adds the tests and benchmarks.
+.configure-run:
+	@$(DEPS) run
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then $(CMAKE) >/dev/null; \
+	else $(CMAKE) -DSAVINGS_WINDOW=OFF -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF >/dev/null; fi
 
-configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+.configure-window:
+	@$(DEPS) run window
+	@$(CMAKE) -DSAVINGS_WINDOW=ON >/dev/null
 
-build: configure
+.configure-all:
+	@$(DEPS) run window test
+	@$(CMAKE) -DSAVINGS_WINDOW=ON -DSAVINGS_TESTS=ON -DSAVINGS_BENCH=ON >/dev/null
+
+build: .configure-all
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: .configure-run
+	@cmake --build $(BUILD) -j $(JOBS) --target savings
 	@$(BUILD)/savings
 
-window: build
+window: .configure-window
+	@cmake --build $(BUILD) -j $(JOBS) --target savings-window
 	@$(BUILD)/savings-window
 
 # The README's pictures, drawn by the program itself into docs/.
-pictures: build
+pictures: .configure-window
+	@cmake --build $(BUILD) -j $(JOBS) --target make_pictures
 	@mkdir -p docs
 	@$(BUILD)/tools/make_pictures docs
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Installs into $(DESTDIR)$(PREFIX); `make uninstall` with the same DESTDIR
+# removes what the last install wrote.
+install: .configure-window
+	@cmake --build $(BUILD) -j $(JOBS) --target savings savings-window icons
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# The Debian package, built with dpkg-buildpackage from a copy of the sources
+# in $(BUILD)/deb, where the .deb lands.
+deb:
+	@$(DEPS) run window package
+	@tools/make-deb.sh $(BUILD)/deb $(WERROR)
+
+# An install into a temporary DESTDIR, checked and run from there; then the
+# Debian package, checked with lintian, unpacked and run.
+test-install: .configure-all
+	@$(DEPS) install
+	@cmake --build $(BUILD) -j $(JOBS) --target savings savings-window icons installed_programs_test
+	@tools/test-install.sh install $(BUILD)
+
+test-package: .configure-all deb
+	@$(DEPS) install
+	@cmake --build $(BUILD) -j $(JOBS) --target installed_programs_test
+	@tools/test-install.sh package $(BUILD) $$(ls $(BUILD)/deb/savings_*.deb | grep -v dbgsym)
+
 # The browser version in $(BUILD)/web, and a local server for a look at it.
-web: build
+web: .configure-window
+	@cmake --build $(BUILD) -j $(JOBS) --target sjis_table glyph_table make_icons
 	@frontends/web/install-deps.sh
 	@frontends/web/build.sh $(BUILD) $(JOBS)
 
 serve: web
-	@node frontends/web/serve.mjs $(BUILD)/web 8080
+	@node frontends/web/serve.mjs $(BUILD)/web $(PORT)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
-	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAVINGS_SANITIZE=ON -DSAVINGS_BENCH=OFF >/dev/null
+test-sanitize:
+	@$(DEPS) run window test
+	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAVINGS_WERROR=$(WERROR) \
+	  -DSAVINGS_SANITIZE=ON -DSAVINGS_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 
@@ -61,8 +115,9 @@ LONG_FUZZ_SECONDS = $(if $(filter environment command line,$(origin FUZZ_SECONDS
 
 # $(call run-fuzz,targets,seconds)
 define run-fuzz
+	@$(DEPS) run fuzz
 	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAVINGS_FUZZ=ON \
-	  -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF >/dev/null
+	  -DSAVINGS_WERROR=$(WERROR) -DSAVINGS_WINDOW=OFF -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(1)
 	@for target in $(1); do \
 	  echo "$$target: $(2) s"; mkdir -p $(BUILD)-fuzz/corpus-$$target; \
@@ -75,16 +130,17 @@ define run-fuzz
 	done
 endef
 
-fuzz-short: deps
+fuzz-short:
 	$(call run-fuzz,$(FUZZ_TARGETS),$(FUZZ_SECONDS))
 
 # Not run by CI.
-fuzz-long: deps
+fuzz-long:
 	$(call run-fuzz,program_fuzz,$(LONG_FUZZ_SECONDS))
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
 
 # Every C++ file follows the root .clang-format.
-format-check: deps
+format-check:
+	@$(DEPS) format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -36,9 +36,7 @@ class RasterPicture {
   static constexpr int kHeight = kPlaneHeight;
   static constexpr int kPitch = kWidth * 3;
 
-  // One byte more than the pixels, so that the last pixel may be stored as
-  // four bytes; it is never part of the picture.
-  RasterPicture() : rgb_(static_cast<std::size_t>(kPitch) * kHeight + 1) {}
+  RasterPicture() : rgb_(static_cast<std::size_t>(kPitch) * kHeight) {}
 
   Rgb At(int x, int y) const {
     const std::uint8_t* p = &rgb_[Offset(x, y)];

@@ -1,44 +1,22 @@
 #!/bin/sh
-# Installs what the browser build and its test need, where missing: Debian's
-# emscripten, chromium and chromium-driver (with apt-get as root, through
-# sudo otherwise), and with --test the npm packages of package-lock.json
-# (playwright-core, axe-core).
-# Exits 77 when they cannot be had, so that the test is reported as skipped.
+# Installs what the browser build needs, where missing (Debian's emscripten),
+# and with --test what its test needs too: chromium and chromium-driver, and
+# the npm packages of package-lock.json (playwright-core, axe-core). The
+# Debian packages come through tools/install-deps.sh, which says before it
+# what it installs and why, and installs Debian's npm only where there is
+# no npm. Exits 77 when they cannot be had, so that the test can say so.
 set -eu
 cd "$(dirname "$0")"
 
-PACKAGES="emscripten"
-[ "${1:-}" = "--test" ] && PACKAGES="$PACKAGES chromium chromium-driver"
+job=web
+[ "${1:-}" = "--test" ] && job=browser
+../../tools/install-deps.sh "$job" || exit 77
 
-missing=""
-for package in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $package"
-  fi
-done
-
-if [ -n "$missing" ]; then
-  echo "Installing missing packages:$missing"
-  if [ "$(id -u)" -eq 0 ]; then
-    SUDO=""
-  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    SUDO="sudo"
-  else
-    echo "Cannot install$missing: run as root: apt-get update && apt-get install -y --no-install-recommends$missing" >&2
-    exit 77
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  # shellcheck disable=SC2086
-  if ! { $SUDO apt-get update -qq && $SUDO apt-get install -y -qq --no-install-recommends $missing; } >/dev/null; then
-    echo "Cannot install$missing from the package archive" >&2
-    exit 77
-  fi
-fi
-
-if [ "${1:-}" = "--test" ] && { [ ! -f node_modules/playwright-core/package.json ] ||
-                                [ ! -f node_modules/axe-core/package.json ]; }; then
+if [ "$job" = browser ] && { [ ! -f node_modules/playwright-core/package.json ] ||
+                             [ ! -f node_modules/axe-core/package.json ]; }; then
+  echo "Installing playwright-core and axe-core from the npm registry (package-lock.json), for the browser test"
   if ! npm ci --no-audit --no-fund --loglevel=error >/dev/null; then
-    echo "Cannot install playwright-core and axe-core from the npm registry" >&2
+    echo "Cannot install playwright-core and axe-core from the npm registry (npm ci failed)" >&2
     exit 77
   fi
 fi

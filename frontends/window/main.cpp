@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/usage.h"
@@ -19,10 +20,29 @@ void SelectUtf8Locale() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display, SDL would fall back to a video driver that shows
+// nothing, and the program would run unseen until killed. A driver the user
+// names in SDL_VIDEODRIVER is always tried.
+bool NoDisplay() {
+  return !IsSet("SDL_VIDEODRIVER") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) return savings::RunWindowCommandLine(argc, argv);
+  if (NoDisplay()) {
+    std::fputs(
+        "savings-window: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset);"
+        " the terminal program is savings\n",
+        stderr);
+    return 1;
+  }
   SelectUtf8Locale();
   SDL_SetMainReady();
   try {
@@ -30,7 +50,9 @@ int main(int argc, char** argv) {
     savings::Console console(platform);
     return savings::RunProgram(console);
   } catch (const savings::WindowError& error) {
-    std::fprintf(stderr, "savings-window: cannot open the window: %s\n", error.what());
+    std::fprintf(stderr,
+                 "savings-window: cannot open the window: %s; the terminal program is savings\n",
+                 error.what());
     return 1;
   }
 }

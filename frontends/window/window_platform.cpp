@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "console/pasted_text.h"
 #include "console/run_time_error.h"
@@ -37,12 +40,34 @@ std::FILE* OpenNewPicture(std::string& name) {
   return nullptr;
 }
 
+// SDL's last resorts when no display answers: they draw into memory only.
+bool ShowsNothing(const char* driver) {
+  for (const char* name : {"dummy", "evdev", "offscreen"}) {
+    if (driver != nullptr && std::strcmp(driver, name) == 0) return true;
+  }
+  return false;
+}
+
+bool DriverAskedFor() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver != nullptr && *driver != '\0';
+}
+
+std::string DisplayName() {
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && *display != '\0' ? std::string("\"") + display + "\"" : "unset";
+}
+
 }  // namespace
 
 WindowPlatform::WindowPlatform() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw WindowError(SDL_GetError());
+  if (ShowsNothing(SDL_GetCurrentVideoDriver()) && !DriverAskedFor()) {
+    SDL_Quit();
+    throw WindowError("no display could be opened (DISPLAY is " + DisplayName() + ")");
+  }
   int scale = StartScale();
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              RasterPicture::kWidth * scale, RasterPicture::kHeight * scale,

@@ -1,0 +1,51 @@
+# What `make install` puts where (GNUInstallDirs, so PREFIX and DESTDIR are
+# honoured): the two programs, their man pages, the desktop entry, the icons
+# drawn by the program's own rasteriser, the AppStream metainfo, the licence
+# and the fonts' notices. `uninstall` removes what the last install wrote.
+include(GNUInstallDirs)
+
+set(SAVINGS_DATA ${PROJECT_SOURCE_DIR}/data)
+set(SAVINGS_APP_ID org.savings.Calculator)
+set(SAVINGS_ICON_SIZES 16 32 48 64 128 256)
+
+install(TARGETS savings RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+foreach(page savings savings-window)
+  configure_file(${SAVINGS_DATA}/man/${page}.1.in ${CMAKE_BINARY_DIR}/data/${page}.1 @ONLY)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/data/savings.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${SAVINGS_DATA}/fonts.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(SAVINGS_WINDOW)
+  install(TARGETS savings-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_BINARY_DIR}/data/savings-window.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${SAVINGS_DATA}/${SAVINGS_APP_ID}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(${SAVINGS_DATA}/${SAVINGS_APP_ID}.metainfo.xml.in
+                 ${CMAKE_BINARY_DIR}/data/${SAVINGS_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/data/${SAVINGS_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # The hicolor icons, drawn at build time.
+  set(icon_dir ${CMAKE_BINARY_DIR}/data/icons)
+  set(icon_files "")
+  foreach(size ${SAVINGS_ICON_SIZES})
+    list(APPEND icon_files ${icon_dir}/savings-${size}.png)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${icon_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+    COMMAND make_icons ${icon_dir} ${SAVINGS_ICON_SIZES}
+    DEPENDS make_icons
+    COMMENT "Drawing the icons")
+  add_custom_target(icons ALL DEPENDS ${icon_files})
+  foreach(size ${SAVINGS_ICON_SIZES})
+    install(FILES ${icon_dir}/savings-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME savings.png)
+  endforeach()
+endif()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)
+add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/uninstall.cmake)
