@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,7 +95,11 @@ TEST(CommandLine, UsageErrorsNameTheirCauseAndExitTwo) {
 
 TEST(CommandLine, FullOutputIsAFailure) {
   std::ofstream probe("/dev/full");
-  if (!probe) GTEST_SKIP() << "no /dev/full here";
+  if (!probe) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && *ci != '\0') FAIL() << "no /dev/full to write to, and CI is set";
+    GTEST_SKIP() << "no /dev/full here";
+  }
   // RunProcess captures stdout, so the shell redirects it for this one case.
   ProcessResult run =
       RunProcess({"/bin/sh", "-c", std::string(SAVINGS_EXE) + " --help >/dev/full"});

@@ -183,14 +183,12 @@ TEST(TerminalHostileTest, StandardOutputClosed) {
 }
 
 // Without its signal pipe a SIGTERM could not put the terminal back: the
-// program says so and ends before it changes anything.
+// program says so and ends before it changes anything. Not built under the
+// sanitizers: their runtime makes a pipe of its own to check memory before it
+// reads it, which the same limit refuses, and then reports a false fault; the
+// plain build runs this test.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(TerminalHostileTest, NoRoomForTheSignalPipeEndsWithAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' runtime makes a pipe of its own to check memory before it
-  // reads it, which the same limit refuses, and then reports a false fault;
-  // the plain build runs this test.
-  GTEST_SKIP() << "not under the sanitizers: their runtime needs a pipe of its own";
-#endif
   PtySession::Options options;
   options.open_files_limit = 4;
   Savings run(options);
@@ -201,6 +199,7 @@ TEST(TerminalHostileTest, NoRoomForTheSignalPipeEndsWithAMessage) {
   EXPECT_TRUE(run.ModesPutBack());
   EXPECT_EQ(run.screen().RowText(17).find("処理番号"), std::string::npos);
 }
+#endif
 
 TEST(TerminalHostileTest, BrokenPipeOnStandardOutput) {
   Savings run(WithOutput(Output::kBrokenPipe));
