@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "console/line_editor.h"
+#include "console/parse_number.h"
 #include "console/screen_text.h"
 #include "console/shift_jis.h"
 #include "frontends/scripted/scripted_platform.h"
@@ -53,7 +54,7 @@ RunTimeError Caught(auto&& raise) {
 
 // Raised from one call site whatever the number.
 RunTimeError Raised(int number) {
-  return Caught([number] { RaiseRunTimeError(number); });
+  return Caught([number] { RaiseRunTimeError(number, 1); });
 }
 
 TEST(ErrorReportTest, EveryNumberWithItsTextAndTheLocationLine) {
@@ -71,8 +72,8 @@ TEST(ErrorReportTest, EveryNumberWithItsTextAndTheLocationLine) {
 }
 
 TEST(ErrorReportTest, TheLocationNamesTheCallSite) {
-  RunTimeError here = Caught([] { RaiseRunTimeError(6); });
-  RunTimeError there = Caught([] { RaiseRunTimeError(6); });
+  RunTimeError here = Caught([] { RaiseRunTimeError(6, 1); });
+  RunTimeError there = Caught([] { RaiseRunTimeError(6, 2); });
   RunTimeError in_line_editor = Caught([] {
     ScriptedPlatform p;
     Console console(p);
@@ -82,6 +83,33 @@ TEST(ErrorReportTest, TheLocationNamesTheCallSite) {
   EXPECT_NE(ErrorLocation(here), ErrorLocation(there));
   EXPECT_NE(here.segment, in_line_editor.segment);
   EXPECT_EQ(in_line_editor.number, 62);
+}
+
+// The addresses the program has always shown for these errors: they belong
+// to the console output, so an edit of the file around a raise site must not
+// move them.
+TEST(ErrorReportTest, AddressesStayWhereTheyWere) {
+  struct Case {
+    const char* text;
+    int number;
+    const char* location;
+  };
+  const Case cases[] = {
+      {"5.%", 13, "6B76:0075"},  {"40000%", 13, "6B76:007A"}, {"3000000000&", 13, "6B76:007E"},
+      {"1E310", 6, "6B76:00AF"}, {"1E309", 6, "6B76:00BA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RunTimeError error = Caught([&] { ParseNumber(c.text); });
+    EXPECT_EQ(error.number, c.number);
+    EXPECT_EQ(ErrorLocation(error), c.location);
+  }
+  RunTimeError end_of_input = Caught([] {
+    ScriptedPlatform p;
+    Console console(p);
+    ReadLine(console);
+  });
+  EXPECT_EQ(ErrorLocation(end_of_input), "BE37:0080");
 }
 
 TEST(ErrorReportTest, TheScreenIsNotCleared) {

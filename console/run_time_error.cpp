@@ -27,8 +27,8 @@ std::uint16_t FileSegment(std::string_view file) {
 
 }  // namespace
 
-void RaiseRunTimeError(int number, const char* file, unsigned line) {
-  throw RunTimeError{number, FileSegment(file), static_cast<std::uint16_t>(line)};
+void RaiseRunTimeError(int number, std::uint16_t site, const char* file) {
+  throw RunTimeError{number, FileSegment(file), site};
 }
 
 std::string ErrorMessage(int number) {

@@ -10,8 +10,8 @@
 namespace savings {
 
 // A fatal, numbered error. `segment` and `offset` name the call site that
-// raised it (a hash of the source file's name and the line), shown in the
-// report as SSSS:OOOO by ErrorLocation.
+// raised it (a hash of the source file's name, and the site's own number in
+// that file), shown in the report as SSSS:OOOO by ErrorLocation.
 struct RunTimeError {
   int number;
   std::uint16_t segment;
@@ -24,11 +24,13 @@ struct UserBreak {};
 // Redirected standard input ran out while ReadKey waited: the orderly end.
 struct EndOfInput {};
 
-// Raises RunTimeError `number`; the default arguments record the caller's
-// file and line (std::source_location would need a builtin that clang 14
-// lacks). Never returns.
-[[noreturn]] void RaiseRunTimeError(int number, const char* file = __builtin_FILE(),
-                                    unsigned line = __builtin_LINE());
+// Raises RunTimeError `number` from the raise site numbered `site` in the
+// caller's file (recorded by the default argument). Each site keeps its
+// number for good, so that the report's address does not move when the file
+// around it is edited: the numbers are unique within a file and are never
+// reused or renumbered. Never returns.
+[[noreturn]] void RaiseRunTimeError(int number, std::uint16_t site,
+                                    const char* file = __builtin_FILE());
 
 // The report text of an error number, Shift-JIS, without line breaks.
 std::string ErrorMessage(int number);
