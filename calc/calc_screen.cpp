@@ -105,10 +105,12 @@ void EntryField(Program& program, int row, const Field& field, int rate_blank) {
 
 void ShowResult(Program& program, SolveFor solve_for, CompoundingPeriod period) {
   Console& console = program.console;
-  ForEachResultPiece(solve_for, period, program.vars, [&console](const ResultPiece& piece) {
-    if (piece.starts_line) console.MoveCursor(piece.row, piece.column);
-    console.PutText(piece.sjis, piece.ends_line ? Ending::kNewline : Ending::kNone);
-  });
+  ForEachResultPiece(
+      solve_for, period, program.vars,
+      [&console](int row, int column) { console.MoveCursor(row, column); },
+      [&console](const ResultPiece& piece) {
+        console.PutText(piece.sjis, piece.ends_line ? Ending::kNewline : Ending::kNone);
+      });
   for (int y : ResultBlockOf(solve_for).rules) console.DrawLine(150, y, 500, y, 5);
 }
 

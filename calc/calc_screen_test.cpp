@@ -413,13 +413,16 @@ TEST(CalcScreenTest, ArithmeticFaultsEndWithTheErrorReport) {
 }
 
 // The result lines are written as their values are computed: the rate per
-// year 1E37 shown times 100 overflows on row 17, after rows 12 and 14.
+// year 1E37 shown times 100 overflows on row 17, after rows 12 and 14, with
+// the cursor already at row 17's first column, where the report then begins.
 TEST(CalcScreenTest, AFaultInAShownValueLeavesTheLinesBeforeIt) {
   Session s(CalcScreenKeys(kAnnual, kRate, {"1", "1", "1E37"}) + "x");
   s.Run();
   EXPECT_EQ(s.At(12, 26, 21), "元金           1円 を");
   EXPECT_EQ(s.At(14, 23, 11), "   1 年 で%");
   EXPECT_EQ(s.Row(17), Blanks(80));
+  EXPECT_EQ(s.cursor_row, 17);
+  EXPECT_EQ(s.cursor_column, 25);
   std::string expected_start = "\r\n" + Utf8ToSjis("計算結果がオーバーフローしました(ERR=6)");
   EXPECT_EQ(s.platform.console_output().substr(0, expected_start.size()), expected_start);
   EXPECT_EQ(s.platform.restores(), 1);

@@ -43,12 +43,13 @@ std::string PieceText(const Variables& vars, const Piece& piece, CompoundingPeri
 }  // namespace
 
 void ForEachResultPiece(SolveFor solve_for, CompoundingPeriod period, const Variables& vars,
+                        const std::function<void(int row, int column)>& start_line,
                         const std::function<void(const ResultPiece&)>& put) {
   for (const ResultLine& line : ResultBlockOf(solve_for).Lines()) {
+    start_line(line.row, line.column);
     std::span<const Piece> pieces = line.Pieces();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-      put(ResultPiece{line.row, line.column, i == 0, i + 1 == pieces.size(),
-                      PieceText(vars, pieces[i], period)});
+      put(ResultPiece{i + 1 == pieces.size(), PieceText(vars, pieces[i], period)});
     }
   }
 }
@@ -56,10 +57,12 @@ void ForEachResultPiece(SolveFor solve_for, CompoundingPeriod period, const Vari
 std::vector<ResultRow> ResultRows(SolveFor solve_for, CompoundingPeriod period,
                                   const Variables& vars) {
   std::vector<ResultRow> rows;
-  ForEachResultPiece(solve_for, period, vars, [&rows](const ResultPiece& piece) {
-    if (piece.starts_line) rows.push_back(ResultRow{piece.row, piece.column, {}});
-    rows.back().sjis += piece.sjis;
-  });
+  ForEachResultPiece(
+      solve_for, period, vars,
+      [&rows](int row, int column) {
+        rows.push_back(ResultRow{row, column, {}});
+      },
+      [&rows](const ResultPiece& piece) { rows.back().sjis += piece.sjis; });
   return rows;
 }
 

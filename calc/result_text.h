@@ -24,20 +24,20 @@ struct ResultRow {
 std::vector<ResultRow> ResultRows(SolveFor solve_for, CompoundingPeriod period,
                                   const Variables& vars);
 
-// One piece of a result line as text, with its line's position.
+// One piece of a result line as text.
 struct ResultPiece {
-  int row;
-  int column;
-  bool starts_line;  // the first piece: the cursor goes to row, column first
-  bool ends_line;    // the last piece: the newline ending follows it
+  bool ends_line;  // the last piece: the newline ending follows it
   std::string sjis;
 };
 
-// The same lines piece by piece, each computed just before `put` receives
-// it. A value whose arithmetic faults raises before its own piece, after the
-// pieces ahead of it were delivered: the screen writes each as it comes, so
-// those stay on the screen under the error report.
+// The same lines piece by piece. `start_line` receives each line's position
+// before any of its pieces is computed, and each piece is computed just
+// before `put` receives it. A value whose arithmetic faults raises before its
+// own piece, after the pieces ahead of it were delivered: the screen moves
+// the cursor and writes each as it comes, so those stay on the screen under
+// the error report, with the cursor where the faulting line began.
 void ForEachResultPiece(SolveFor solve_for, CompoundingPeriod period, const Variables& vars,
+                        const std::function<void(int row, int column)>& start_line,
                         const std::function<void(const ResultPiece&)>& put);
 
 }  // namespace savings

@@ -113,17 +113,23 @@ TEST(ResultRowsTest, TheScreenWritesExactlyTheseRows) {
 }
 
 // Rate 1E37 per year shows as Rate times 100, beyond the largest Single: the
-// two lines before row 17 are delivered, then error 6 is raised.
+// two lines before row 17 are delivered, row 17 is started (the screen's
+// cursor goes there) and then error 6 is raised before its first piece.
 TEST(ResultRowsTest, AFaultingValueRaisesAfterTheLinesBeforeIt) {
   Variables vars = Calculated(kAnnual, kRate, {"1", "", "1", "1E37"});
-  std::vector<int> delivered;
+  std::vector<int> started;
+  std::vector<int> with_pieces;
   EXPECT_EQ(ErrorOf([&] {
-              ForEachResultPiece(kRate, kAnnual, vars, [&](const ResultPiece& piece) {
-                if (piece.starts_line) delivered.push_back(piece.row);
-              });
+              ForEachResultPiece(
+                  kRate, kAnnual, vars, [&](int row, int) { started.push_back(row); },
+                  [&](const ResultPiece&) {
+                    if (with_pieces.empty() || with_pieces.back() != started.back())
+                      with_pieces.push_back(started.back());
+                  });
             }),
             "E6");
-  EXPECT_EQ(delivered, (std::vector<int>{12, 14}));
+  EXPECT_EQ(started, (std::vector<int>{12, 14, 17}));
+  EXPECT_EQ(with_pieces, (std::vector<int>{12, 14}));
   EXPECT_EQ(ErrorOf([&] { ResultRows(kRate, kAnnual, vars); }), "E6");
 }
 
