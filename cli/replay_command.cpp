@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 
-#include "cli/locale_text.h"
 #include "console/screen_text.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
@@ -90,10 +89,7 @@ int RunReplay(const ReplayRequest& request, std::FILE* out, std::FILE* err) {
   Console console(platform);
   int exit_code = RunProgram(console);
 
-  for (int row = 1; row <= kRows; ++row) {
-    std::string text = RowText(last.console().text(), row);
-    std::fprintf(out, "%.*s\n", static_cast<int>(TrimTrailingBlanks(text).size()), text.data());
-  }
+  std::fputs((ScreenText(last.console().text()) + "\n").c_str(), out);
   std::fputs(ConsoleOutputText(platform.console_output()).c_str(), out);
 
   if (request.png_file) {
