@@ -19,7 +19,11 @@ struct SavingsRun {
   bool WaitForText(int row, std::string_view text) {
     return session.PumpUntil([&] { return screen().RowText(row).find(text) != std::string::npos; });
   }
-  bool WaitForMainMenu() { return WaitForText(17, "処理番号を選択して下さい"); }
+  // The whole menu: its prompt, then the frame's bottom row, the last cells
+  // of the frame (one write can reach the pseudo-terminal's reader in parts).
+  bool WaitForMainMenu() {
+    return WaitForText(17, "処理番号を選択して下さい") && WaitForText(19, "╧┘");
+  }
   // Until the program waits for a key with nothing pending: blocked, with no
   // time limit, in its poll of the terminal and of its signals.
   bool WaitForKeyWait() {
