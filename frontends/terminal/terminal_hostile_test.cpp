@@ -58,8 +58,9 @@ TEST(TerminalHostileTest, ResizeInTheMiddleOfAnEntryLosesNothing) {
   ASSERT_TRUE(run.WaitForText(6, "10"));
   run.session.Resize(30, 100);
   run.screen().Feed("\x1b[H\x1b[2J");  // as if the terminal had lost its contents
-  ASSERT_TRUE(run.WaitForText(6, "元金はいくらですか"));  // redrawn whole
-  EXPECT_NE(run.screen().RowText(6).find("10"), std::string::npos);
+  // Redrawn whole, the entry after its prompt (the row may come in two reads).
+  ASSERT_TRUE(run.WaitForText(6, "元金はいくらですか"));
+  EXPECT_TRUE(run.WaitForText(6, "10")) << run.screen().RowText(6);
   run.session.Type("00\r5\r10\r");
   ASSERT_TRUE(run.WaitForText(17, kFinalAmountResult)) << run.screen().RowText(17);
   EXPECT_NE(run.screen().RowText(6).find("1,000"), std::string::npos) << run.screen().RowText(6);

@@ -15,7 +15,6 @@
 namespace savings {
 namespace {
 
-using namespace std::chrono_literals;
 using menu_screens::ExpectedRow;
 using menu_screens::kMainMenu;
 using menu_screens::kPeriodMenus;
@@ -45,9 +44,19 @@ bool WaitForMenu(Savings& run, const Screen& menu) {
       [&] { return run.Model(last.row, last.column, last.width) == last.utf8; });
 }
 
-// Inside the frame (columns 21 to 60 of rows 2 to 18) the menu's texts where
-// they stand and blanks elsewhere; below the frame, blank rows.
+// Every row inside the frame (columns 21 to 60 of rows 2 to 18) as the menu
+// has it: the whole menu has arrived, not only its last text.
+bool MenuShown(Savings& run, const Screen& menu) {
+  for (int row = 2; row <= 18; ++row)
+    if (run.Model(row, 21, 40) != ExpectedRow(menu, row, 21, 60)) return false;
+  return true;
+}
+
+// Inside the frame the menu's texts where they stand and blanks elsewhere;
+// below the frame, blank rows. The rows are compared once they are all in,
+// or once the wait gives up, so that a wrong row shows itself.
 void ExpectScreen(Savings& run, const Screen& menu, int rows = 25) {
+  run.session.PumpUntil([&] { return MenuShown(run, menu); });
   for (int row = 2; row <= 18; ++row)
     EXPECT_EQ(run.Model(row, 21, 40), ExpectedRow(menu, row, 21, 60)) << "row " << row;
   for (int row = 20; row <= rows; ++row)
@@ -101,12 +110,12 @@ struct ScreenBytes {
 
 ScreenBytes FinalAmountScreenBytes(Savings& run) {
   run.session.Type("1");
-  EXPECT_TRUE(WaitForMenu(run, kPeriodMenus[0]));
-  run.session.PumpFor(100ms);
+  EXPECT_TRUE(run.session.PumpUntil([&] { return MenuShown(run, kPeriodMenus[0]); }));
   std::size_t before = run.session.bytes_read();
   run.session.Type("1");
   EXPECT_TRUE(run.WaitForText(4, "預貯金の受取額を求める"));
-  run.session.PumpFor(100ms);
+  // The frame ends with the cursor shown at the first entry field.
+  EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().cursor_visible(); }));
   ScreenBytes screen{run.session.output().substr(before)};
   const std::string& b = screen.bytes;
   auto is_digit = [&](std::size_t at) { return at < b.size() && b[at] >= '0' && b[at] <= '9'; };
@@ -137,7 +146,8 @@ TEST(TerminalTest, TheWidthAnswerLetsFramesBeDrawnAsRuns) {
   Savings run;
   ASSERT_TRUE(run.WaitForMainMenu());
   EXPECT_NE(run.session.output().find("\x1b[6n"), std::string::npos);
-  run.session.PumpFor(100ms);  // the answer has gone back
+  // The answer went back as the question was read, so it reaches the program
+  // ahead of the keys typed from here on.
   ScreenBytes screen = FinalAmountScreenBytes(run);
   EXPECT_GT(screen.line_characters, 100);
   EXPECT_LT(screen.placed * 3, screen.line_characters) << screen.bytes;
