@@ -1,8 +1,8 @@
 // Argument and output conversion through console/shift_jis.
 #include "cli/locale_text.h"
 
+#include "console/locale_encoding.h"
 #include "console/shift_jis.h"
-#include "frontends/terminal/locale_codeset.h"
 
 namespace savings {
 

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/locale_encoding.h"
 #include "console/shift_jis.h"
-#include "frontends/terminal/locale_codeset.h"
 
 namespace savings {
 

@@ -8,8 +8,8 @@
 #include <cctype>
 #include <optional>
 
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/scripted_platform.h"
 #include "frontends/terminal/glyphs.h"
 #include "frontends/terminal/testing/model_terminal.h"
 #include "frontends/terminal/testing/vterm_screen.h"

@@ -1,5 +1,5 @@
 // The locale's codeset through nl_langinfo.
-#include "frontends/terminal/locale_codeset.h"
+#include "console/locale_encoding.h"
 
 #include <langinfo.h>
 
