@@ -1,14 +1,9 @@
 // Argument and output conversion through console/shift_jis.
 #include "cli/locale_text.h"
 
-#include "console/locale_encoding.h"
 #include "console/shift_jis.h"
 
 namespace savings {
-
-TextEncoding LocaleEncoding() {
-  return IsShiftJisCodeset(LocaleCodeset()) ? TextEncoding::kShiftJis : TextEncoding::kUtf8;
-}
 
 std::variant<std::string, Untypable> ArgumentToSjis(std::string_view text, TextEncoding encoding) {
   if (encoding == TextEncoding::kShiftJis) return std::string(text);

@@ -14,9 +14,12 @@ std::string LocaleCodeset() {
   return codeset;
 }
 
-bool IsShiftJisCodeset(std::string_view codeset) {
-  return codeset == "SHIFT_JIS" || codeset == "SHIFT-JIS" || codeset == "SJIS" ||
-         codeset == "CP932" || codeset == "WINDOWS-31J" || codeset == "MS_KANJI";
+TextEncoding EncodingOfCodeset(std::string_view codeset) {
+  const bool shift_jis = codeset == "SHIFT_JIS" || codeset == "SHIFT-JIS" || codeset == "SJIS" ||
+                         codeset == "CP932" || codeset == "WINDOWS-31J" || codeset == "MS_KANJI";
+  return shift_jis ? TextEncoding::kShiftJis : TextEncoding::kUtf8;
 }
+
+TextEncoding LocaleEncoding() { return EncodingOfCodeset(LocaleCodeset()); }
 
 }  // namespace savings
