@@ -12,10 +12,6 @@ namespace savings {
 
 namespace {
 
-// The entry each WHAT computes, by SolveFor.
-constexpr FieldKind kComputed[] = {FieldKind::kTarget, FieldKind::kRate, FieldKind::kPrincipal,
-                                   FieldKind::kYears};
-
 constexpr double kPeriodsPerYear[] = {1, 2, 12};
 
 std::size_t Index(FieldKind kind) { return static_cast<std::size_t>(kind); }
@@ -87,8 +83,7 @@ CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
     Solve(request.what, request.period, calc.vars);
     for (const ResultRow& row : ResultRows(request.what, request.period, calc.vars))
       calc.lines.emplace_back(TrimTrailingBlanks(row.sjis));
-    calc.result =
-        calc.vars.*kFieldKinds[Index(kComputed[static_cast<std::size_t>(request.what)])].value;
+    calc.result = calc.vars.*kFieldKinds[Index(ComputedField(request.what))].value;
     auto exact = [&](FieldKind kind) {
       return calc.entries[Index(kind)] ? calc.entries[Index(kind)]->exact : 0.0;
     };
