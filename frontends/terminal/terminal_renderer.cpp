@@ -152,6 +152,16 @@ std::string TerminalRenderer::Finish(const Console& console, int rows) {
   return out;
 }
 
+std::string TerminalRenderer::Suspend(int rows) {
+  std::string out;
+  writer_.ResetPen(out);
+  writer_.DefaultCursorShape(out);
+  writer_.MoveTo(out, rows, 1);
+  writer_.ShowCursor(out);
+  Invalidate();
+  return out;
+}
+
 std::string TerminalRenderer::TooSmall(int columns, int rows) {
   std::string out;
   writer_.ClearForNotice(out);

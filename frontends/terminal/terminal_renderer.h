@@ -54,6 +54,11 @@ class TerminalRenderer {
   // and the cursor at the program's cursor, or after the console output.
   std::string Finish(const Console& console, int rows);
 
+  // The bytes before the program stops for a while (SIGTSTP): colours and
+  // cursor back to the terminal's defaults, the cursor at the start of the
+  // last of `rows` rows. The next frame is drawn whole.
+  std::string Suspend(int rows);
+
   // The message shown while the terminal is smaller than 80x24, on a
   // cleared screen.
   std::string TooSmall(int columns, int rows);

@@ -42,13 +42,18 @@ namespace {
   setenv("LANG", options.lang.c_str(), 1);
   setenv("LC_ALL", options.lang.c_str(), 1);
   if (!options.locale_path.empty()) setenv("LOCPATH", options.locale_path.c_str(), 1);
-  setenv("TERM", "xterm-256color", 1);
+  if (options.term) {
+    setenv("TERM", options.term->c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
   if (options.open_files_limit > 0) {
     close_range(3, ~0U, 0);
     rlimit limit{static_cast<rlim_t>(options.open_files_limit),
                  static_cast<rlim_t>(options.open_files_limit)};
     setrlimit(RLIMIT_NOFILE, &limit);
   }
+  for (int fd : options.closed) close(fd);
   execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -171,6 +176,33 @@ std::optional<int> PtySession::WaitExit(std::chrono::milliseconds timeout) {
     if (std::chrono::steady_clock::now() >= end) return std::nullopt;
     ReadOnce(1);
   }
+}
+
+std::optional<int> PtySession::WaitExitUnread(std::chrono::milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      return status;
+    }
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    usleep(1000);
+  }
+}
+
+bool PtySession::WaitUnread(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    usleep(1000);
+  }
+  return true;
+}
+
+std::size_t PtySession::unread() const {
+  int count = 0;
+  return ioctl(master_, FIONREAD, &count) == 0 && count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
 void PtySession::Resize(int rows, int columns) {
