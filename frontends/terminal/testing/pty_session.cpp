@@ -149,13 +149,26 @@ bool PtySession::ReadOnce(int timeout_ms) {
   return true;
 }
 
-bool PtySession::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool PtySession::Await(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+                       bool read) {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
-    ReadOnce(1);
+    if (read) {
+      ReadOnce(1);
+    } else {
+      usleep(1000);
+    }
   }
   return true;
+}
+
+bool PtySession::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return Await(done, timeout, true);
+}
+
+bool PtySession::WaitUnread(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return Await(done, timeout, false);
 }
 
 void PtySession::PumpFor(std::chrono::milliseconds duration) {
@@ -163,41 +176,22 @@ void PtySession::PumpFor(std::chrono::milliseconds duration) {
   while (std::chrono::steady_clock::now() < end) ReadOnce(10);
 }
 
-std::optional<int> PtySession::WaitExit(std::chrono::milliseconds timeout) {
-  auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      while (ReadOnce(0)) {
-      }
-      return status;
-    }
-    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-    ReadOnce(1);
+std::optional<int> PtySession::AwaitExit(std::chrono::milliseconds timeout, bool read) {
+  int status = 0;
+  if (!Await([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout, read))
+    return std::nullopt;
+  exited_ = true;
+  while (read && ReadOnce(0)) {
   }
+  return status;
+}
+
+std::optional<int> PtySession::WaitExit(std::chrono::milliseconds timeout) {
+  return AwaitExit(timeout, true);
 }
 
 std::optional<int> PtySession::WaitExitUnread(std::chrono::milliseconds timeout) {
-  auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      return status;
-    }
-    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-    usleep(1000);
-  }
-}
-
-bool PtySession::WaitUnread(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    usleep(1000);
-  }
-  return true;
+  return AwaitExit(timeout, false);
 }
 
 std::size_t PtySession::unread() const {
