@@ -163,6 +163,13 @@ void TerminalPlatform::AskAmbiguousWidth() {
     return;
   pending_ += TerminalRenderer::AmbiguousWidthQuery();
   width_answer_due_ = Clock::now() + kWidthAnswerWait;
+  line_art_due_ = Clock::now() + kLineArtWait;
+  renderer_.set_graphics_deferred(true);
+}
+
+void TerminalPlatform::EndLineArtWait() {
+  line_art_due_.reset();
+  renderer_.set_graphics_deferred(false);
 }
 
 void TerminalPlatform::EnterRawModes() {
@@ -307,6 +314,7 @@ void TerminalPlatform::Decoded(std::vector<InputEvent>& events) {
       renderer_.set_ambiguous_columns(
           TerminalRenderer::AmbiguousColumns(event.report->row, event.report->column));
       width_answer_due_.reset();
+      EndLineArtWait();
     } else if (event.refused || event.report) {  // a report not asked for is no key
       Bell();
     } else if (keys_.size() >= kHeldKeys) {
@@ -341,12 +349,15 @@ void TerminalPlatform::ReadInput() {
 
 void TerminalPlatform::WaitForInput() {
   pollfd fds[2] = {{input_ended_ ? -1 : STDIN_FILENO, POLLIN, 0}, {SignalPipe(), POLLIN, 0}};
+  std::optional<Clock::time_point> deadline = decoder_.deadline();
+  if (line_art_due_ && (!deadline || *line_art_due_ < *deadline)) deadline = line_art_due_;
   int timeout = -1;
-  if (auto deadline = decoder_.deadline()) {
+  if (deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
     timeout = left.count() < 0 ? 0 : static_cast<int>(left.count());
   }
   int ready = poll(fds, 2, timeout);
+  if (line_art_due_ && Clock::now() >= *line_art_due_) EndLineArtWait();
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
   std::vector<InputEvent> events;
   decoder_.Expire(Clock::now(), events);

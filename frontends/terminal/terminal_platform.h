@@ -49,6 +49,10 @@ class TerminalPlatform : public Platform {
   // How long the answer to the width query is waited for: a terminal answers
   // at once, a remote one within a round trip.
   static constexpr auto kWidthAnswerWait = std::chrono::seconds(2);
+  // How long the line art waits for that answer: frames show the text at
+  // once and the line art once the answer is in, or after this wait
+  // without it (placed character by character then).
+  static constexpr auto kLineArtWait = std::chrono::milliseconds(40);
 
   // Puts every terminal whose modes were saved into raw mode; throws
   // TerminalError where one refuses.
@@ -78,8 +82,11 @@ class TerminalPlatform : public Platform {
   bool Flush(std::optional<InputDecoder::Clock::time_point> deadline = std::nullopt);
   bool WriteAll(int fd, std::string_view bytes,
                 std::optional<InputDecoder::Clock::time_point> deadline = std::nullopt);
-  // Waits for input or a signal, at most until the decoder's deadline.
+  // Waits for input or a signal, at most until the decoder's deadline or
+  // the line art's.
   void WaitForInput();
+  // The line art is drawn from the next frame on.
+  void EndLineArtWait();
 
   // Keys held while the terminal is too small, at most; the rest are refused.
   static constexpr std::size_t kHeldKeys = 4096;
@@ -102,6 +109,8 @@ class TerminalPlatform : public Platform {
   bool showing_too_small_ = false;
   // Until when the answer to the width query is taken; nullopt when none is due.
   std::optional<InputDecoder::Clock::time_point> width_answer_due_;
+  // Until when the line art waits for the answer; nullopt once it does not.
+  std::optional<InputDecoder::Clock::time_point> line_art_due_;
   TerminalModes modes_;
 };
 
