@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { browser, url, webFolder, openPage, idle, perform, expectNativePicture } from './browser_session.mjs';
+import { browser, url, webFolder, openPage, idle, perform, expectNativePicture, watchPolicy } from './browser_session.mjs';
 import { serve } from '../serve.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -20,6 +20,7 @@ async function openPhone(options = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await watchPolicy(page);
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.state === 'running');
   await idle(page);
@@ -107,6 +108,7 @@ test('on a phone a whole calculation is tapped on the key pad, and nothing needs
   await tap(page, ['Escape']);
   await expectNativePicture(page, [...typed, 'press:Escape'], 'phone-again');
   assert.deepEqual(errors, []);
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
   await context.close();
 });
 
