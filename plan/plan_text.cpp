@@ -11,6 +11,9 @@ namespace savings::plan {
 
 namespace {
 
+// Marks an English text as a msgid of the command line's catalogue.
+constexpr const char* N_(const char* text) { return text; }
+
 constexpr std::array<const char*, 7> kFieldNames = {"final", "principal", "deposit", "rate",
                                                     "years", "per_year",  "tax"};
 
@@ -68,10 +71,10 @@ bool WholeDigits(std::string_view text, std::string& digits) {
 
 const char* HintOf(Field field) {
   switch (field) {
-    case Field::kRate: return "a yearly rate in percent, such as 0.5, -1.25 or 2%";
-    case Field::kTax: return "a percentage from 0 to 100, such as 20.315";
-    case Field::kYears: return "a number of years, such as 10 or 10.5";
-    default: return "an amount in yen, such as 1000000, 1,000,000 or 1000000円";
+    case Field::kRate: return N_("a yearly rate in percent, such as 0.5, -1.25 or 2%");
+    case Field::kTax: return N_("a percentage from 0 to 100, such as 20.315");
+    case Field::kYears: return N_("a number of years, such as 10 or 10.5");
+    default: return N_("an amount in yen, such as 1000000, 1,000,000 or 1000000円");
   }
 }
 
@@ -125,7 +128,7 @@ std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field f
 }
 
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {
-  TextRefusal refusal{"a whole number of periods a year, such as 1, 2, 12 or 365"};
+  TextRefusal refusal{N_("a whole number of periods a year, such as 1, 2, 12 or 365")};
   std::string digits;
   if (!WholeDigits(Trim(text), digits) || digits.empty()) return refusal;
   std::uint32_t value = 0;

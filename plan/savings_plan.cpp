@@ -14,6 +14,9 @@ namespace savings::plan {
 
 namespace {
 
+// Marks an English text as a msgid of the command line's catalogue.
+constexpr const char* N_(const char* text) { return text; }
+
 using Real = long double;
 
 // The rate a period after tax, as a fraction: rate·(100 − tax)/(100·100·k).
@@ -319,35 +322,38 @@ std::optional<Refusal> CheckPlan(const Plan& plan, Field solve) {
       {Field::kDeposit, plan.deposit},    {Field::kRate, plan.rate},
       {Field::kYears, plan.years},        {Field::kTax, plan.tax}};
   for (const auto& [field, value] : amounts) {
-    if (given(field) && !Fits(value)) return Refusal{field, "the number is too large"};
+    if (given(field) && !Fits(value)) return Refusal{field, N_("the number is too large")};
   }
   if (given(Field::kYears) && plan.years < 0)
-    return Refusal{Field::kYears, "years cannot be negative"};
+    return Refusal{Field::kYears, N_("years cannot be negative")};
   if (plan.per_year == 0)
-    return Refusal{Field::kPerYear, "the periods a year are a whole number from 1"};
+    return Refusal{Field::kPerYear, N_("the periods a year are a whole number from 1")};
   if (plan.tax < 0 || plan.tax > 100)
-    return Refusal{Field::kTax, "the tax is a percentage from 0 to 100"};
+    return Refusal{Field::kTax, N_("the tax is a percentage from 0 to 100")};
   if (given(Field::kRate) && PeriodRate(plan) <= -1)
-    return Refusal{Field::kRate, "the rate must stay above -100 % a period"};
+    return Refusal{Field::kRate, N_("the rate must stay above -100 percent a period")};
   return std::nullopt;
 }
 
 const char* FailureText(Failure failure) {
   switch (failure) {
     case Failure::kStaysPut:
-      return "The final amount is never reached: the balance stays at the principal (no interest "
-             "and no deposits, or withdrawals that take just the interest).";
+      return N_(
+          "The final amount is never reached: the balance stays at the principal (no interest "
+          "and no deposits, or withdrawals that take just the interest).");
     case Failure::kBelowStart:
-      return "The final amount is below what you already have, and the balance only grows.";
+      return N_("The final amount is below what you already have, and the balance only grows.");
     case Failure::kAboveFalling:
-      return "The final amount is above what you have, and the balance only falls.";
+      return N_("The final amount is above what you have, and the balance only falls.");
     case Failure::kBeyondLimit:
-      return "The final amount is never reached: the balance only approaches a limit short of it.";
-    case Failure::kNoRate: return "No rate gives this final amount.";
+      return N_(
+          "The final amount is never reached: the balance only approaches a limit short of it.");
+    case Failure::kNoRate: return N_("No rate gives this final amount.");
     case Failure::kEveryRate:
-      return "Every rate gives this final amount: there is no interest for the rate to change.";
-    case Failure::kNoPeriods: return "With no period at all, no deposit changes the final amount.";
-    case Failure::kOutOfRange: return "The answer is too large to hold.";
+      return N_("Every rate gives this final amount: there is no interest for the rate to change.");
+    case Failure::kNoPeriods:
+      return N_("With no period at all, no deposit changes the final amount.");
+    case Failure::kOutOfRange: return N_("The answer is too large to hold.");
   }
   return "";
 }
