@@ -9,8 +9,8 @@
 #include <string>
 #include <variant>
 
-#include "console/number_test_util.h"
 #include "console/shift_jis.h"
+#include "console/testing/number_outcome.h"
 
 namespace savings {
 namespace {
