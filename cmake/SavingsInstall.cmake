@@ -1,6 +1,7 @@
 # What `make install` puts where (GNUInstallDirs, so PREFIX and DESTDIR are
 # honoured): the two programs, their man pages, the desktop entry, the icons
-# drawn by the program's own rasteriser, the AppStream metainfo, the licence
+# drawn by the program's own rasteriser, the bash completion, the plan's
+# message catalogues (po/), the AppStream metainfo, the licence
 # and the fonts' notices. `uninstall` removes what the last install wrote.
 include(GNUInstallDirs)
 
@@ -14,6 +15,8 @@ foreach(page savings savings-window)
   configure_file(${SAVINGS_DATA}/man/${page}.1.in ${CMAKE_BINARY_DIR}/data/${page}.1 @ONLY)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/data/savings.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${SAVINGS_DATA}/completion/savings
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${SAVINGS_DATA}/fonts.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
