@@ -1,12 +1,31 @@
 # What `make install` puts where (GNUInstallDirs, so PREFIX and DESTDIR are
 # honoured): the two programs, their man pages, the desktop entry, the icons
 # drawn by the program's own rasteriser, the AppStream metainfo, the licence
-# and the fonts' notices. `uninstall` removes what the last install wrote.
+# and the fonts' notices. Every install also leaves a record beside CMake's
+# manifest (cmake/install_begin.cmake.in), so that `uninstall` removes what
+# the last install wrote, under the DESTDIR it went to and no other, and the
+# folders it created.
 include(GNUInstallDirs)
 
 set(SAVINGS_DATA ${PROJECT_SOURCE_DIR}/data)
 set(SAVINGS_APP_ID org.savings.Calculator)
 set(SAVINGS_ICON_SIZES 16 32 48 64 128 256)
+
+# Every folder below that a file goes into, for the install record.
+set(SAVINGS_INSTALL_DIRS
+    ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
+if(SAVINGS_WINDOW)
+  list(APPEND SAVINGS_INSTALL_DIRS
+       ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size ${SAVINGS_ICON_SIZES})
+    list(APPEND SAVINGS_INSTALL_DIRS ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/install_begin.cmake.in
+               ${CMAKE_BINARY_DIR}/install_begin.cmake @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/install_end.cmake.in
+               ${CMAKE_BINARY_DIR}/install_end.cmake @ONLY)
+install(SCRIPT ${CMAKE_BINARY_DIR}/install_begin.cmake)
 
 install(TARGETS savings RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -46,6 +65,8 @@ if(SAVINGS_WINDOW)
             RENAME savings.png)
   endforeach()
 endif()
+
+install(SCRIPT ${CMAKE_BINARY_DIR}/install_end.cmake)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)
 add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/uninstall.cmake)
