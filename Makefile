@@ -73,9 +73,13 @@ pictures: .configure-window
 	@$(BUILD)/tools/make_pictures docs
 
 # Every test, the installed tree's checks included; skipped tests are named
-# at the end with their reasons.
+# at the end with their reasons. What the browser test needs is installed
+# here, where its one line before each download is seen (the test's own
+# output is shown only when it fails); where it cannot be had (77), the test
+# says so itself.
 test: build
 	@$(DEPS) install
+	@frontends/web/install-deps.sh --test || [ $$? -eq 77 ]
 	@tools/run-tests.sh $(BUILD) $(JOBS)
 
 # Installs into $(DESTDIR)$(PREFIX), stripped unless STRIP=OFF; `make
