@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calc/screen_table.h"
+#include "cli/usage.h"
 
 namespace savings {
 
@@ -16,10 +17,6 @@ namespace {
 constexpr const char* kEntryOptions[] = {"--principal", "--rate", "--years", "--final"};
 constexpr const char* kQuantities[] = {"final", "rate", "principal", "years"};
 constexpr const char* kPeriods[] = {"annual", "half-year", "monthly"};
-
-// The entry a WHAT computes: the screen that finds it asks the other three.
-constexpr FieldKind kComputedEntry[] = {FieldKind::kTarget, FieldKind::kRate, FieldKind::kPrincipal,
-                                        FieldKind::kYears};
 
 // Long options only; `val` numbers the row of kCalcOptions.
 enum CalcOption : int {
@@ -65,8 +62,8 @@ UsageError OptionError(int result, char** argv) {
   if (result == ':') return {"option " + Offending(argv) + " needs a text"};
   // A short option has no row at all; optopt names it, as argv may hold
   // others after it in the same word.
-  if (optopt != 0) return {"unknown option -" + std::string(1, static_cast<char>(optopt))};
-  return {"unknown option " + Offending(argv)};
+  if (optopt != 0) return {UnknownOption("-" + std::string(1, static_cast<char>(optopt)))};
+  return {UnknownOption(Offending(argv))};
 }
 
 // Runs getopt_long over argv[0..argc-1], argv[0] being the subcommand, and
@@ -123,7 +120,7 @@ std::optional<SolveFor> QuantityOf(std::string_view name) {
 
 // The entries: exactly the three the screen of `what` asks.
 std::optional<UsageError> CheckEntries(const CalcRequest& request) {
-  FieldKind computed = kComputedEntry[static_cast<std::size_t>(request.what)];
+  FieldKind computed = ComputedField(request.what);
   for (std::size_t kind = 0; kind < request.entries.size(); ++kind) {
     bool given = request.entries[kind].has_value();
     std::string name = kEntryOptions[kind];
@@ -176,10 +173,8 @@ Request ParseCommandLine(int argc, char** argv) {
   if (first == "--version" && argc == 2) return VersionRequest{};
   if (first == "calc") return ParseCalc(argc - 1, argv + 1);
   if (first == "replay") return ParseReplay(argc - 1, argv + 1);
-  if (first == "--help" || first == "--version")
-    return UsageError{"unexpected argument " + std::string(argv[2])};
-  if (!first.empty() && first.front() == '-')
-    return UsageError{"unknown option " + std::string(first)};
+  if (std::string mistake = TopLevelMistake(argc, argv); !mistake.empty())
+    return UsageError{mistake};
   return UsageError{"unknown command " + std::string(first)};
 }
 

@@ -1,4 +1,5 @@
-// The usage texts; kept beside the man pages' synopsis in wording.
+// The usage texts, kept beside the man pages' synopsis in wording, and the
+// words of a usage error.
 #include "cli/usage.h"
 
 #include <string>
@@ -35,13 +36,34 @@ const char kSavingsHelp[] =
     "Exit codes: 0 done; 1 a run-time error of the calculation or a file that cannot\n"
     "be read or written; 2 a usage error or a refused entry.\n";
 
-namespace {
-
-const char kWindowUsage[] =
-    "usage: savings-window              the calculator's screens in a desktop window\n"
-    "       savings-window --help | --version\n";
-
-}  // namespace
+const char kPlanHelp[] =
+    "\n"
+    "usage: savings plan final|principal|deposit|rate|years [OPTIONS]\n"
+    "       savings plan --batch < SCENARIOS.csv\n"
+    "\n"
+    "plan solves a savings plan, a principal and a deposit every period compounded\n"
+    "every period, for one of its quantities (double precision and more, apart from\n"
+    "the screens):\n"
+    "  final = principal*(1+i)^n + deposit*(1+i*b)*((1+i)^n - 1)/i\n"
+    "with i = rate*(1 - tax)/per-year, n = years*per-year, b = 1 with --begin.\n"
+    "  --principal YEN   paid in at the start (default 0; negative: a loan)\n"
+    "  --deposit YEN     paid in every period (default 0; negative: a withdrawal)\n"
+    "  --rate PERCENT    a yearly rate, before tax\n"
+    "  --years YEARS     whole or not\n"
+    "  --final YEN       the balance at the end (negative: a debt)\n"
+    "  --per-year N      periods a year, a whole number from 1 (default 1);\n"
+    "                    --annual 1, --half-year 2, --monthly 12\n"
+    "  --begin           deposits at the start of each period, not the end\n"
+    "  --tax PERCENT     the share of each interest payment withheld (default 0)\n"
+    "  --json            one JSON object: inputs, result (value, all rates, totals)\n"
+    "                    or error and message\n"
+    "  --table, --csv    a row a year: year, paid in, interest, balance\n"
+    "  --batch           CSV with a header of any of solve, principal, deposit, rate,\n"
+    "                    years, final, per_year, begin, tax on standard input; each\n"
+    "                    row out with result and error added\n"
+    "Numbers are plain decimals: 0.5, 1,000,000, 5% and 1000000円 are taken.\n"
+    "Exit codes: 0 an answer; 1 no answer (a batch row without one); 2 a refused\n"
+    "option or text.\n";
 
 void PrintVersion(std::FILE* out, std::string_view program) {
   std::fprintf(out, "%.*s %s\n", static_cast<int>(program.size()), program.data(), kVersion);
@@ -53,22 +75,19 @@ int UsageFailure(std::string_view program, std::string_view message, const char*
   return 2;
 }
 
-int RunWindowCommandLine(int argc, char** argv) {
+std::string UnknownOption(std::string_view option) {
+  return "unknown option " + std::string(option);
+}
+
+std::string UnexpectedArgument(std::string_view argument) {
+  return "unexpected argument " + std::string(argument);
+}
+
+std::string TopLevelMistake(int argc, char** argv) {
   std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
-    std::fputs(kWindowUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && first == "--version") {
-    PrintVersion(stdout, "savings-window");
-    return 0;
-  }
-  std::string message = (argc > 2 && (first == "--help" || first == "--version"))
-                            ? "unexpected argument " + std::string(argv[2])
-                        : !first.empty() && first.front() == '-'
-                            ? "unknown option " + std::string(first)
-                            : "unexpected argument " + std::string(first);
-  return UsageFailure("savings-window", message, kWindowUsage);
+  if (argc > 2 && (first == "--help" || first == "--version")) return UnexpectedArgument(argv[2]);
+  if (!first.empty() && first.front() == '-') return UnknownOption(first);
+  return {};
 }
 
 }  // namespace savings

@@ -1,8 +1,9 @@
 # What `make install` puts where (GNUInstallDirs, so PREFIX and DESTDIR are
 # honoured): the two programs, their man pages, the desktop entry, the icons
-# drawn by the program's own rasteriser, the AppStream metainfo, the licence
+# drawn by the program's own rasteriser, the bash completion, the plan's
+# message catalogues (po/), the AppStream metainfo, the licence
 # and the fonts' notices. Every install also leaves a record beside CMake's
-# manifest (cmake/install_begin.cmake.in), so that `uninstall` removes what
+# manifest (cmake/install_end.cmake.in), so that `uninstall` removes what
 # the last install wrote, under the DESTDIR it went to and no other, and the
 # folders it created.
 include(GNUInstallDirs)
@@ -11,21 +12,19 @@ set(SAVINGS_DATA ${PROJECT_SOURCE_DIR}/data)
 set(SAVINGS_APP_ID org.savings.Calculator)
 set(SAVINGS_ICON_SIZES 16 32 48 64 128 256)
 
-# Every folder below that a file goes into, for the install record.
-set(SAVINGS_INSTALL_DIRS
-    ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
+# Every folder that an install rule puts a file into, for the install record;
+# rules elsewhere (po/) add theirs to the global property.
+set_property(GLOBAL APPEND PROPERTY SAVINGS_INSTALL_DIRS
+  ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}
+  ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 if(SAVINGS_WINDOW)
-  list(APPEND SAVINGS_INSTALL_DIRS
-       ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo)
+  set_property(GLOBAL APPEND PROPERTY SAVINGS_INSTALL_DIRS
+    ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size ${SAVINGS_ICON_SIZES})
-    list(APPEND SAVINGS_INSTALL_DIRS ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    set_property(GLOBAL APPEND PROPERTY SAVINGS_INSTALL_DIRS
+      ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
 endif()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/install_begin.cmake.in
-               ${CMAKE_BINARY_DIR}/install_begin.cmake @ONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/install_end.cmake.in
-               ${CMAKE_BINARY_DIR}/install_end.cmake @ONLY)
-install(SCRIPT ${CMAKE_BINARY_DIR}/install_begin.cmake)
 
 install(TARGETS savings RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -33,6 +32,8 @@ foreach(page savings savings-window)
   configure_file(${SAVINGS_DATA}/man/${page}.1.in ${CMAKE_BINARY_DIR}/data/${page}.1 @ONLY)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/data/savings.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${SAVINGS_DATA}/completion/savings
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${SAVINGS_DATA}/fonts.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -66,6 +67,13 @@ if(SAVINGS_WINDOW)
   endforeach()
 endif()
 
+# The first and the last install rules: the root CMakeLists names the first
+# before any folder's rules.
+get_property(SAVINGS_INSTALL_DIRS GLOBAL PROPERTY SAVINGS_INSTALL_DIRS)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/install_begin.cmake.in
+               ${CMAKE_BINARY_DIR}/install_begin.cmake @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/install_end.cmake.in
+               ${CMAKE_BINARY_DIR}/install_end.cmake @ONLY)
 install(SCRIPT ${CMAKE_BINARY_DIR}/install_end.cmake)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)

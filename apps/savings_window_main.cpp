@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "cli/usage.h"
+#include "cli/window_command_line.h"
 #include "frontends/window/window_platform.h"
 #include "program/program.h"
 

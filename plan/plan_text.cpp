@@ -1,0 +1,177 @@
+// Reading and naming. A decimal of up to 19 significant digits is an exact
+// 64-bit integer, and 10^k for k <= 27 an exact long double, so their
+// product or quotient is rounded once: the long double nearest the text.
+#include "plan/plan_text.h"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+
+namespace savings::plan {
+
+namespace {
+
+// Marks an English text as a msgid of the command line's catalogue.
+constexpr const char* N_(const char* text) { return text; }
+
+constexpr std::array<const char*, 7> kFieldNames = {"final", "principal", "deposit", "rate",
+                                                    "years", "per_year",  "tax"};
+
+constexpr std::array<long double, 28> kPowersOfTen = [] {
+  std::array<long double, 28> powers{};
+  long double power = 1;
+  for (long double& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool DropSuffix(std::string_view& text, std::string_view suffix) {
+  if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
+    return false;
+  text.remove_suffix(suffix.size());
+  text = Trim(text);
+  return true;
+}
+
+// The digits of a whole part, commas dropped; false if a comma is misplaced
+// (groups of three after the first, which has one to three).
+bool WholeDigits(std::string_view text, std::string& digits) {
+  if (text.find(',') == std::string_view::npos) {
+    for (char c : text)
+      if (!IsDigit(c)) return false;
+    digits.append(text);
+    return true;
+  }
+  std::size_t group = 0;
+  bool first = true;
+  for (char c : text) {
+    if (c == ',') {
+      if (group == 0 || group > 3 || (!first && group != 3)) return false;
+      first = false;
+      group = 0;
+    } else if (IsDigit(c)) {
+      digits += c;
+      ++group;
+    } else {
+      return false;
+    }
+  }
+  return group == 3;
+}
+
+const char* HintOf(Field field) {
+  switch (field) {
+    case Field::kRate: return N_("a yearly rate in percent, such as 0.5, -1.25 or 2%");
+    case Field::kTax: return N_("a percentage from 0 to 100, such as 20.315");
+    case Field::kYears: return N_("a number of years, such as 10 or 10.5");
+    default: return N_("an amount in yen, such as 1000000, 1,000,000 or 1000000円");
+  }
+}
+
+}  // namespace
+
+std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field) {
+  TextRefusal refusal{HintOf(field)};
+  text = Trim(text);
+  if (field == Field::kRate || field == Field::kTax) {
+    DropSuffix(text, "%");
+  } else if (field != Field::kYears) {
+    DropSuffix(text, "\xE5\x86\x86");  // 円
+  }
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::size_t point = text.find('.');
+  std::string digits;
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (!WholeDigits(whole, digits)) return refusal;
+  for (char c : fraction)
+    if (!IsDigit(c)) return refusal;
+  digits.append(fraction);
+  if (digits.empty()) return refusal;
+  int exponent = -static_cast<int>(fraction.size());
+  std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return negative ? -0.0L : 0.0L;
+  digits.erase(0, first);
+  while (digits.size() > 1 && digits.back() == '0' && exponent < 0) {
+    digits.pop_back();
+    ++exponent;
+  }
+  long double value;
+  if (digits.size() <= 19 && exponent >= -27 && exponent <= 27) {
+    std::uint64_t mantissa = 0;
+    for (char c : digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    long double exact = static_cast<long double>(mantissa);
+    value = exponent >= 0 ? exact * kPowersOfTen[static_cast<std::size_t>(exponent)]
+                          : exact / kPowersOfTen[static_cast<std::size_t>(-exponent)];
+  } else {
+    // More digits than an integer holds: the C library's correctly rounded
+    // reading (the point is '.', as no caller sets LC_NUMERIC).
+    std::string plain = digits + "e" + std::to_string(exponent);
+    value = std::strtold(plain.c_str(), nullptr);
+  }
+  return negative ? -value : value;
+}
+
+std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {
+  TextRefusal refusal{N_("a whole number of periods a year, such as 1, 2, 12 or 365")};
+  std::string digits;
+  if (!WholeDigits(Trim(text), digits) || digits.empty()) return refusal;
+  std::uint32_t value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || value == 0) return refusal;
+  return value;
+}
+
+std::optional<bool> ReadBegin(std::string_view text) {
+  text = Trim(text);
+  for (std::string_view yes : {"1", "true", "yes", "begin"})
+    if (text == yes) return true;
+  for (std::string_view no : {"0", "false", "no", "end"})
+    if (text == no) return false;
+  return std::nullopt;
+}
+
+const char* FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+
+std::optional<Field> FieldOfName(std::string_view name) {
+  for (std::size_t i = 0; i < kFieldNames.size(); ++i)
+    if (name == kFieldNames[i]) return static_cast<Field>(i);
+  return std::nullopt;
+}
+
+const char* FailureName(Failure failure) {
+  switch (failure) {
+    case Failure::kStaysPut: return "stays_put";
+    case Failure::kBelowStart: return "below_start";
+    case Failure::kAboveFalling: return "above_falling";
+    case Failure::kBeyondLimit: return "beyond_limit";
+    case Failure::kNoRate: return "no_rate";
+    case Failure::kEveryRate: return "every_rate";
+    case Failure::kNoPeriods: return "no_periods";
+    case Failure::kOutOfRange: return "out_of_range";
+  }
+  return "";
+}
+
+std::string ShortestText(double value) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+}  // namespace savings::plan
