@@ -196,6 +196,9 @@ Solution Answer(const Plan& plan, Field solve, Real value) {
   }
   solution.value = static_cast<double>(value);
   if (solution.value == 0) solution.value = 0;  // no −0
+  // The solved plan holds the answer as given, so that its totals and
+  // table are those of the plan a user types back in.
+  value = solution.value;
   switch (solve) {
     case Field::kFinal: solution.solved.final_amount = value; break;
     case Field::kPrincipal: solution.solved.principal = value; break;

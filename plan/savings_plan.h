@@ -87,8 +87,8 @@ struct Solution {
   std::vector<double> rates;
   // kBeyondLimit: the balance it tends to.
   double limit = 0;
-  // The plan with the solved field filled in at full precision (the root of
-  // `value` for a rate), for Totals and Table.
+  // The plan with the solved field set to `value`, for Summarize and
+  // Table.
   Plan solved;
 };
 
