@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace savings::plan {
@@ -80,7 +81,7 @@ const char* HintOf(Field field) {
 
 }  // namespace
 
-std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field) {
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
   TextRefusal refusal{HintOf(field)};
   text = Trim(text);
   if (field == Field::kRate || field == Field::kTax) {
@@ -105,26 +106,46 @@ std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field f
   if (digits.empty()) return refusal;
   int exponent = -static_cast<int>(fraction.size());
   std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return negative ? -0.0L : 0.0L;
+  if (first == std::string::npos) return ExactNumber{negative ? -0.0L : 0.0L, 0};
   digits.erase(0, first);
   while (digits.size() > 1 && digits.back() == '0' && exponent < 0) {
     digits.pop_back();
     ++exponent;
   }
-  long double value;
+  ExactNumber number;
   if (digits.size() <= 19 && exponent >= -27 && exponent <= 27) {
     std::uint64_t mantissa = 0;
     for (char c : digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
     long double exact = static_cast<long double>(mantissa);
-    value = exponent >= 0 ? exact * kPowersOfTen[static_cast<std::size_t>(exponent)]
-                          : exact / kPowersOfTen[static_cast<std::size_t>(-exponent)];
+    long double power = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+    if (exponent >= 0) {
+      number.value = exact * power;
+      number.residual = std::fma(exact, power, -number.value);  // the product's exact error
+    } else {
+      // value·10^k = product + error exactly, and mantissa − product is
+      // exact (the two are within a factor of two).
+      number.value = exact / power;
+      long double product = number.value * power;
+      long double error = std::fma(number.value, power, -product);
+      number.residual = ((exact - product) - error) / power;
+    }
   } else {
     // More digits than an integer holds: the C library's correctly rounded
     // reading (the point is '.', as no caller sets LC_NUMERIC).
     std::string plain = digits + "e" + std::to_string(exponent);
-    value = std::strtold(plain.c_str(), nullptr);
+    number.value = std::strtold(plain.c_str(), nullptr);
   }
-  return negative ? -value : value;
+  if (negative) {
+    number.value = -number.value;
+    number.residual = -number.residual;
+  }
+  return number;
+}
+
+std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field) {
+  auto read = ReadExactNumber(text, field);
+  if (const auto* refusal = std::get_if<TextRefusal>(&read)) return *refusal;
+  return std::get<ExactNumber>(read).value;
 }
 
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {
