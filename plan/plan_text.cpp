@@ -79,9 +79,24 @@ const char* HintOf(Field field) {
   }
 }
 
-}  // namespace
+// a·b − (a·b rounded), exactly: Dekker's product, each factor split into
+// halves of 32 bits so that their products are exact (fmal is emulated in
+// software for long double, and slow).
+long double ProductError(long double a, long double b) {
+  constexpr long double kSplit = 4294967297.0L;  // 2^32 + 1
+  auto split = [](long double x, long double& high, long double& low) {
+    long double t = kSplit * x;
+    high = t - (t - x);
+    low = x - high;
+  };
+  long double a_high, a_low, b_high, b_low;
+  split(a, a_high, a_low);
+  split(b, b_high, b_low);
+  long double product = a * b;
+  return ((a_high * b_high - product) + a_high * b_low + a_low * b_high) + a_low * b_low;
+}
 
-std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
+std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, bool residual) {
   TextRefusal refusal{HintOf(field)};
   text = Trim(text);
   if (field == Field::kRate || field == Field::kTax) {
@@ -120,14 +135,16 @@ std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Fi
     long double power = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
     if (exponent >= 0) {
       number.value = exact * power;
-      number.residual = std::fma(exact, power, -number.value);  // the product's exact error
+      if (residual) number.residual = ProductError(exact, power);
     } else {
       // value·10^k = product + error exactly, and mantissa − product is
       // exact (the two are within a factor of two).
       number.value = exact / power;
-      long double product = number.value * power;
-      long double error = std::fma(number.value, power, -product);
-      number.residual = ((exact - product) - error) / power;
+      if (residual) {
+        long double product = number.value * power;
+        long double error = ProductError(number.value, power);
+        number.residual = ((exact - product) - error) / power;
+      }
     }
   } else {
     // More digits than an integer holds: the C library's correctly rounded
@@ -142,8 +159,14 @@ std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Fi
   return number;
 }
 
+}  // namespace
+
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
+  return Read(text, field, true);
+}
+
 std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field) {
-  auto read = ReadExactNumber(text, field);
+  auto read = Read(text, field, false);
   if (const auto* refusal = std::get_if<TextRefusal>(&read)) return *refusal;
   return std::get<ExactNumber>(read).value;
 }

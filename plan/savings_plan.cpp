@@ -58,16 +58,19 @@ struct RateRelation {
   bool begin;
 
   Real operator()(Real w) const {
+    if (w == 0) return -gap + deposit * n;
     Real i = std::expm1(w);
     Real deposit_end = begin ? deposit + deposit * i : deposit;
     bool near_zero = std::fabs(n * w) < 1;
-    if (w <= 0) {
-      Real deposits = Times(deposit_end, GrowthOverRate(i, w, n));
-      if (near_zero) return -gap + principal * std::expm1(n * w) + deposits;
+    if (w < 0) {
+      Real growth = std::expm1(n * w);  // (1+i)^n − 1
+      Real deposits = Times(deposit_end, growth / i);
+      if (near_zero) return -gap + principal * growth + deposits;
       return Times(principal, std::exp(n * w)) + deposits - final_amount;
     }
-    Real deposits = Times(deposit_end, DiscountOverRate(i, w, n));
-    if (near_zero) return -gap + deposits - final_amount * std::expm1(-n * w);
+    Real discount = std::expm1(-n * w);  // (1+i)^−n − 1
+    Real deposits = Times(deposit_end, -discount / i);
+    if (near_zero) return -gap + deposits - final_amount * discount;
     return principal + deposits - Times(final_amount, std::exp(-n * w));
   }
 
@@ -166,13 +169,14 @@ Real LowestPoint(const RateRelation& f, int sign, bool lower_half) {
 // The roots of f in one half, w in [kLowestW, 0] or [0, kHighestW].
 // `far_value` is f at the far end, `zero_sign` the sign just inside from
 // w = 0 (that of f(0), or when f(0) = 0 the side the slope gives), and `dip`
-// whether the slope at 0 lets the relation turn back across zero inside.
+// whether the slope at 0 lets the relation turn back across zero inside;
+// `slope` is that of the half's function at 0.
 void RootsInHalf(const RateRelation& f, bool lower_half, Real far_value, int zero_sign, bool dip,
-                 std::vector<Real>& roots) {
+                 Real slope, Real at_zero, std::vector<Real>& roots) {
   int far_sign = Sign(far_value);
   if (far_sign == 0 || zero_sign == 0) return;
   Real far_w = lower_half ? kLowestW : kHighestW;
-  Real near_w = 0, near_value = f(0);
+  Real near_w = 0, near_value = at_zero;
   if (far_sign != zero_sign) {
     // One root inside; when f(0) = 0 a point nearer 0 than it brackets it.
     for (int step = 0; near_value == 0; ++step) {
@@ -181,7 +185,29 @@ void RootsInHalf(const RateRelation& f, bool lower_half, Real far_value, int zer
       near_value = f(near_w);
       if (Sign(near_value) == far_sign) near_value = 0;
     }
-    roots.push_back(FindRoot(f, far_w, near_w, far_value, near_value));
+    // The sign is zero_sign from 0 to the root and far_sign beyond it: a
+    // bracket close to the root from the tangent at 0, doubled until the
+    // sign turns, saves Brent's method most of its halvings.
+    Real bracket_w = far_w, bracket_value = far_value;
+    Real guess = near_w == 0 && slope != 0 ? -near_value / slope : 0;
+    if (guess != 0 && (guess < 0) == lower_half) {
+      for (Real w = guess; std::fabs(w) < std::fabs(far_w); w *= 4) {
+        Real value = f(w);
+        if (Sign(value) != zero_sign) {
+          bracket_w = w;
+          bracket_value = value;
+          break;
+        }
+        near_w = w;
+        near_value = value;
+        if (value == 0) break;
+      }
+    }
+    if (near_value == 0) {
+      roots.push_back(near_w);
+      return;
+    }
+    roots.push_back(FindRoot(f, bracket_w, near_w, bracket_value, near_value));
     return;
   }
   // The same sign at both ends: none, or two about the lowest point.
@@ -318,8 +344,8 @@ Solution SolveRate(const Plan& plan) {
   // f'(0) − n·f(0).
   bool dip_below = below_sign * slope > 0;
   bool dip_above = above_sign * (slope - n * at_zero) < 0;
-  RootsInHalf(f, true, f(kLowestW), below_sign, dip_below, roots);
-  RootsInHalf(f, false, f(kHighestW), above_sign, dip_above, roots);
+  RootsInHalf(f, true, f(kLowestW), below_sign, dip_below, slope, at_zero, roots);
+  RootsInHalf(f, false, f(kHighestW), above_sign, dip_above, slope - n * at_zero, at_zero, roots);
   if (roots.empty()) return NoAnswer(plan, Failure::kNoRate);
 
   // Rates in percent a year, ascending.
