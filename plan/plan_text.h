@@ -52,5 +52,7 @@ const char* FailureName(Failure failure);
 
 // The shortest decimal that reads back as `value` ("0.1", "1e+300").
 std::string ShortestText(double value);
+// The same appended to `text`.
+void AppendShortestText(std::string& text, double value);
 
 }  // namespace savings::plan

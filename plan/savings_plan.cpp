@@ -426,8 +426,11 @@ Solution Solve(const Plan& plan, Field solve) {
 long double Balance(const Plan& plan, long double periods) {
   if (periods == 0) return plan.principal;
   Real i = PeriodRate(plan), w = std::log1p(i);
-  return Times(plan.principal + plan.principal_residual, std::exp(periods * w)) +
-         Times(PeriodDeposit(plan, i), GrowthOverRate(i, w, periods));
+  // (1+i)^n as 1 + ((1+i)^n − 1): an error of a unit of the last place of
+  // the principal at most, and one function call less.
+  Real growth = std::expm1(periods * w);
+  return Times(plan.principal + plan.principal_residual, growth + 1) +
+         Times(PeriodDeposit(plan, i), i == 0 ? periods : growth / i);
 }
 
 Totals Summarize(const Plan& solved) {
