@@ -6,7 +6,7 @@
 #include "console/pasted_text.h"
 #include "console/screen_text.h"
 
-// The page's side of each call; Module.page is set up by page.js.
+// The page's side of each call; Module.page is set up by screen.js.
 // clang-format off
 // With the picture: the screen's text (25 rows joined by "\n") and what the
 // live region is to say, both UTF-8.

@@ -19,6 +19,10 @@ const CALCULATION = [
 
 test('a calculation typed key by key shows the native pictures, pixel for pixel', async () => {
   const { page, errors } = await openPage();
+  // The server's policy is in force, and the page keeps to it.
+  const policy = await page.evaluate(async () =>
+    (await fetch(location.href)).headers.get('Content-Security-Policy'));
+  assert.match(policy, /default-src 'none'/);
   const typed = [];
   for (const [index, steps] of CALCULATION.entries()) {
     await perform(page, steps);
@@ -27,6 +31,7 @@ test('a calculation typed key by key shows the native pictures, pixel for pixel'
   }
   assert.equal(await page.evaluate(() => window.Module.page.bells), 0);
   assert.deepEqual(errors, []);
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
   await page.close();
 });
 
