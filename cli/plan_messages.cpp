@@ -36,14 +36,18 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// "locale" beside the executable when there is one, else the installed folder.
+// "locale" beside the executable (the build tree), share/locale beside its
+// folder (an installed tree, wherever it was put), else the folder the
+// build was configured to install into.
 std::string CatalogueFolder() {
   char path[4096];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length > 0) {
     std::string exe(path, static_cast<std::size_t>(length));
-    std::string beside = exe.substr(0, exe.rfind('/') + 1) + "locale";
-    if (IsFolder(beside)) return beside;
+    std::string folder = exe.substr(0, exe.rfind('/') + 1);
+    for (const char* relative : {"locale", "../share/locale"}) {
+      if (IsFolder(folder + relative + "/ja/LC_MESSAGES")) return folder + relative;
+    }
   }
   return SAVINGS_LOCALEDIR;
 }

@@ -343,21 +343,10 @@
     }
   });
 
-  // The module's start: the page's common part says when, where it offers it.
-  function moduleReady() {
-    if (window.SavingsPage) return window.SavingsPage.ready;
-    return new Promise((resolve) => {
-      const before = window.Module.onRuntimeInitialized;
-      window.Module.onRuntimeInitialized = () => {
-        if (before) before();
-        resolve(window.Module);
-      };
-    });
-  }
-
+  // The module, once the page's common part (page.js) has it running.
   async function connect() {
     const [module, catalogue] = await Promise.all([
-      moduleReady(),
+      window.SavingsPage.ready,
       fetch('planner-ja.json').then((response) => response.text()).catch(() => '{}'),
     ]);
     // A text into the module's memory for the length of one call.

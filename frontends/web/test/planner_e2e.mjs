@@ -10,7 +10,7 @@ import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { browser, url, savingsTool, visitThenGoOffline } from './browser_session.mjs';
+import { browser, url, savingsTool, visitThenGoOffline, watchPolicy } from './browser_session.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -79,6 +79,7 @@ async function openPlanner(options = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await watchPolicy(page);
   await page.goto(options.address ?? url);
   await page.waitForFunction(() => document.getElementById('plan-result').dataset.status !== 'loading');
   return { context, page, errors };
@@ -131,6 +132,8 @@ test('the planner answers a handful of plans with --json\'s value and the comman
     assert.deepEqual(shown.lines, savings(optionsOf(plan)).out.trimEnd().split('\n'), JSON.stringify(plan));
   }
   assert.deepEqual(errors, []);
+  // Nothing the planner adds breaks the page's content policy.
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
   await context.close();
 });
 
