@@ -258,8 +258,19 @@ test('in Japanese the labels change and the numbers stay; the words are the comm
   const japanese = await fill(page, plan);
   assert.equal(await page.evaluate(() => document.getElementById('planner-section').lang), 'ja');
   assert.equal(await page.textContent('label[for="plan-rate"]'), '年利率 (%)');
-  const cli = savings(optionsOf(plan), { LANG: 'ja_JP.UTF-8' });
+  const work = mkdtempSync(join(tmpdir(), 'planner-'));
+  const svgFile = join(work, 'chart.svg');
+  const cli = savings([...optionsOf(plan), '--svg', svgFile], { LANG: 'ja_JP.UTF-8' });
   assert.deepEqual(japanese.lines, cli.out.trimEnd().split('\n'));
+  // The chart's words are the catalogue's too.
+  const svg = readFileSync(svgFile, 'utf8');
+  rmSync(work, { recursive: true, force: true });
+  assert.match(svg, /<title id="plan-chart-title">毎年末の残高<\/title>/);
+  assert.ok(await page.evaluate((expected) => {
+    const text = (node) => new XMLSerializer().serializeToString(node);
+    return text(document.querySelector('#plan-chart > svg')) ===
+      text(new DOMParser().parseFromString(expected, 'image/svg+xml').documentElement);
+  }, svg));
   await page.click('[data-language="en"]');
   const english = await settled(page);
   assert.equal(await page.textContent('label[for="plan-rate"]'), 'Rate (% a year)');
