@@ -324,6 +324,9 @@ test('axe-core finds no violation at all on the planner at a result; the keyboar
   }
   const before = await settled(page);
   await page.focus('[data-field="rate"]');
+  // Back in the window, the field keeps the keys; the screen does not take them.
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.field), 'rate');
   await page.keyboard.press('End');
   await page.keyboard.type('5');
   const after = await settled(page);
