@@ -108,8 +108,8 @@ TEST(ResultRowsTest, TheScreenWritesExactlyTheseRows) {
         ScriptedPlatform platform;
         for (const std::string& entry : entries) platform.Type(entry + "\r");
         Console console(platform);
-        Program program{console, {}};
-        CalcScreen(program, period, solve_for);
+        ScreenContext context{console, {}};
+        CalcScreen(context, period, solve_for);
         const TextScreen& text = console.text();
         SCOPED_TRACE(RowText(text, 4) + ": " + entries[0] + " / " + entries[1] + " / " +
                      entries[2]);
