@@ -92,7 +92,7 @@ void ExpectScreenShows(const TextScreen& text, const std::vector<ResultRow>& row
 }
 
 TEST(ResultRowsTest, TheScreenWritesExactlyTheseRows) {
-  // Principal, rate in percent, years, target.
+  // Principal, rate in percent, years, final amount.
   const Typed typed_cases[] = {
       {"1000", "100", "3", "8000"},
       {"1000", "5", "14", "2000"},

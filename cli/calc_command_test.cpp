@@ -196,11 +196,11 @@ TEST(Calc, RunTimeErrorsPrintTheReportAndExitOne) {
       // A rate too small for 1 + rate to differ from 1: ln 1 is 0.
       {{"years", "--principal", "1000", "--rate", "1E-10", "--final", "2000"},
        "0 で除算しました(ERR=11)"},
-      // A target below the smallest Single is stored as 0: ln 0.
+      // A final amount below the smallest Single is stored as 0: ln 0.
       {{"years", "--principal", "1000", "--rate", "5", "--final", "1E-40"},
        "引数が許される範囲ではありません(ERR=5)"},
       // The principal screen asks the rate first: its error comes before the
-      // target's refusal.
+      // final amount's refusal.
       {{"principal", "--rate", "5.5%", "--years", "1", "--final", "0"},
        "変数,式の型が一致しません(ERR=13)"},
   };
@@ -250,7 +250,7 @@ TEST(Calc, JsonExactIsTheQuantityTheScreenKeeps) {
     double exact;
   };
   const Case cases[] = {
-      // The rate per half-year, 1: the target is four times the principal.
+      // The rate per half-year, 1: the final amount is four times the principal.
       {{"rate", "--half-year", "--principal", "1000", "--years", "1", "--final", "4000"}, 1.0},
       // The half-yearly years screen keeps half-years.
       {{"years", "--half-year", "--principal", "1000", "--rate", "200", "--final", "4000"}, 2.0},
