@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace savings::plan {
@@ -240,8 +241,18 @@ const char* FailureName(Failure failure) {
 
 void AppendShortestText(std::string& text, double value) {
   char digits[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
   if (error == std::errc()) text.append(digits, end);
+#else
+  // A C++ library without to_chars for doubles (the WebAssembly build's):
+  // the fewest of 15, 16 or 17 digits that read back.
+  for (int precision = 15; precision <= 17; ++precision) {
+    std::snprintf(digits, sizeof digits, "%.*g", precision, value);
+    if (precision == 17 || std::strtod(digits, nullptr) == value) break;
+  }
+  text += digits;
+#endif
 }
 
 std::string ShortestText(double value) {
