@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "cli/plan_input.h"
+#include "plan/plan_input.h"
 #include "plan/plan_text.h"
 
 namespace savings {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cli/plan_batch.h"
-#include "cli/plan_input.h"
+#include "plan/plan_input.h"
 #include "cli/plan_messages.h"
 #include "cli/plan_output.h"
 #include "cli/usage.h"

@@ -140,9 +140,14 @@ std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, 
   // The significant digits into an integer, the point into the exponent;
   // trailing zeros of the fraction dropped.
   while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  int exponent = -static_cast<int>(fraction.size());
+  // Trailing zeros of a whole number go to the exponent too.
+  while (fraction.empty() && !whole.empty() && (whole.back() == '0' || whole.back() == ',')) {
+    if (whole.back() == '0') ++exponent;
+    whole.remove_suffix(1);
+  }
   std::uint64_t mantissa = 0;
   int significant = 0;
-  int exponent = -static_cast<int>(fraction.size());
   auto take = [&](char c) {
     if (c == ',') return;
     if (mantissa == 0 && c == '0') return;
