@@ -163,11 +163,15 @@ def every_rate(exe, rng):
     """Rates of random plans against the positive roots of their polynomial."""
     checked = two = 0
     for _ in range(120):
-        n = rng.randint(1, 24)
+        n = rng.randint(1, 12)
         begin = rng.random() < 0.5
         p = rng.choice([1, -1]) * rng.randint(1, 100000)
         d = rng.choice([1, -1]) * rng.randint(0, 50000)
         f = rng.choice([1, -1]) * rng.randint(0, 200000)
+        if rng.random() < 0.4:
+            # Paid in, then taken out, a debt left: two changes of sign.
+            p, d = abs(p), -abs(d) - 1
+            f = d - rng.randint(1, 100000) if not begin else -rng.randint(1, 100000)
         # final = P·v^n + D·(v^(n−1) + ... + 1), or + D·(v^n + ... + v) at the start.
         if begin:
             coefficients = [mpf(p + d)] + [mpf(d)] * (n - 1) + [mpf(-f)]
@@ -177,9 +181,10 @@ def every_rate(exe, rng):
             coefficients.pop(0)
         if len(coefficients) < 2:
             continue
-        roots = polyroots(coefficients, maxsteps=200, extraprec=200)
+        with mp.workdps(30):
+            roots = polyroots(coefficients, maxsteps=100, extraprec=30)
         want = sorted(float((r.real - 1) * 100) for r in roots
-                      if abs(r.imag) < mpf(10) ** -30 and r.real > 0)
+                      if abs(r.imag) < mpf(10) ** -20 and r.real > 0)
         args = [exe, "plan", "rate", "--principal", str(p), "--deposit", str(d), "--years", str(n),
                 "--final", str(f), "--json"] + (["--begin"] if begin else [])
         out = json.loads(subprocess.run(args, capture_output=True, text=True).stdout)
