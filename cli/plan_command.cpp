@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "cli/plan_batch.h"
-#include "plan/plan_input.h"
 #include "cli/plan_messages.h"
 #include "cli/plan_output.h"
 #include "cli/usage.h"
+#include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
 
