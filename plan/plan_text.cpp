@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "plan/exact_product.h"
+
 namespace savings::plan {
 
 namespace {
@@ -97,23 +99,6 @@ const char* HintOf(Field field) {
     case Field::kYears: return N_("a number of years, such as 10 or 10.5");
     default: return N_("an amount in yen, such as 1000000, 1,000,000 or 1000000円");
   }
-}
-
-// a·b − (a·b rounded), exactly: Dekker's product, each factor split into
-// halves of 32 bits so that their products are exact (fmal is emulated in
-// software for long double, and slow).
-long double ProductError(long double a, long double b) {
-  constexpr long double kSplit = 4294967297.0L;  // 2^32 + 1
-  auto split = [](long double x, long double& high, long double& low) {
-    long double t = kSplit * x;
-    high = t - (t - x);
-    low = x - high;
-  };
-  long double a_high, a_low, b_high, b_low;
-  split(a, a_high, a_low);
-  split(b, b_high, b_low);
-  long double product = a * b;
-  return ((a_high * b_high - product) + a_high * b_low + a_low * b_high) + a_low * b_low;
 }
 
 std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, bool residual) {
