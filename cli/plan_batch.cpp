@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "cli/plan_input.h"
+#include "plan/plan_input.h"
 #include "plan/plan_text.h"
 
 namespace savings {
@@ -214,6 +214,12 @@ int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
     buffer.erase(0, start);
     if (output.size() >= (1 << 20)) flush();
     if (got == 0 || refused) break;
+  }
+  if (!refused && std::ferror(in)) {
+    // What was read is answered; the rest did not arrive.
+    flush();
+    std::fputs("savings plan: --batch: cannot read standard input\n", err);
+    return 1;
   }
   if (!refused && !buffer.empty()) refused = !batch.TakeLine(buffer, output);
   flush();

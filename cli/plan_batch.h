@@ -41,7 +41,8 @@ class PlanBatch {
 };
 
 // The whole batch from `in` to `out`: 0 every row answered, 1 a row had no
-// answer, 2 the header was refused (one line on `err`).
+// answer or the input could not be read, 2 the header was refused (one
+// line on `err`).
 int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err);
 
 }  // namespace savings

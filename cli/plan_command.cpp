@@ -11,10 +11,10 @@
 
 #include "cli/plan_batch.h"
 #include "cli/plan_chart_file.h"
-#include "cli/plan_input.h"
 #include "cli/plan_messages.h"
 #include "cli/plan_output.h"
 #include "cli/usage.h"
+#include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
 

@@ -384,6 +384,10 @@ TEST_F(PlanBatchTest, AHeaderWithUnknownColumnsIsRefused) {
   ProcessResult empty = Batch("");
   EXPECT_EQ(empty.exit_code, 2);
   EXPECT_EQ(empty.err, "savings plan: --batch: the CSV needs a header line\n");
+  // A folder for standard input: read fails, and that is no success.
+  ProcessResult unreadable = Plan({"--batch"}, InputFrom(folder_.string()));
+  EXPECT_EQ(unreadable.exit_code, 1);
+  EXPECT_EQ(unreadable.err, "savings plan: --batch: cannot read standard input\n");
 }
 
 TEST(PlanCommand, HelpTellsThePlan) {

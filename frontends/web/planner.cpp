@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/plan_input.h"
+#include "plan/plan_input.h"
 #include "cli/plan_messages.h"
 #include "cli/plan_output.h"
 #include "frontends/web/planner_messages.h"
