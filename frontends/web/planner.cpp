@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "plan/plan_input.h"
 #include "cli/plan_messages.h"
 #include "cli/plan_output.h"
 #include "frontends/web/planner_messages.h"
+#include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
 #include "plan/svg_chart.h"
