@@ -26,7 +26,7 @@
       'chart-heading': '毎年末の残高', 'table-caption': '年ごとの表',
       missing: (field) => `${WORDS.ja[field]}を入れてください`,
       refused: (field) => `${WORDS.ja[field]}を直してください`,
-      loading: '計算の準備中…',
+      loading: '計算の準備中…', stopped: 'エラーのため計算できません。ページを読み込み直してください',
       'too-many': (years) => `表とグラフは ${years} 年までです`,
       shared: 'アドレスをコピーしました', copied: 'コマンドをコピーしました',
       'not-copied': 'コピーできませんでした', 'no-command': 'まだ答えがありません',
@@ -47,6 +47,7 @@
       missing: (field) => `Enter the ${WORDS.en[field].toLowerCase()}`,
       refused: (field) => `Correct the ${WORDS.en[field].toLowerCase()}`,
       loading: 'Getting the calculator ready…',
+      stopped: 'The calculator stopped on an error: reload the page',
       'too-many': (years) => `The table and chart show up to ${years} years`,
       shared: 'Address copied', copied: 'Command copied', 'not-copied': 'Could not copy',
       'no-command': 'No answer yet', downloaded: 'CSV downloaded',
@@ -221,7 +222,7 @@
 
   function show() {
     if (!planner) {
-      showResult([words().loading]);
+      if (result.dataset.status !== 'stopped') showResult([words().loading]);
       return;
     }
     reply = planner.reply(request());
@@ -372,6 +373,13 @@
     show();
   }
 
+  // The module stopped (the screen's error): the planner says so and stops.
+  window.SavingsPage.onAbort(() => {
+    planner = null;
+    reply = null;
+    showResult([words().stopped]);
+    result.dataset.status = 'stopped';
+  });
   planned = fillFromAddress();
   showLanguage();
   showSolvedRow();

@@ -173,6 +173,13 @@ test('a rate with two roots shows both; a plan without an answer and a refused t
   });
   assert.equal(`savings plan: --rate: ${why.described}\n`, line.err);
   assert.equal(why.invalid, 'true');
+
+  // The module stopping on an error (as the screen's run can) stops the
+  // planner with a sentence, not a stale answer.
+  await page.evaluate(() => window.Module.onAbort('test'));
+  const stopped = await settled(page);
+  assert.equal(stopped.status, 'stopped');
+  assert.deepEqual(stopped.lines, ['The calculator stopped on an error: reload the page']);
   await context.close();
 });
 
