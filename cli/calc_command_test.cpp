@@ -166,7 +166,7 @@ TEST(Calc, RefusedEntriesSayWhyAndWhatToType) {
     ProcessResult run = Calc(c.args);
     EXPECT_EQ(run.exit_code, 2) << c.line;
     EXPECT_EQ(run.out, "") << c.line;
-    EXPECT_EQ(run.err, c.line + "\n");
+    EXPECT_EQ(run.err, "savings: " + c.line + "\n");
   }
 }
 
@@ -177,40 +177,51 @@ TEST(Calc, EntryOfExactlyOneLineIsTaken) {
   EXPECT_NE(run.out.find("          2円になります"), std::string::npos) << run.out;
 }
 
-// Every error an entry or a formula can raise. The other two numbers cannot
-// come from calc: 2 needs an "&" form, which no entry beginning with 1 to 9
-// is, and 62 the end of redirected input in an entry.
+// Every error an entry or a formula can raise, its report whole: the
+// message, the module and the fixed address of the place that raised it;
+// after error 13 from a percent sign, one English line naming the cause. The
+// other two numbers cannot come from calc: 2 needs an "&" form, which no
+// entry beginning with 1 to 9 is, and 62 the end of redirected input in an
+// entry.
 TEST(Calc, RunTimeErrorsPrintTheReportAndExitOne) {
   struct Case {
     Args args;
-    const char* message;
+    std::string err;
+  };
+  // Error 13's report, then the line naming the entry and the cause.
+  auto type_mismatch = [](const std::string& entry, const char* after) {
+    return "変数,式の型が一致しません(ERR=13)\nmodule=PELOR    at address 6B76:0075\nsavings: " +
+           entry + ": error 13 comes from a percent sign after a number with " + after +
+           "; type the number without it\n";
   };
   const Case cases[] = {
       {{"final", "--principal", "1000", "--rate", "5.5％", "--years", "1"},
-       "変数,式の型が一致しません(ERR=13)"},
-      {{"final", "--principal", "1E39", "--rate", "5", "--years", "1"},
-       "計算結果がオーバーフローしました(ERR=6)"},
-      {{"final", "--principal", "1E30", "--rate", "1000", "--years", "100"},
-       "計算結果がオーバーフローしました(ERR=6)"},
-      // A rate too small for 1 + rate to differ from 1: ln 1 is 0.
-      {{"years", "--principal", "1000", "--rate", "1E-10", "--final", "2000"},
-       "0 で除算しました(ERR=11)"},
-      // A target below the smallest Single is stored as 0: ln 0.
-      {{"years", "--principal", "1000", "--rate", "5", "--final", "1E-40"},
-       "引数が許される範囲ではありません(ERR=5)"},
+       type_mismatch("--rate 5.5％", "a point")},
+      {{"final", "--principal", "1000", "--rate", "5E1%", "--years", "1"},
+       type_mismatch("--rate 5E1%", "an exponent")},
       // The principal screen asks the rate first: its error comes before the
       // target's refusal.
       {{"principal", "--rate", "5.5%", "--years", "1", "--final", "0"},
-       "変数,式の型が一致しません(ERR=13)"},
+       type_mismatch("--rate 5.5%", "a point")},
+      // Only the entry that raised it is named: the principal's 5% is taken.
+      {{"final", "--principal", "5%", "--rate", "5.5%", "--years", "1"},
+       type_mismatch("--rate 5.5%", "a point")},
+      {{"final", "--principal", "1E39", "--rate", "5", "--years", "1"},
+       "計算結果がオーバーフローしました(ERR=6)\nmodule=PELOR    at address 9952:004F\n"},
+      {{"final", "--principal", "1E30", "--rate", "1000", "--years", "100"},
+       "計算結果がオーバーフローしました(ERR=6)\nmodule=PELOR    at address 9952:003F\n"},
+      // A rate too small for 1 + rate to differ from 1: ln 1 is 0.
+      {{"years", "--principal", "1000", "--rate", "1E-10", "--final", "2000"},
+       "0 で除算しました(ERR=11)\nmodule=PELOR    at address 9952:005F\n"},
+      // A target below the smallest Single is stored as 0: ln 0.
+      {{"years", "--principal", "1000", "--rate", "5", "--final", "1E-40"},
+       "引数が許される範囲ではありません(ERR=5)\nmodule=PELOR    at address 9952:0064\n"},
   };
-  const std::regex location("module=PELOR    at address [0-9A-F]{4}:[0-9A-F]{4}\n");
   for (const Case& c : cases) {
     ProcessResult run = Calc(c.args);
-    EXPECT_EQ(run.exit_code, 1) << c.message;
-    EXPECT_EQ(run.out, "") << c.message;
-    std::string first = std::string(c.message) + "\n";
-    ASSERT_EQ(run.err.substr(0, first.size()), first);
-    EXPECT_TRUE(std::regex_match(run.err.substr(first.size()), location)) << run.err;
+    EXPECT_EQ(run.exit_code, 1) << c.err;
+    EXPECT_EQ(run.out, "") << c.err;
+    EXPECT_EQ(run.err, c.err);
   }
 }
 

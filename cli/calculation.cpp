@@ -89,6 +89,7 @@ CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
       calc.lines.emplace_back(TrimTrailingBlanks(row.sjis));
     calc.result =
         calc.vars.*kFieldKinds[Index(kComputed[static_cast<std::size_t>(request.what)])].value;
+    calc.shown = ShownResult(request.what, request.period, calc.vars);
     auto exact = [&](FieldKind kind) {
       return calc.entries[Index(kind)] ? calc.entries[Index(kind)]->exact : 0.0;
     };

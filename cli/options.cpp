@@ -49,10 +49,11 @@ constexpr option kCalcOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-enum ReplayOption : int { kPng = 2000, kReplayHelp };
+enum ReplayOption : int { kPng = 2000, kLfIsReturn, kReplayHelp };
 
 constexpr option kReplayOptions[] = {
     {"png", required_argument, nullptr, kPng},
+    {"lf-is-return", no_argument, nullptr, kLfIsReturn},
     {"help", no_argument, nullptr, kReplayHelp},
     {nullptr, 0, nullptr, 0},
 };
@@ -70,15 +71,17 @@ UsageError OptionError(int result, char** argv) {
 }
 
 // Runs getopt_long over argv[0..argc-1], argv[0] being the subcommand, and
-// hands each option to `take`; stops at the first error or at what `take`
-// returns. The operands are left at argv[optind..].
+// hands each option to `take`; stops at the first error, at -h (help, the
+// one short option) or at what `take` returns. The operands are left at
+// argv[optind..].
 template <typename Take>
 std::optional<Request> ReadOptions(int argc, char** argv, const option* options, Take take) {
   optind = 0;  // a fresh scan, as GNU getopt defines 0 to mean
   opterr = 0;  // the messages are ours
   for (;;) {
-    int result = getopt_long(argc, argv, ":", options, nullptr);
+    int result = getopt_long(argc, argv, ":h", options, nullptr);
     if (result == -1) return std::nullopt;
+    if (result == 'h') return HelpRequest{};
     if (result == '?' || result == ':') return OptionError(result, argv);
     if (std::optional<Request> stop = take(result)) return stop;
   }
@@ -158,7 +161,11 @@ Request ParseReplay(int argc, char** argv) {
   if (std::optional<Request> stop =
           ReadOptions(argc, argv, kReplayOptions, [&](int value) -> std::optional<Request> {
             if (value == kReplayHelp) return HelpRequest{};
-            request.png_file = optarg;
+            if (value == kLfIsReturn) {
+              request.lf_is_return = true;
+            } else {
+              request.png_file = optarg;
+            }
             return std::nullopt;
           }))
     return *stop;
@@ -172,11 +179,12 @@ Request ParseReplay(int argc, char** argv) {
 
 Request ParseCommandLine(int argc, char** argv) {
   std::string_view first = argv[1];
-  if (first == "--help" && argc == 2) return HelpRequest{};
+  bool help = first == "--help" || first == "-h";
+  if (help && argc == 2) return HelpRequest{};
   if (first == "--version" && argc == 2) return VersionRequest{};
   if (first == "calc") return ParseCalc(argc - 1, argv + 1);
   if (first == "replay") return ParseReplay(argc - 1, argv + 1);
-  if (first == "--help" || first == "--version")
+  if (help || first == "--version")
     return UsageError{"unexpected argument " + std::string(argv[2])};
   if (!first.empty() && first.front() == '-')
     return UsageError{"unknown option " + std::string(first)};

@@ -124,7 +124,8 @@ TEST(Replay, FilesThatCannotBeUsedFail) {
   ProcessResult unwritten =
       RunProcess({SAVINGS_EXE, "replay", keys_file, "--png", "/nonexistent-dir/x.png"});
   EXPECT_EQ(unwritten.exit_code, 1);
-  EXPECT_EQ(unwritten.err, "savings: cannot write /nonexistent-dir/x.png\n");
+  EXPECT_EQ(unwritten.err,
+            "savings: cannot write /nonexistent-dir/x.png: No such file or directory\n");
 }
 
 }  // namespace

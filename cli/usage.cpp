@@ -3,15 +3,16 @@
 
 #include <string>
 
+#include "cli/printable.h"
 #include "generated/version.h"
 
 namespace savings {
 
 const char kSavingsUsage[] =
     "usage: savings                  the calculator's screens in this terminal\n"
-    "       savings --help | --version\n"
+    "       savings -h | --help | --version\n"
     "       savings calc WHAT [--annual | --half-year | --monthly] [--json] [--table] ENTRIES\n"
-    "       savings replay FILE [--png PICTURE]\n";
+    "       savings replay FILE [--lf-is-return] [--png PICTURE]\n";
 
 const char kSavingsHelp[] =
     "\n"
@@ -29,7 +30,9 @@ const char kSavingsHelp[] =
     "\n"
     "replay runs the screens on the keys of FILE (\"-\": standard input), as from\n"
     "redirected input, and prints the 25 rows of the screen as it stood at the last\n"
-    "wait for a key, then what the program wrote to its console output.\n"
+    "wait for a key, then what the program wrote to its console output. RETURN is\n"
+    "CR; a FILE with LF line ends and no CR is run as it is, with a note on stderr.\n"
+    "  --lf-is-return takes each line end (LF or CR LF) as RETURN\n"
     "  --png PICTURE also writes that screen's 640x400 picture\n"
     "\n"
     "Exit codes: 0 done; 1 a run-time error of the calculation or a file that cannot\n"
@@ -39,7 +42,7 @@ namespace {
 
 const char kWindowUsage[] =
     "usage: savings-window              the calculator's screens in a desktop window\n"
-    "       savings-window --help | --version\n";
+    "       savings-window -h | --help | --version\n";
 
 }  // namespace
 
@@ -48,14 +51,16 @@ void PrintVersion(std::FILE* out, std::string_view program) {
 }
 
 int UsageFailure(std::string_view program, std::string_view message, const char* usage) {
-  std::fprintf(stderr, "%.*s: %.*s\n%s", static_cast<int>(program.size()), program.data(),
-               static_cast<int>(message.size()), message.data(), usage);
+  std::string shown = Printable(message, false);
+  std::fprintf(stderr, "%.*s: %s\n%s", static_cast<int>(program.size()), program.data(),
+               shown.c_str(), usage);
   return 2;
 }
 
 int RunWindowCommandLine(int argc, char** argv) {
   std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
+  bool help = first == "--help" || first == "-h";
+  if (argc == 2 && help) {
     std::fputs(kWindowUsage, stdout);
     return 0;
   }
@@ -63,11 +68,10 @@ int RunWindowCommandLine(int argc, char** argv) {
     PrintVersion(stdout, "savings-window");
     return 0;
   }
-  std::string message = (argc > 2 && (first == "--help" || first == "--version"))
-                            ? "unexpected argument " + std::string(argv[2])
-                        : !first.empty() && first.front() == '-'
-                            ? "unknown option " + std::string(first)
-                            : "unexpected argument " + std::string(first);
+  std::string message =
+      (argc > 2 && (help || first == "--version")) ? "unexpected argument " + std::string(argv[2])
+      : !first.empty() && first.front() == '-'     ? "unknown option " + std::string(first)
+                                                   : "unexpected argument " + std::string(first);
   return UsageFailure("savings-window", message, kWindowUsage);
 }
 
