@@ -36,12 +36,13 @@ void Console::ClearScreen() {
 
 void Console::MoveCursor(int row, int column) {
   int last_row = label_line_ ? kWindowRows : kRows;
-  if (row < 1 || row > last_row || column < 1 || column > kColumns) RaiseRunTimeError(5, 39);
+  if (row < 1 || row > last_row || column < 1 || column > kColumns)
+    RaiseRunTimeError(5, {0x817C, 39});
   text_.SetCursor(row, column);
 }
 
 void Console::SetColor(int color) {
-  if (color < 0 || color > 31) RaiseRunTimeError(5, 44);
+  if (color < 0 || color > 31) RaiseRunTimeError(5, {0x817C, 44});
   color_ = static_cast<std::uint8_t>(color);
 }
 

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <regex>
+#include <set>
 
 #include "console/line_editor.h"
+#include "console/number_format.h"
 #include "console/parse_number.h"
 #include "console/screen_text.h"
 #include "console/shift_jis.h"
+#include "console/single.h"
+#include "console/text_services.h"
 #include "frontends/scripted/scripted_platform.h"
 
 namespace savings {
@@ -54,7 +60,7 @@ RunTimeError Caught(auto&& raise) {
 
 // Raised from one call site whatever the number.
 RunTimeError Raised(int number) {
-  return Caught([number] { RaiseRunTimeError(number, 1); });
+  return Caught([number] { RaiseRunTimeError(number, {0x1234, 1}); });
 }
 
 TEST(ErrorReportTest, EveryNumberWithItsTextAndTheLocationLine) {
@@ -71,45 +77,70 @@ TEST(ErrorReportTest, EveryNumberWithItsTextAndTheLocationLine) {
   }
 }
 
-TEST(ErrorReportTest, TheLocationNamesTheCallSite) {
-  RunTimeError here = Caught([] { RaiseRunTimeError(6, 1); });
-  RunTimeError there = Caught([] { RaiseRunTimeError(6, 2); });
-  RunTimeError in_line_editor = Caught([] {
-    ScriptedPlatform p;
-    Console console(p);
-    ReadLine(console);
-  });
-  EXPECT_EQ(ErrorLocation(Raised(6)), ErrorLocation(Raised(6)));
-  EXPECT_NE(ErrorLocation(here), ErrorLocation(there));
-  EXPECT_NE(here.segment, in_line_editor.segment);
-  EXPECT_EQ(in_line_editor.number, 62);
-}
-
-// The addresses the program has always shown for these errors: they belong
-// to the console output, so an edit of the file around a raise site must not
-// move them.
-TEST(ErrorReportTest, AddressesStayWhereTheyWere) {
+// The address of every raise site in the program, with an input that reaches
+// it. The addresses belong to the console output: they are the ones the
+// program has always shown, so moving a site, editing around it or renaming
+// its file must leave them as they are.
+TEST(ErrorReportTest, EveryRaiseSiteKeepsItsAddress) {
   struct Case {
-    const char* text;
+    const char* what;
+    std::function<void()> raise;
     int number;
     const char* location;
   };
+  const Single two = RoundToSingle(2);
+  const Single minus_two = RoundToSingle(-2);
   const Case cases[] = {
-      {"5.%", 13, "6B76:0075"},  {"40000%", 13, "6B76:007A"}, {"3000000000&", 13, "6B76:007E"},
-      {"1E310", 6, "6B76:00AF"}, {"1E309", 6, "6B76:00BA"},
+      {"row past the screen",
+       [] {
+         ScriptedPlatform p;
+         Console(p).MoveCursor(26, 1);
+       },
+       5, "817C:0027"},
+      {"colour past 31",
+       [] {
+         ScriptedPlatform p;
+         Console(p).SetColor(32);
+       },
+       5, "817C:002C"},
+      {"end of input in a line",
+       [] {
+         ScriptedPlatform p;
+         Console c(p);
+         ReadLine(c);
+       },
+       62, "BE37:0080"},
+      {"picture without #", [] { PictureText(Single(), "abc"); }, 5, "04F4:002B"},
+      {"picture of 25 positions", [] { PictureText(Single(), std::string(25, '#')); }, 5,
+       "04F4:0039"},
+      {"% after a point", [] { ParseNumber("5.%"); }, 13, "6B76:0075"},
+      {"% past 16 bits", [] { ParseNumber("40000%"); }, 13, "6B76:007A"},
+      {"& past 32 bits", [] { ParseNumber("3000000000&"); }, 13, "6B76:007E"},
+      {"magnitude past 310", [] { ParseNumber("1E310"); }, 6, "6B76:00AF"},
+      {"past the largest double", [] { ParseNumber("1E309"); }, 6, "6B76:00BA"},
+      {"zero with exponent past 400", [] { ParseNumber("0E401"); }, 6, "6B76:00D4"},
+      {"&J with three digits", [] { ParseNumber("&J212"); }, 2, "6B76:00F6"},
+      {"&K cell 95", [] { ParseNumber("&K0195"); }, 2, "6B76:00FE"},
+      {"e^t past 88.72", [=] { Power(RoundToSingle(10), RoundToSingle(100.5)); }, 6, "9952:003F"},
+      {"infinity", [] { RoundToSingle(INFINITY); }, 6, "9952:0047"},
+      {"2^128", [] { RoundToSingle(0x1p128); }, 6, "9952:004F"},
+      {"division by 0", [=] { two / Single(); }, 11, "9952:005F"},
+      {"log of 0", [] { NaturalLog(Single()); }, 5, "9952:0064"},
+      {"0 to a negative power", [=] { Power(Single(), minus_two); }, 5, "9952:006D"},
+      {"negative to a fraction", [=] { Power(minus_two, RoundToSingle(0.5)); }, 5, "9952:0071"},
+      {"negative to 2^24", [=] { Power(minus_two, RoundToSingle(-16777216)); }, 5, "9952:0077"},
+      {"CharCode of nothing", [] { CharCode(""); }, 5, "3273:0022"},
+      {"CharCode of a bad pair", [] { CharCode("\x81\x7F"); }, 5, "3273:0026"},
+      {"LeftBytes of -1", [] { LeftBytes("ab", -1); }, 5, "3273:0036"},
   };
+  std::set<std::string> seen;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    RunTimeError error = Caught([&] { ParseNumber(c.text); });
+    SCOPED_TRACE(c.what);
+    RunTimeError error = Caught(c.raise);
     EXPECT_EQ(error.number, c.number);
     EXPECT_EQ(ErrorLocation(error), c.location);
+    EXPECT_TRUE(seen.insert(c.location).second) << "two cases for one site";
   }
-  RunTimeError end_of_input = Caught([] {
-    ScriptedPlatform p;
-    Console console(p);
-    ReadLine(console);
-  });
-  EXPECT_EQ(ErrorLocation(end_of_input), "BE37:0080");
 }
 
 TEST(ErrorReportTest, TheScreenIsNotCleared) {

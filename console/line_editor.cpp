@@ -125,7 +125,7 @@ Key WaitForKey(Entry& e) {
   e.console.set_cursor_mark(e.line.insert_mode() ? CursorMark::kLowerHalf : CursorMark::kBlock);
   std::optional<Key> key = e.console.NextKey();
   e.console.set_cursor_mark(CursorMark::kHidden);
-  if (!key) RaiseRunTimeError(62, 128);
+  if (!key) RaiseRunTimeError(62, {0xBE37, 128});
   return *key;
 }
 

@@ -42,7 +42,7 @@ struct Field {
 
 Field ReadField(std::string_view picture) {
   const auto start = picture.find('#');
-  if (start == std::string_view::npos) RaiseRunTimeError(5, 43);
+  if (start == std::string_view::npos) RaiseRunTimeError(5, {0x04F4, 43});
   Field field;
   field.before = picture.substr(0, start);
   std::size_t i = start;
@@ -56,7 +56,7 @@ Field ReadField(std::string_view picture) {
   }
   field.after = picture.substr(i);
   const int positions = field.integer_positions + (field.point ? 1 + field.decimals : 0);
-  if (positions > 24) RaiseRunTimeError(5, 57);
+  if (positions > 24) RaiseRunTimeError(5, {0x04F4, 57});
   return field;
 }
 

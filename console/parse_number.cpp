@@ -115,16 +115,18 @@ struct Written {
 // mismatch and not an overflow; a whole number of at most 255 digits cannot
 // overflow.
 void CheckWholeForMark(int mark, const Written& number) {
-  if ((mark == '%' || mark == '&') && (number.point || number.exponent)) RaiseRunTimeError(13, 117);
+  if ((mark == '%' || mark == '&') && (number.point || number.exponent))
+    RaiseRunTimeError(13, {0x6B76, 117});
 }
 
 // "%" needs a 16-bit number, "&" a 32-bit one; "!" and "#" take any.
 void CheckTypeMark(int mark, const Written& number) {
-  if (mark == '%' && !(number.value >= -32768 && number.value <= 32767)) RaiseRunTimeError(13, 122);
+  if (mark == '%' && !(number.value >= -32768 && number.value <= 32767))
+    RaiseRunTimeError(13, {0x6B76, 122});
   if (mark == '&') {
     const bool in_range =
         number.sign == '-' ? number.value >= -2147483648.0 : number.value < 2147483648.0;
-    if (!in_range) RaiseRunTimeError(13, 126);
+    if (!in_range) RaiseRunTimeError(13, {0x6B76, 126});
   }
 }
 
@@ -173,7 +175,7 @@ bool ReadExponent(DecimalReader& in, int& exponent) {
 // 0 below the smallest normal double.
 double DecimalValue(const std::string& digits, int scale) {
   const int magnitude = static_cast<int>(digits.size()) + scale;  // 10^(m-1) <= v < 10^m
-  if (magnitude > 310) RaiseRunTimeError(6, 175);
+  if (magnitude > 310) RaiseRunTimeError(6, {0x6B76, 175});
   if (magnitude < -308) return 0;
   // At most 255 digits, "e" and the scale. from_chars rounds to nearest
   // even and ignores the locale.
@@ -184,10 +186,11 @@ double DecimalValue(const std::string& digits, int scale) {
   double value = 0;
   const auto [ptr, error] = std::from_chars(text, end, value);
   if (error == std::errc::result_out_of_range) {
-    if (magnitude > 0) RaiseRunTimeError(6, 186);
+    if (magnitude > 0) RaiseRunTimeError(6, {0x6B76, 186});
     return 0;
   }
-  if (value > DBL_MAX) RaiseRunTimeError(6, 189);
+  // A finite text of at most 310 digits' magnitude is either out of range
+  // (above) or a finite double.
   return value < DBL_MIN ? 0 : value;
 }
 
@@ -214,7 +217,7 @@ double ParseDecimal(CharReader& chars) {
       // always been refused as an overflow: "0E401" raises 6, while "0E400"
       // and "0E-999" read as 0. A value with a digit other than 0 overflows
       // by its magnitude instead (DecimalValue).
-      if (exponent > 400) RaiseRunTimeError(6, 212);
+      if (exponent > 400) RaiseRunTimeError(6, {0x6B76, 212});
     } else {
       number.value = DecimalValue(read.digits, read.scale + exponent);
       // A value that underflowed reads as +0, whatever its sign.
@@ -248,7 +251,7 @@ int ReadFixedDigits(CharReader& chars, int base, int count) {
   int value = 0;
   for (int i = 0; i < count; ++i, chars.Next()) {
     const int digit = DigitValue(chars.Peek(), base);
-    if (digit < 0) RaiseRunTimeError(2, 246);
+    if (digit < 0) RaiseRunTimeError(2, {0x6B76, 246});
     value = value * base + digit;
   }
   return value;
@@ -257,7 +260,7 @@ int ReadFixedDigits(CharReader& chars, int base, int count) {
 // The character number of a JIS row and cell, the same number that CharCode
 // gives the character; error 2 outside rows and cells 1-94.
 double CharacterNumber(int row, int cell) {
-  if (row < 1 || row > 94 || cell < 1 || cell > 94) RaiseRunTimeError(2, 254);
+  if (row < 1 || row > 94 || cell < 1 || cell > 94) RaiseRunTimeError(2, {0x6B76, 254});
   return JisCharacterNumber(row, cell);
 }
 

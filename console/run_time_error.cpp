@@ -3,32 +3,13 @@
 
 #include <array>
 #include <cstdio>
-#include <string_view>
 
 #include "console/shift_jis.h"
 
 namespace savings {
 
-namespace {
-
-// FNV-1a of the source file's name without its folder: different per file,
-// the same wherever the source tree is built.
-std::uint16_t FileSegment(std::string_view file) {
-  if (std::size_t slash = file.rfind('/'); slash != std::string_view::npos) {
-    file.remove_prefix(slash + 1);
-  }
-  std::uint32_t hash = 2166136261u;
-  for (char c : file) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return static_cast<std::uint16_t>(hash ^ (hash >> 16));
-}
-
-}  // namespace
-
-void RaiseRunTimeError(int number, std::uint16_t site, const char* file) {
-  throw RunTimeError{number, FileSegment(file), site};
+void RaiseRunTimeError(int number, RaiseSite site) {
+  throw RunTimeError{number, site.segment, site.offset};
 }
 
 std::string ErrorMessage(int number) {

@@ -9,9 +9,17 @@
 
 namespace savings {
 
-// A fatal, numbered error. `segment` and `offset` name the call site that
-// raised it (a hash of the source file's name, and the site's own number in
-// that file), shown in the report as SSSS:OOOO by ErrorLocation.
+// Where a RunTimeError was raised, shown in the report as SSSS:OOOO. Every
+// raise site writes both numbers out: they are part of the console output,
+// so neither follows the source file's name or line, and a site keeps its
+// pair when it is moved or its file renamed. Pairs are unique across the
+// program and never reused.
+struct RaiseSite {
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+// A fatal, numbered error and the site that raised it.
 struct RunTimeError {
   int number;
   std::uint16_t segment;
@@ -24,13 +32,8 @@ struct UserBreak {};
 // Redirected standard input ran out while ReadKey waited: the orderly end.
 struct EndOfInput {};
 
-// Raises RunTimeError `number` from the raise site numbered `site` in the
-// caller's file (recorded by the default argument). Each site keeps its
-// number for good, so that the report's address does not move when the file
-// around it is edited: the numbers are unique within a file and are never
-// reused or renumbered. Never returns.
-[[noreturn]] void RaiseRunTimeError(int number, std::uint16_t site,
-                                    const char* file = __builtin_FILE());
+// Raises RunTimeError `number` from `site`. Never returns.
+[[noreturn]] void RaiseRunTimeError(int number, RaiseSite site);
 
 // The report text of an error number, Shift-JIS, without line breaks.
 std::string ErrorMessage(int number);

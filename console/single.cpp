@@ -60,7 +60,7 @@ Single GeneralPower(Single x, Single y) {
   static constexpr float kUnderflowLimit = std::bit_cast<float>(0xC2AEAC4Eu);  // -87.336533
   const double t = static_cast<double>(y.value()) * std::log(static_cast<double>(x.value()));
   const auto t_single = static_cast<float>(std::fmax(-1e30, std::fmin(t, 1e30)));
-  if (t_single > kOverflowLimit) RaiseRunTimeError(6, 63);
+  if (t_single > kOverflowLimit) RaiseRunTimeError(6, {0x9952, 63});
   if (t_single < kUnderflowLimit) return Single();
   return RoundToSingle(std::exp(t));
 }
@@ -68,7 +68,7 @@ Single GeneralPower(Single x, Single y) {
 }  // namespace
 
 Single RoundToSingle(double value) {
-  if (!std::isfinite(value)) RaiseRunTimeError(6, 71);
+  if (!std::isfinite(value)) RaiseRunTimeError(6, {0x9952, 71});
   const double magnitude = std::fabs(value);
   if (magnitude < kSmallest) {
     if (magnitude < kRoundsUpToSmallest) return Single();
@@ -76,7 +76,7 @@ Single RoundToSingle(double value) {
   }
   // From 2^-126 up the float grid is the 24-bit grid, so the conversion
   // rounds to nearest even; past the largest Single it would reach 2^128.
-  if (magnitude >= 0x1.ffffffp127) RaiseRunTimeError(6, 79);
+  if (magnitude >= 0x1.ffffffp127) RaiseRunTimeError(6, {0x9952, 79});
   return Single(static_cast<float>(value));
 }
 
@@ -92,12 +92,12 @@ Single operator*(Single a, Single b) {
 // The double quotient rounded once more to 24 bits is the correctly rounded
 // quotient: 53 >= 2 * 24 + 2 makes the double rounding harmless.
 Single operator/(Single a, Single b) {
-  if (b.bits() == 0) RaiseRunTimeError(11, 95);
+  if (b.bits() == 0) RaiseRunTimeError(11, {0x9952, 95});
   return RoundToSingle(static_cast<double>(a.value()) / static_cast<double>(b.value()));
 }
 
 Single NaturalLog(Single x) {
-  if (x.value() <= 0) RaiseRunTimeError(5, 100);
+  if (x.value() <= 0) RaiseRunTimeError(5, {0x9952, 100});
   return RoundToSingle(std::log(static_cast<double>(x.value())));
 }
 
@@ -106,17 +106,17 @@ Single Power(Single x, Single y) {
   const float yv = y.value();
   if (yv == 0) return kOne;
   if (xv == 0) {
-    if (yv < 0) RaiseRunTimeError(5, 109);
+    if (yv < 0) RaiseRunTimeError(5, {0x9952, 109});
     return Single();
   }
   if (!IsWhole(yv)) {
-    if (xv < 0) RaiseRunTimeError(5, 113);
+    if (xv < 0) RaiseRunTimeError(5, {0x9952, 113});
     return GeneralPower(x, y);
   }
   if (yv >= 1 && yv <= 8) return SmallWholePower(x, static_cast<int>(yv));
   if (yv == -1) return kOne / x;
   if (xv > 0) return GeneralPower(x, y);
-  if (std::fabs(yv) >= 16777216.0f) RaiseRunTimeError(5, 119);
+  if (std::fabs(yv) >= 16777216.0f) RaiseRunTimeError(5, {0x9952, 119});
   const Single magnitude = GeneralPower(Negated(x), y);
   const bool odd = static_cast<std::int32_t>(yv) % 2 != 0;
   return odd ? Negated(magnitude) : magnitude;

@@ -31,11 +31,11 @@ std::uint16_t CharacterNumber(std::uint8_t lead, std::uint8_t trail) {
 }  // namespace
 
 std::uint16_t CharCode(std::string_view text) {
-  if (text.empty()) RaiseRunTimeError(5, 34);
+  if (text.empty()) RaiseRunTimeError(5, {0x3273, 34});
   const auto lead = static_cast<std::uint8_t>(text[0]);
   if (text.size() == 1 || !IsLeadByte(lead)) return lead;
   const auto trail = static_cast<std::uint8_t>(text[1]);
-  if (!IsTrailByte(trail)) RaiseRunTimeError(5, 38);
+  if (!IsTrailByte(trail)) RaiseRunTimeError(5, {0x3273, 38});
   return CharacterNumber(lead, trail);
 }
 
@@ -51,7 +51,7 @@ std::string HexText(std::uint32_t value) {
 }
 
 std::string LeftBytes(std::string_view text, int n) {
-  if (n < 0) RaiseRunTimeError(5, 54);
+  if (n < 0) RaiseRunTimeError(5, {0x3273, 54});
   return std::string(text.substr(0, static_cast<std::size_t>(n)));
 }
 

@@ -1,4 +1,4 @@
-// Terminal modes, signals, the wait for keys and the writes to the terminal.
+// The wait for keys, the signals acted on, and the writes to the terminal.
 #include "frontends/terminal/terminal_platform.h"
 
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 
 #include "console/shift_jis.h"
 #include "frontends/terminal/locale_codeset.h"
+#include "frontends/terminal/signal_pipe.h"
 
 namespace savings {
 
@@ -24,69 +25,9 @@ namespace {
 
 using Clock = InputDecoder::Clock;
 
-// Signals reach the program through a pipe, so that they are acted on in the
-// wait for keys rather than inside the handler.
-int g_signal_pipe[2] = {-1, -1};
-
-constexpr int kHandledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGCONT};
-struct sigaction g_old_actions[std::size(kHandledSignals)];
-
-extern "C" void OnSignal(int signal_number) {
-  int saved_errno = errno;
-  char byte = static_cast<char>(signal_number);
-  [[maybe_unused]] ssize_t written = write(g_signal_pipe[1], &byte, 1);
-  errno = saved_errno;
-}
-
-// A write to a pipe whose reader has gone fails with EPIPE instead of
-// killing the program with the terminal still raw.
-struct sigaction g_old_sigpipe;
-
-// False where the pipe cannot be made: nothing is installed then, since a
-// signal could not reach the wait and SIGTERM would leave the terminal raw.
-bool InstallSignalHandlers() {
-  if (pipe2(g_signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    g_signal_pipe[0] = g_signal_pipe[1] = -1;
-    return false;
-  }
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &g_old_sigpipe);
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(kHandledSignals[i], &action, &g_old_actions[i]);
-  }
-  return true;
-}
-
-void RemoveSignalHandlers() {
-  if (g_signal_pipe[0] < 0) return;
-  sigaction(SIGPIPE, &g_old_sigpipe, nullptr);
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
-    sigaction(kHandledSignals[i], &g_old_actions[i], nullptr);
-}
-
 // Shift-JIS where the locale names it, UTF-8 everywhere else.
 TerminalEncoding EncodingOf(std::string_view codeset) {
   return IsShiftJisCodeset(codeset) ? TerminalEncoding::kShiftJis : TerminalEncoding::kUtf8;
-}
-
-// Raw mode: every byte as typed (CTRL+C, CTRL+S and CTRL+Z included), no
-// echo, no output processing (the program writes CR LF itself).
-termios RawModes(termios modes) {
-  modes.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  modes.c_cflag |= CS8;
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  return modes;
 }
 
 bool SameDevice(int a, int b) {
@@ -129,13 +70,7 @@ void TerminalPlatform::CaptureConsole(const Console& console) {
   if (input_is_tty_) ttys.push_back(STDIN_FILENO);
   if (display_fd_ >= 0 && !(input_is_tty_ && SameDevice(STDIN_FILENO, display_fd_)))
     ttys.push_back(display_fd_);
-  // Every set of modes is read before any is changed: /dev/tty may be the
-  // same terminal as standard input under another device number, and its
-  // modes read after the change would be put back raw.
-  for (int fd : ttys) {
-    SavedModes saved{fd, {}};
-    if (tcgetattr(fd, &saved.modes) == 0) saved_.push_back(saved);
-  }
+  modes_.Save(ttys);
   try {
     EnterRawModes();
   } catch (const TerminalError&) {
@@ -172,20 +107,13 @@ void TerminalPlatform::AskAmbiguousWidth() {
   width_answer_due_ = Clock::now() + kWidthAnswerWait;
 }
 
-// TCSANOW keeps the keys typed before the program started.
 void TerminalPlatform::EnterRawModes() {
-  for (const SavedModes& saved : saved_) {
-    termios raw = RawModes(saved.modes);
-    if (tcsetattr(saved.fd, TCSANOW, &raw) != 0)
-      throw TerminalError(std::string("cannot set raw mode: ") + std::strerror(errno));
-  }
+  if (int error = modes_.EnterRaw())
+    throw TerminalError(std::string("cannot set raw mode: ") + std::strerror(error));
 }
 
 int TerminalPlatform::PutBackModes() {
-  int error = 0;
-  for (const SavedModes& saved : saved_) {
-    if (tcsetattr(saved.fd, TCSADRAIN, &saved.modes) != 0 && error == 0) error = errno;
-  }
+  int error = modes_.PutBack();
   RemoveSignalHandlers();
   return error;
 }
@@ -226,23 +154,17 @@ void TerminalPlatform::UpdateSize() {
 }
 
 void TerminalPlatform::HandleSignals(const Console& console) {
-  if (g_signal_pipe[0] < 0) return;
-  char signals[64];
-  ssize_t count;
-  while ((count = read(g_signal_pipe[0], signals, sizeof signals)) > 0) {
-    for (ssize_t i = 0; i < count; ++i) {
-      int signal_number = signals[i];
-      if (signal_number == SIGTERM || signal_number == SIGHUP) {
-        RestoreConsole(console);
-        std::signal(signal_number, SIG_DFL);
-        std::raise(signal_number);
-        std::_Exit(128 + signal_number);
-      }
-      if (signal_number == SIGCONT) EnterRawModes();  // back from a stop: modes may have been reset
-      UpdateSize();
-      renderer_.Invalidate();
-      showing_too_small_ = false;
+  while (int signal_number = NextSignal()) {
+    if (signal_number == SIGTERM || signal_number == SIGHUP) {
+      RestoreConsole(console);
+      std::signal(signal_number, SIG_DFL);
+      std::raise(signal_number);
+      std::_Exit(128 + signal_number);
     }
+    if (signal_number == SIGCONT) EnterRawModes();  // back from a stop: modes may have been reset
+    UpdateSize();
+    renderer_.Invalidate();
+    showing_too_small_ = false;
   }
 }
 
@@ -313,7 +235,7 @@ void TerminalPlatform::ReadInput() {
 }
 
 void TerminalPlatform::WaitForInput() {
-  pollfd fds[2] = {{input_ended_ ? -1 : STDIN_FILENO, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+  pollfd fds[2] = {{input_ended_ ? -1 : STDIN_FILENO, POLLIN, 0}, {SignalPipe(), POLLIN, 0}};
   int timeout = -1;
   if (auto deadline = decoder_.deadline()) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
@@ -360,7 +282,7 @@ void TerminalPlatform::Pause(const Console& console) {
   Flush();
   auto end = Clock::now() + kPromptPause;
   for (auto now = Clock::now(); now < end; now = Clock::now()) {
-    pollfd signal_fd{g_signal_pipe[0], POLLIN, 0};
+    pollfd signal_fd{SignalPipe(), POLLIN, 0};
     auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
     if (poll(&signal_fd, 1, static_cast<int>(left.count())) > 0) HandleSignals(console);
   }

@@ -5,8 +5,6 @@
 // its bytes as keys while the display still goes to the terminal.
 #pragma once
 
-#include <termios.h>
-
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -16,6 +14,7 @@
 
 #include "console/console.h"
 #include "frontends/terminal/input_decoder.h"
+#include "frontends/terminal/raw_mode.h"
 #include "frontends/terminal/terminal_renderer.h"
 
 namespace savings {
@@ -46,11 +45,6 @@ class TerminalPlatform : public Platform {
   void RestoreConsole(const Console& console) override;
 
  private:
-  struct SavedModes {
-    int fd;
-    termios modes;
-  };
-
   // How long the answer to the width query is waited for: a terminal answers
   // at once, a remote one within a round trip.
   static constexpr auto kWidthAnswerWait = std::chrono::seconds(2);
@@ -93,7 +87,7 @@ class TerminalPlatform : public Platform {
   bool showing_too_small_ = false;
   // Until when the answer to the width query is taken; nullopt when none is due.
   std::optional<InputDecoder::Clock::time_point> width_answer_due_;
-  std::vector<SavedModes> saved_;
+  TerminalModes modes_;
 };
 
 }  // namespace savings

@@ -10,7 +10,7 @@
 
 #include "console/shift_jis.h"
 #include "frontends/scripted/scripted_platform.h"
-#include "frontends/terminal/glyphs.h"
+#include "frontends/terminal/terminal_glyphs.h"
 #include "frontends/terminal/testing/model_terminal.h"
 #include "frontends/terminal/testing/vterm_screen.h"
 #include "program/program.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/shift_jis.h"
-#include "frontends/terminal/glyphs.h"
+#include "frontends/terminal/terminal_glyphs.h"
 
 namespace savings {
 

@@ -1,5 +1,5 @@
 // Character conversion for the terminal and the width rule.
-#include "frontends/terminal/glyphs.h"
+#include "frontends/terminal/terminal_glyphs.h"
 
 #include <array>
 #include <utility>

@@ -1,0 +1,64 @@
+// Signal handlers that write the signal's number into a pipe.
+#include "frontends/terminal/signal_pipe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+
+namespace savings {
+
+namespace {
+
+int g_signal_pipe[2] = {-1, -1};
+
+constexpr int kHandledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGCONT};
+struct sigaction g_old_actions[std::size(kHandledSignals)];
+struct sigaction g_old_sigpipe;
+
+extern "C" void OnSignal(int signal_number) {
+  int saved_errno = errno;
+  char byte = static_cast<char>(signal_number);
+  [[maybe_unused]] ssize_t written = write(g_signal_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+bool InstallSignalHandlers() {
+  if (pipe2(g_signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    g_signal_pipe[0] = g_signal_pipe[1] = -1;
+    return false;
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &g_old_sigpipe);
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(kHandledSignals[i], &action, &g_old_actions[i]);
+  }
+  return true;
+}
+
+void RemoveSignalHandlers() {
+  if (g_signal_pipe[0] < 0) return;
+  sigaction(SIGPIPE, &g_old_sigpipe, nullptr);
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
+    sigaction(kHandledSignals[i], &g_old_actions[i], nullptr);
+}
+
+int SignalPipe() { return g_signal_pipe[0]; }
+
+int NextSignal() {
+  if (g_signal_pipe[0] < 0) return 0;
+  char byte;
+  return read(g_signal_pipe[0], &byte, 1) == 1 ? static_cast<unsigned char>(byte) : 0;
+}
+
+}  // namespace savings
