@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cli/testing/run_process.h"
 #include "console/screen_text.h"
@@ -126,6 +127,78 @@ TEST(Replay, FilesThatCannotBeUsedFail) {
   EXPECT_EQ(unwritten.exit_code, 1);
   EXPECT_EQ(unwritten.err,
             "savings: cannot write /nonexistent-dir/x.png: No such file or directory\n");
+}
+
+// Rows written out from the screens' layout tables, not from the program:
+// text at (row, column), everything else blank, 25 rows.
+struct Placed {
+  int row, column;
+  std::string text;
+};
+
+std::string Screen(const std::vector<Placed>& texts) {
+  std::vector<std::string> rows(kRows);
+  for (const Placed& at : texts) rows[at.row - 1] = std::string(at.column - 1, ' ') + at.text;
+  std::string screen;
+  for (const std::string& row : rows) screen += row + "\n";
+  return screen;
+}
+
+TEST(Replay, ScreensAsTheLayoutPlacesThem) {
+  const std::string title = "       ★ 預 貯 金 計 算 ★";
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"no keys: the main menu", "",
+       Screen({{3, 24, title},
+               {5, 24, "     （金額･利率･年数の関係）"},
+               {8, 24, "      1.  １  年  複利計算"},
+               {10, 24, "      2.  半  年  複利計算"},
+               {12, 24, "      3.    月    複利計算"},
+               {14, 24, "      0.  終        了"},
+               {17, 24, "    処理番号を選択して下さい....."}})},
+      {"key 1: the annual menu, items 1 to 4 final, rate, principal, years", "1",
+       Screen({{3, 24, title},
+               {5, 24, "（１年複利：金額･利率･年数の関係）"},
+               {7, 24, "    1.   元 利 合 計 を求める"},
+               {9, 24, "    2.   利       率 を求める"},
+               {11, 24, "    3.   金       額 を求める"},
+               {13, 24, "    4.   年       数 を求める"},
+               {15, 24, "    0.   メインメニュ－"},
+               {17, 24, "  処理番号を選択して下さい....."}})},
+      // 1000 · 1.05^10 = 1628.89: the picture rounds to 1,629; the years
+      // step to column 57, the rate's echo is "###.#####".
+      {"annual final amount of 1000 yen at 5 % for 10 years", "111000\r5\r10\r",
+       Screen({{3, 25, "１年複利：金額･利率･年数の関係から"},
+               {4, 25, "      預貯金の受取額を求める"},
+               {6, 20, "元金はいくらですか........          1,000  円"},
+               {7, 20, "年利率は、何％ですか......        5.00000  ％"},
+               {8, 20, "預ける年数は、何年ですか..            10   年"},
+               {11, 31, "年利率   5  ％ で"},
+               {13, 31, "元金       1,000円 を"},
+               {15, 31, " 10   年預けると"},
+               {17, 29, "      1,629円になります"}})},
+      // The error report follows the 25 rows, CR LF as LF.
+      {"error 13 from 5.5% on the rate", "111000\r5.5%\r",
+       Screen({{3, 25, "１年複利：金額･利率･年数の関係から"},
+               {4, 25, "      預貯金の受取額を求める"},
+               {6, 20, "元金はいくらですか........          1,000  円"},
+               // typed at the entry column 52, the unit at 63
+               {7, 20, "年利率は、何％ですか......      5.5%       ％"}}) +
+           "\n変数,式の型が一致しません(ERR=13)\nmodule=PELOR    at address 6B76:0075\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string keys_file = testing::TempDir() + "replay_literal_keys";
+    std::ofstream(keys_file, std::ios::binary) << c.keys;
+    ProcessResult run = RunProcess({SAVINGS_EXE, "replay", keys_file});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, c.out);
+  }
 }
 
 }  // namespace
