@@ -12,7 +12,7 @@
 
 #include "cli/testing/run_process.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/program_session.h"
+#include "program/testing/program_session.h"
 
 namespace savings {
 namespace {

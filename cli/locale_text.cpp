@@ -2,13 +2,8 @@
 #include "cli/locale_text.h"
 
 #include "console/shift_jis.h"
-#include "frontends/terminal/locale_codeset.h"
 
 namespace savings {
-
-TextEncoding LocaleEncoding() {
-  return IsShiftJisCodeset(LocaleCodeset()) ? TextEncoding::kShiftJis : TextEncoding::kUtf8;
-}
 
 std::variant<std::string, Untypable> ArgumentToSjis(std::string_view text, TextEncoding encoding) {
   if (encoding == TextEncoding::kShiftJis) return std::string(text);

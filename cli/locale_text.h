@@ -8,12 +8,9 @@
 #include <string_view>
 #include <variant>
 
+#include "console/locale_encoding.h"
+
 namespace savings {
-
-enum class TextEncoding { kUtf8, kShiftJis };
-
-// The encoding of the user's locale, decided as the terminal program does.
-TextEncoding LocaleEncoding();
 
 // Why an argument has no Shift-JIS form, in a few words.
 struct Untypable {

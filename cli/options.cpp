@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calc/screen_table.h"
+#include "cli/usage.h"
 
 namespace savings {
 
@@ -66,8 +67,8 @@ UsageError OptionError(int result, char** argv) {
   if (result == ':') return {"option " + Offending(argv) + " needs a text"};
   // A short option has no row at all; optopt names it, as argv may hold
   // others after it in the same word.
-  if (optopt != 0) return {"unknown option -" + std::string(1, static_cast<char>(optopt))};
-  return {"unknown option " + Offending(argv)};
+  if (optopt != 0) return {UnknownOption("-" + std::string(1, static_cast<char>(optopt)))};
+  return {UnknownOption(Offending(argv))};
 }
 
 // Runs getopt_long over argv[0..argc-1], argv[0] being the subcommand, and
@@ -179,15 +180,12 @@ Request ParseReplay(int argc, char** argv) {
 
 Request ParseCommandLine(int argc, char** argv) {
   std::string_view first = argv[1];
-  bool help = first == "--help" || first == "-h";
-  if (help && argc == 2) return HelpRequest{};
+  if (IsHelp(first) && argc == 2) return HelpRequest{};
   if (first == "--version" && argc == 2) return VersionRequest{};
   if (first == "calc") return ParseCalc(argc - 1, argv + 1);
   if (first == "replay") return ParseReplay(argc - 1, argv + 1);
-  if (help || first == "--version")
-    return UsageError{"unexpected argument " + std::string(argv[2])};
-  if (!first.empty() && first.front() == '-')
-    return UsageError{"unknown option " + std::string(first)};
+  if (std::string mistake = TopLevelMistake(argc, argv); !mistake.empty())
+    return UsageError{mistake};
   return UsageError{"unknown command " + std::string(first)};
 }
 

@@ -13,7 +13,7 @@
 
 #include "calc/variables.h"
 #include "cli/options.h"
-#include "frontends/scripted/program_session.h"
+#include "program/testing/program_session.h"
 
 namespace savings {
 namespace {

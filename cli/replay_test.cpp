@@ -10,10 +10,10 @@
 
 #include "cli/testing/run_process.h"
 #include "console/screen_text.h"
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
-#include "frontends/scripted/scripted_platform.h"
 #include "program/program.h"
 
 namespace savings {

@@ -1,4 +1,5 @@
-// The usage texts; kept beside the man pages' synopsis in wording.
+// The usage texts, kept beside the man pages' synopsis in wording, and the
+// words of a usage error.
 #include "cli/usage.h"
 
 #include <string>
@@ -38,14 +39,6 @@ const char kSavingsHelp[] =
     "Exit codes: 0 done; 1 a run-time error of the calculation or a file that cannot\n"
     "be read or written; 2 a usage error or a refused entry.\n";
 
-namespace {
-
-const char kWindowUsage[] =
-    "usage: savings-window              the calculator's screens in a desktop window\n"
-    "       savings-window -h | --help | --version\n";
-
-}  // namespace
-
 void PrintVersion(std::FILE* out, std::string_view program) {
   std::fprintf(out, "%.*s %s\n", static_cast<int>(program.size()), program.data(), kVersion);
 }
@@ -57,22 +50,21 @@ int UsageFailure(std::string_view program, std::string_view message, const char*
   return 2;
 }
 
-int RunWindowCommandLine(int argc, char** argv) {
+bool IsHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
+
+std::string UnknownOption(std::string_view option) {
+  return "unknown option " + std::string(option);
+}
+
+std::string UnexpectedArgument(std::string_view argument) {
+  return "unexpected argument " + std::string(argument);
+}
+
+std::string TopLevelMistake(int argc, char** argv) {
   std::string_view first = argv[1];
-  bool help = first == "--help" || first == "-h";
-  if (argc == 2 && help) {
-    std::fputs(kWindowUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && first == "--version") {
-    PrintVersion(stdout, "savings-window");
-    return 0;
-  }
-  std::string message =
-      (argc > 2 && (help || first == "--version")) ? "unexpected argument " + std::string(argv[2])
-      : !first.empty() && first.front() == '-'     ? "unknown option " + std::string(first)
-                                                   : "unexpected argument " + std::string(first);
-  return UsageFailure("savings-window", message, kWindowUsage);
+  if (argc > 2 && (IsHelp(first) || first == "--version")) return UnexpectedArgument(argv[2]);
+  if (!first.empty() && first.front() == '-') return UnknownOption(first);
+  return {};
 }
 
 }  // namespace savings

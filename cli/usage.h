@@ -1,8 +1,9 @@
-// The help and version texts of both programs, and the window's whole
-// command line (it takes only --help and --version).
+// The help and version texts of both programs, and the words of a usage
+// error that both programs' command lines share.
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace savings {
@@ -19,8 +20,17 @@ void PrintVersion(std::FILE* out, std::string_view program);
 // exit code of a usage error.
 int UsageFailure(std::string_view program, std::string_view message, const char* usage);
 
-// savings-window's arguments (at least one): --help or --version, exit 0;
-// anything else is a usage error.
-int RunWindowCommandLine(int argc, char** argv);
+// --help or its short form -h.
+bool IsHelp(std::string_view argument);
+
+// "unknown option OPTION" and "unexpected argument ARGUMENT".
+std::string UnknownOption(std::string_view option);
+std::string UnexpectedArgument(std::string_view argument);
+
+// What is wrong with a command line (argc >= 2) whose first argument is
+// neither a command nor --help or --version alone: --help or --version with
+// more after it, or an unknown option. Empty for any other first argument,
+// which each program words itself.
+std::string TopLevelMistake(int argc, char** argv);
 
 }  // namespace savings

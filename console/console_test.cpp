@@ -5,7 +5,7 @@
 
 #include "console/run_time_error.h"
 #include "console/screen_text.h"
-#include "frontends/scripted/scripted_platform.h"
+#include "console/scripted_platform.h"
 
 namespace savings {
 namespace {

@@ -13,10 +13,10 @@
 #include "console/number_format.h"
 #include "console/parse_number.h"
 #include "console/screen_text.h"
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "console/single.h"
 #include "console/text_services.h"
-#include "frontends/scripted/scripted_platform.h"
 
 namespace savings {
 namespace {

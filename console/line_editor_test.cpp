@@ -10,8 +10,8 @@
 
 #include "console/run_time_error.h"
 #include "console/screen_text.h"
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/scripted_platform.h"
 
 namespace savings {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "console/number_test_util.h"
 #include "console/screen_text.h"
-#include "frontends/scripted/scripted_platform.h"
+#include "console/scripted_platform.h"
 
 namespace savings {
 namespace {

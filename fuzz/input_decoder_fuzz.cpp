@@ -36,7 +36,7 @@ void CheckEvents(const std::vector<InputEvent>& events) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return -1;
   const auto encoding =
-      data[0] % 2 == 0 ? savings::TerminalEncoding::kUtf8 : savings::TerminalEncoding::kShiftJis;
+      data[0] % 2 == 0 ? savings::TextEncoding::kUtf8 : savings::TextEncoding::kShiftJis;
   InputDecoder decoder(encoding);
   InputDecoder::Clock::time_point now{};
   std::vector<InputEvent> events;

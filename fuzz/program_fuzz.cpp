@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/scripted/scripted_platform.h"
+#include "console/scripted_platform.h"
 #include "program/program.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "console/screen_text.h"
-#include "frontends/scripted/scripted_platform.h"
+#include "console/scripted_platform.h"
 #include "program/program.h"
 
 // ---- Counting allocator ----------------------------------------------------

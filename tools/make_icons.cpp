@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
-#include "frontends/scripted/scripted_platform.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "console/scripted_platform.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
-#include "frontends/scripted/scripted_platform.h"
 #include "program/program.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frontends/scripted/scripted_platform.h"
+#include "console/scripted_platform.h"
 #include "program/program.h"
 
 namespace savings {

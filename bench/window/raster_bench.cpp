@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/rasteriser.h"
-#include "frontends/scripted/scripted_platform.h"
 #include "program/program.h"
 
 namespace savings {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/glyphs.h"
 #include "frontends/raster/png_file.h"
-#include "frontends/scripted/scripted_platform.h"
 #include "program/program.h"
 
 namespace savings {

@@ -304,7 +304,7 @@ void InputDecoder::Drain(bool expired, std::vector<InputEvent>& out) {
     Step step = 1;
     if (first == kEsc) {
       step = DecodeEscape(s, expired, out);
-    } else if (first >= 0x80 && encoding_ == TerminalEncoding::kUtf8) {
+    } else if (first >= 0x80 && encoding_ == TextEncoding::kUtf8) {
       step = DecodeTypedUtf8(s, expired, out);
     } else {
       out.push_back(InputEvent::Of(ByteKey(first)));

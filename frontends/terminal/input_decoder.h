@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/key.h"
-#include "frontends/terminal/terminal_encoding.h"
+#include "console/locale_encoding.h"
 
 namespace savings {
 
@@ -48,7 +48,7 @@ class InputDecoder {
   // wait tells the Esc key from the start of a sequence.
   static constexpr Clock::duration kWait = std::chrono::milliseconds(50);
 
-  explicit InputDecoder(TerminalEncoding encoding) : encoding_(encoding) {}
+  explicit InputDecoder(TextEncoding encoding) : encoding_(encoding) {}
 
   // Bytes that arrived at `now`; completed keys are appended to `out`. A
   // sequence left pending from before whose wait has run out is resolved
@@ -66,7 +66,7 @@ class InputDecoder {
   // `expired`, an incomplete rest is resolved instead of kept.
   void Drain(bool expired, std::vector<InputEvent>& out);
 
-  TerminalEncoding encoding_;
+  TextEncoding encoding_;
   std::string pending_;
   Clock::time_point pending_since_{};
 };

@@ -39,7 +39,7 @@ std::string Describe(const std::vector<InputEvent>& events) {
 
 // Feeds all bytes at once, then lets the wait run out.
 std::vector<InputEvent> Decode(std::string_view bytes,
-                               TerminalEncoding encoding = TerminalEncoding::kUtf8) {
+                               TextEncoding encoding = TextEncoding::kUtf8) {
   InputDecoder decoder(encoding);
   std::vector<InputEvent> out;
   decoder.Feed(bytes, kStart, out);
@@ -154,7 +154,7 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, DecoderTable, testing::ValuesIn(kCases));
 
 TEST(InputDecoderTest, EscWaitsUntilItsTimeRunsOut) {
-  InputDecoder decoder(TerminalEncoding::kUtf8);
+  InputDecoder decoder(TextEncoding::kUtf8);
   std::vector<InputEvent> out;
   decoder.Feed("\x1b", kStart, out);
   EXPECT_TRUE(out.empty());
@@ -168,7 +168,7 @@ TEST(InputDecoderTest, EscWaitsUntilItsTimeRunsOut) {
 }
 
 TEST(InputDecoderTest, SequenceSplitAcrossReadsWithinTheWait) {
-  InputDecoder decoder(TerminalEncoding::kUtf8);
+  InputDecoder decoder(TextEncoding::kUtf8);
   std::vector<InputEvent> out;
   decoder.Feed("\x1b", kStart, out);
   decoder.Feed("[", kStart + milliseconds(10), out);
@@ -177,7 +177,7 @@ TEST(InputDecoderTest, SequenceSplitAcrossReadsWithinTheWait) {
 }
 
 TEST(InputDecoderTest, BytesAfterTheWaitStartAfresh) {
-  InputDecoder decoder(TerminalEncoding::kUtf8);
+  InputDecoder decoder(TextEncoding::kUtf8);
   std::vector<InputEvent> out;
   decoder.Feed("\x1b", kStart, out);
   decoder.Feed("[A", kStart + InputDecoder::kWait + milliseconds(1), out);
@@ -209,7 +209,7 @@ TEST(InputDecoderTest, FortyMillisecondsCompleteASequenceSixtyMakeEsc) {
       {"nothing yet after 40 ms of silence", {{0, "\x1b"}}, 40, {}},
   };
   for (const auto& c : cases) {
-    InputDecoder decoder(TerminalEncoding::kUtf8);
+    InputDecoder decoder(TextEncoding::kUtf8);
     std::vector<InputEvent> out;
     for (const Arrival& arrival : c.arrivals)
       decoder.Feed(arrival.bytes, kStart + milliseconds(arrival.ms), out);
@@ -219,7 +219,7 @@ TEST(InputDecoderTest, FortyMillisecondsCompleteASequenceSixtyMakeEsc) {
 }
 
 TEST(InputDecoderTest, ResetDropsWhatIsPending) {
-  InputDecoder decoder(TerminalEncoding::kUtf8);
+  InputDecoder decoder(TextEncoding::kUtf8);
   std::vector<InputEvent> out;
   decoder.Feed("\x1b[1;", kStart, out);
   decoder.Reset();
@@ -229,7 +229,7 @@ TEST(InputDecoderTest, ResetDropsWhatIsPending) {
 
 TEST(InputDecoderTest, ShiftJisTerminalPassesItsBytesThrough) {
   std::string sjis = Utf8ToSjis("預ｱ");
-  EXPECT_EQ(Describe(Decode(sjis, TerminalEncoding::kShiftJis)),
+  EXPECT_EQ(Describe(Decode(sjis, TextEncoding::kShiftJis)),
             Describe({E(B(0x97)), E(B(0x61)), E(B(0xB1))}));
 }
 

@@ -92,7 +92,7 @@ void FrameBuilder::DrawLineArtPair(TermFrame& frame, int row, int column,
                                    const Strokes& strokes) const {
   if (!strokes.any()) return;
   TermGlyph glyph =
-      DrawnGlyph(BoxCharacter(strokes, encoding_ == TerminalEncoding::kShiftJis), encoding_);
+      DrawnGlyph(BoxCharacter(strokes, encoding_ == TextEncoding::kShiftJis), encoding_);
   TermPen pen{.color = strokes.color};
   frame[CellIndex(row, column)] =
       TermCell{.glyph = glyph.bytes, .span = 2, .width = glyph.width, .graphic = true, .pen = pen};

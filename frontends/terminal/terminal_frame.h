@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/locale_encoding.h"
 #include "frontends/terminal/line_art.h"
-#include "frontends/terminal/terminal_encoding.h"
 #include "frontends/terminal/terminal_glyphs.h"
 
 namespace savings {
@@ -42,7 +42,7 @@ inline int CellIndex(int row, int column) { return (row - 1) * kColumns + (colum
 // graphics plane while the bands of the plane they come from are unchanged.
 class FrameBuilder {
  public:
-  explicit FrameBuilder(TerminalEncoding encoding) : encoding_(encoding) {}
+  explicit FrameBuilder(TextEncoding encoding) : encoding_(encoding) {}
 
   // The frame of the console: its text, and with `with_graphics` the
   // graphics plane too; `line_art_in_pairs` where the terminal shows line
@@ -61,7 +61,7 @@ class FrameBuilder {
   const Strokes& CellStrokes(const GraphicsPlane& plane, int row, int column, int cells);
   void ForgetStaleStrokes(const GraphicsPlane& plane);
 
-  TerminalEncoding encoding_;
+  TextEncoding encoding_;
   // Strokes of the graphics plane per cell (and per pair of cells), kept
   // while the bands of the plane that a row reads are unchanged.
   std::array<Strokes, kColumns * kRows> strokes_{};

@@ -57,8 +57,8 @@ GlyphWidth Uncertain(char32_t cp) {
 
 }  // namespace
 
-TermGlyph TextGlyph(SjisCode code, TerminalEncoding encoding) {
-  if (encoding == TerminalEncoding::kShiftJis) {
+TermGlyph TextGlyph(SjisCode code, TextEncoding encoding) {
+  if (encoding == TextEncoding::kShiftJis) {
     // A Shift-JIS terminal gives a two-byte character two columns, always.
     if (code < 0x20 || code == 0x7F) return TermGlyph{"?"};
     std::string bytes;
@@ -74,8 +74,8 @@ TermGlyph TextGlyph(SjisCode code, TerminalEncoding encoding) {
   return glyph;
 }
 
-TermGlyph DrawnGlyph(char32_t code_point, TerminalEncoding encoding) {
-  if (encoding == TerminalEncoding::kUtf8) {
+TermGlyph DrawnGlyph(char32_t code_point, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8) {
     TermGlyph glyph;
     AppendUtf8(glyph.bytes, code_point);
     if (code_point >= 0x80) glyph.width = Uncertain(code_point);

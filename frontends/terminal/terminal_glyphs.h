@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/locale_encoding.h"
 #include "console/shift_jis.h"
-#include "frontends/terminal/terminal_encoding.h"
 
 namespace savings {
 
@@ -25,11 +25,11 @@ struct TermGlyph {
 };
 
 // The glyph of a text-screen character (one byte, or lead and trail byte).
-TermGlyph TextGlyph(SjisCode code, TerminalEncoding encoding);
+TermGlyph TextGlyph(SjisCode code, TextEncoding encoding);
 
 // The glyph of a Unicode character drawn by the front-end itself (line
 // drawing): its UTF-8 or Shift-JIS bytes.
-TermGlyph DrawnGlyph(char32_t code_point, TerminalEncoding encoding);
+TermGlyph DrawnGlyph(char32_t code_point, TextEncoding encoding);
 
 // Whether every terminal shows the character two columns wide (East Asian
 // Wide and Fullwidth).

@@ -5,10 +5,10 @@
 
 namespace savings {
 
-std::string TooSmallNotice(TerminalEncoding encoding, int columns, int rows) {
+std::string TooSmallNotice(TextEncoding encoding, int columns, int rows) {
   std::string_view japanese = "端末を 80x24 以上に広げてください";
   std::string message =
-      encoding == TerminalEncoding::kUtf8 ? std::string(japanese) : Utf8ToSjis(japanese);
+      encoding == TextEncoding::kUtf8 ? std::string(japanese) : Utf8ToSjis(japanese);
   message += "\r\nTerminal " + std::to_string(columns) + "x" + std::to_string(rows) +
              " is too small: 80x24 needed.";
   return message;

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/terminal/terminal_encoding.h"
+#include "console/locale_encoding.h"
 
 namespace savings {
 
 // The message shown while the terminal (`columns` x `rows`) is smaller than
 // 80x24, in the terminal's encoding.
-std::string TooSmallNotice(TerminalEncoding encoding, int columns, int rows);
+std::string TooSmallNotice(TextEncoding encoding, int columns, int rows);
 
 // The notice, in ASCII, for a locale whose character set (`codeset`) can
 // show no Japanese; with `wait`, it asks for a key.

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/locale_encoding.h"
 #include "console/shift_jis.h"
-#include "frontends/terminal/locale_codeset.h"
 #include "frontends/terminal/signal_pipe.h"
 
 namespace savings {
@@ -24,11 +24,6 @@ namespace savings {
 namespace {
 
 using Clock = InputDecoder::Clock;
-
-// Shift-JIS where the locale names it, UTF-8 everywhere else.
-TerminalEncoding EncodingOf(std::string_view codeset) {
-  return IsShiftJisCodeset(codeset) ? TerminalEncoding::kShiftJis : TerminalEncoding::kUtf8;
-}
 
 bool SameDevice(int a, int b) {
   struct stat sa {
@@ -40,7 +35,7 @@ bool SameDevice(int a, int b) {
 
 TerminalPlatform::TerminalPlatform()
     : codeset_(LocaleCodeset()),
-      encoding_(EncodingOf(codeset_)),
+      encoding_(EncodingOfCodeset(codeset_)),
       decoder_(encoding_),
       renderer_(encoding_) {
   input_is_tty_ = isatty(STDIN_FILENO) == 1;
@@ -81,7 +76,7 @@ void TerminalPlatform::CaptureConsole(const Console& console) {
   UpdateSize();
   renderer_.Invalidate();
   AskAmbiguousWidth();
-  if (codeset_ != "UTF-8" && encoding_ == TerminalEncoding::kUtf8) ShowLocaleNotice(console);
+  if (codeset_ != "UTF-8" && encoding_ == TextEncoding::kUtf8) ShowLocaleNotice(console);
 }
 
 // Neither standard output nor a controlling terminal to draw on: the program
@@ -100,7 +95,7 @@ void TerminalPlatform::SayScreenNotShown() {
 // it go to the program in their order. Where no answer comes in time, that
 // stays so.
 void TerminalPlatform::AskAmbiguousWidth() {
-  if (encoding_ != TerminalEncoding::kUtf8 || display_fd_ < 0 || !input_is_tty_ ||
+  if (encoding_ != TextEncoding::kUtf8 || display_fd_ < 0 || !input_is_tty_ ||
       !SameDevice(STDIN_FILENO, display_fd_))
     return;
   pending_ += TerminalRenderer::AmbiguousWidthQuery();
@@ -273,8 +268,7 @@ void TerminalPlatform::WriteConsole(Console& console, std::string_view sjis) {
   }
   if (output_is_tty_) return;
   // Standard output redirected: the console output stream goes there.
-  WriteAll(STDOUT_FILENO,
-           encoding_ == TerminalEncoding::kUtf8 ? SjisToUtf8(sjis) : std::string(sjis));
+  WriteAll(STDOUT_FILENO, encoding_ == TextEncoding::kUtf8 ? SjisToUtf8(sjis) : std::string(sjis));
 }
 
 // A short pause that costs no CPU; signals are still acted on.

@@ -78,7 +78,7 @@ class TerminalPlatform : public Platform {
   bool input_ended_ = false;
   bool captured_ = false, restored_ = false;
   std::string codeset_;  // of the locale, as the C library names it
-  TerminalEncoding encoding_;
+  TextEncoding encoding_;
   InputDecoder decoder_;
   TerminalRenderer renderer_;
   std::deque<Key> keys_;

@@ -41,7 +41,7 @@ void TerminalRenderer::Invalidate() { writer_.Invalidate(); }
 // A Shift-JIS terminal shows line drawing two columns wide, and so does a
 // UTF-8 one that draws ambiguous characters wide.
 bool TerminalRenderer::LineArtInPairs() const {
-  return encoding_ == TerminalEncoding::kShiftJis || writer_.ambiguous_columns() == 2;
+  return encoding_ == TextEncoding::kShiftJis || writer_.ambiguous_columns() == 2;
 }
 
 TermFrame TerminalRenderer::BuildFrame(const Console& console, bool with_graphics) {

@@ -14,15 +14,15 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/locale_encoding.h"
 #include "frontends/terminal/escape_writer.h"
-#include "frontends/terminal/terminal_encoding.h"
 #include "frontends/terminal/terminal_frame.h"
 
 namespace savings {
 
 class TerminalRenderer {
  public:
-  explicit TerminalRenderer(TerminalEncoding encoding) : encoding_(encoding) {}
+  explicit TerminalRenderer(TextEncoding encoding) : encoding_(encoding) {}
 
   // The bytes that ask how wide the terminal draws an ambiguous character:
   // one ("─") written at a known place, then a cursor-position query. The
@@ -75,7 +75,7 @@ class TerminalRenderer {
   bool LineArtInPairs() const;
   void NextConsoleRow(int terminal_rows);
 
-  TerminalEncoding encoding_;
+  TextEncoding encoding_;
   FrameBuilder frames_{encoding_};
   EscapeWriter writer_;
   // The console output position once console output has begun.

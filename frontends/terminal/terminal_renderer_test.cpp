@@ -8,8 +8,8 @@
 #include <cctype>
 #include <optional>
 
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/scripted_platform.h"
 #include "frontends/terminal/terminal_glyphs.h"
 #include "frontends/terminal/testing/model_terminal.h"
 #include "frontends/terminal/testing/vterm_screen.h"
@@ -21,7 +21,7 @@ namespace {
 struct Drawn {
   ScriptedPlatform platform;
   Console console{platform};
-  TerminalRenderer renderer{TerminalEncoding::kUtf8};
+  TerminalRenderer renderer{TextEncoding::kUtf8};
   VtermScreen screen{25, 80};
 
   Drawn() { console.ClearScreen(); }
@@ -219,7 +219,7 @@ TEST(TerminalRendererTest, ShiftJisTerminalGetsShiftJisAndSingleLinesInPairsOfCe
   console.PutText(Utf8ToSjis("預★"), Ending::kNone);
   console.DrawBox(150, 300, 489, 12, 6);
   console.DrawBox(152, 298, 487, 14, 3);
-  TerminalRenderer renderer(TerminalEncoding::kShiftJis);
+  TerminalRenderer renderer(TextEncoding::kShiftJis);
   std::string bytes = renderer.Render(console, 25);
   EXPECT_NE(bytes.find(Utf8ToSjis("預★")), std::string::npos);
   EXPECT_EQ(bytes.find("\xe9\xa0\x90"), std::string::npos);  // no UTF-8
@@ -285,7 +285,7 @@ TEST_P(LayoutInEveryWidth, EveryScreenOfACalculationKeepsItsTextInPlace) {
       "x"
       "0"
       "\b");
-  TerminalRenderer renderer(TerminalEncoding::kUtf8);
+  TerminalRenderer renderer(TextEncoding::kUtf8);
   renderer.set_ambiguous_columns(c.told);
   VtermScreen libvterm(25, 80);
   ModelTerminal model(25, 80, ModelTerminal::Encoding::kUtf8, c.drawn);
@@ -374,7 +374,7 @@ TEST(TerminalRendererTest, UnderlineColoursSurviveTheChangesBetweenThem) {
   console.DrawLine(72, 95, 88, 95, 5);    // under A B (magenta)
   console.DrawLine(96, 95, 120, 95, 5);   // under C D (magenta)
   console.DrawLine(72, 127, 88, 127, 3);  // under E F (cyan)
-  TerminalRenderer renderer(TerminalEncoding::kUtf8);
+  TerminalRenderer renderer(TextEncoding::kUtf8);
   renderer.set_ambiguous_columns(1);
   ModelTerminal terminal(25, 80, ModelTerminal::Encoding::kUtf8, 1);
   terminal.Feed(renderer.Render(console, 25));

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/scripted_platform.h"
 #include "program/program.h"
 
 namespace savings {

@@ -12,9 +12,9 @@
 
 #include "console/console_output.h"
 #include "console/screen_text.h"
+#include "console/scripted_platform.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
-#include "frontends/scripted/scripted_platform.h"
 #include "frontends/web/dom_keys.h"
 #include "program/program.h"
 

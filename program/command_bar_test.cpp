@@ -10,8 +10,8 @@
 
 #include "calc/screen_test_util.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/program_session.h"
 #include "menus/command_bar_texts.h"
+#include "program/testing/program_session.h"
 
 namespace savings {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "frontends/scripted/scripted_platform.h"
+#include "console/scripted_platform.h"
 
 namespace savings {
 

@@ -1,5 +1,5 @@
 // ProgramSession: RunProgram with the cursor noted at every wait.
-#include "frontends/scripted/program_session.h"
+#include "program/testing/program_session.h"
 
 #include "console/screen_text.h"
 #include "program/program.h"

@@ -1,5 +1,5 @@
 // The scripted key queue and the recorders.
-#include "frontends/scripted/scripted_platform.h"
+#include "console/scripted_platform.h"
 
 #include "console/shift_jis.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/usage.h"
+#include "cli/window_command_line.h"
 #include "frontends/window/window_platform.h"
 #include "program/program.h"
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "console/shift_jis.h"
-#include "frontends/scripted/program_session.h"
 #include "menus/menu_texts.h"
 #include "menus/testing/menu_screens.h"
+#include "program/testing/program_session.h"
 
 namespace savings {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "calc/screen_test_util.h"
 #include "console/shift_jis.h"
-#include "frontends/scripted/program_session.h"
+#include "program/testing/program_session.h"
 
 namespace savings {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontends/scripted/program_session.h"
+#include "program/testing/program_session.h"
 
 namespace savings {
 namespace {
