@@ -65,6 +65,11 @@ std::string Offending(char** argv) { return argv[optind - 1]; }
 // getopt_long's '?' and ':' as a usage error.
 UsageError OptionError(int result, char** argv) {
   if (result == ':') return {"option " + Offending(argv) + " needs a text"};
+  // A row's own value: a long option without a text given one ("--json=1").
+  if (optopt >= kAnnual) {
+    std::string given = Offending(argv);
+    return {"option " + given.substr(0, given.find('=')) + " takes no text"};
+  }
   // A short option has no row at all; optopt names it, as argv may hold
   // others after it in the same word.
   if (optopt != 0) return {UnknownOption("-" + std::string(1, static_cast<char>(optopt)))};

@@ -201,5 +201,37 @@ TEST(Replay, ScreensAsTheLayoutPlacesThem) {
   }
 }
 
+// The line editor holds 255 bytes: the 255th is taken and RETURN after it
+// ends the line; a 256th is refused (with the bell), so the line's last
+// digit is lost. Row 6 shows the principal's echo.
+TEST(Replay, AnEntryOfExactly255BytesAndItsLineEnd) {
+  const std::string label = std::string(19, ' ') + "元金はいくらですか........";
+  struct Case {
+    std::size_t blanks;  // between the 1 and the 2
+    std::string row6;
+  };
+  const Case cases[] = {
+      {253, label + std::string(13, ' ') + "12"},  // 255 bytes: 12
+      {254, label + std::string(14, ' ') + "1"},   // 256 bytes: the 2 refused
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blanks + 2);
+    std::string keys_file = testing::TempDir() + "replay_long_entry_keys";
+    std::ofstream(keys_file, std::ios::binary)
+        << "11"
+        << "1" << std::string(c.blanks, ' ') << "2\r100\r1\r";
+    ProcessResult run = RunProcess({SAVINGS_EXE, "replay", keys_file});
+    EXPECT_EQ(run.exit_code, 0);
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < run.out.size();) {
+      std::size_t end = run.out.find('\n', at);
+      rows.push_back(run.out.substr(at, end - at));
+      at = end + 1;
+    }
+    ASSERT_GE(rows.size(), 25u) << run.out;
+    EXPECT_EQ(rows[5], c.row6);
+  }
+}
+
 }  // namespace
 }  // namespace savings
