@@ -194,10 +194,14 @@ TEST(Replay, ScreensAsTheLayoutPlacesThem) {
     SCOPED_TRACE(c.name);
     std::string keys_file = testing::TempDir() + "replay_literal_keys";
     std::ofstream(keys_file, std::ios::binary) << c.keys;
-    ProcessResult run = RunProcess({SAVINGS_EXE, "replay", keys_file});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, c.out);
+    // From the file, and from standard input.
+    for (const ProcessResult& run :
+         {RunProcess({SAVINGS_EXE, "replay", keys_file}),
+          RunProcess({SAVINGS_EXE, "replay", "-"}, InputFrom(keys_file))}) {
+      EXPECT_EQ(run.exit_code, 0);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out, c.out);
+    }
   }
 }
 
