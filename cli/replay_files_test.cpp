@@ -198,23 +198,30 @@ bool WaitUntilRead(pid_t pid, long bytes) {
 }
 
 // An endless input is an endless session whose memory stays where it was:
-// the resident size after 6 MiB of keys is that after 1 MiB.
+// the resident size after 1.5 MiB of keys is that after 512 KiB (the first
+// blocks warm the allocator up), where reading
+// the input whole would grow without end. Under AddressSanitizer freed
+// blocks are held in quarantine, which would look like growth: none is kept.
 TEST(ReplayFiles, EndlessInputKeepsMemoryFlat) {
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string options = std::string(asan != nullptr ? asan : "") + ":quarantine_size_mb=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
     execl(SAVINGS_EXE, SAVINGS_EXE, "replay", "/dev/zero", static_cast<char*>(nullptr));
     _exit(127);
   }
-  ASSERT_TRUE(WaitUntilRead(pid, 1 << 20));
+  ASSERT_TRUE(WaitUntilRead(pid, 512 << 10));
   long early = ProcField(pid, "status", "VmRSS");
-  bool went_on = WaitUntilRead(pid, 6 << 20);
+  bool went_on = WaitUntilRead(pid, 1536 << 10);
   long late = ProcField(pid, "status", "VmRSS");
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   ASSERT_TRUE(went_on);
-  EXPECT_LT(late - early, 1024) << "KiB: " << early << " after 1 MiB, " << late << " after 6 MiB";
+  EXPECT_LT(late - early, 512) << "KiB: " << early << " after 512 KiB, " << late
+                               << " after 1.5 MiB";
 }
 
 TEST(ReplayFiles, LineEndsInLfAloneAreNamed) {
