@@ -1,11 +1,12 @@
 // Replay: keys from a file, a copy of the console kept at every wait.
 #include "cli/replay_command.h"
 
-#include <unistd.h>
 
 #include <cstring>
 #include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "cli/key_file.h"
 #include "cli/locale_text.h"
