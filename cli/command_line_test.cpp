@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/run_process.h"
+#include "testing/run_process.h"
 
 namespace savings {
 namespace {

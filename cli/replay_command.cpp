@@ -1,12 +1,11 @@
 // Replay: keys from a file, a copy of the console kept at every wait.
 #include "cli/replay_command.h"
 
+#include <sys/stat.h>
 
 #include <cstring>
 #include <optional>
 #include <string>
-
-#include <sys/stat.h>
 
 #include "cli/key_file.h"
 #include "cli/locale_text.h"

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/testing/run_process.h"
 #include "frontends/raster/png_file.h"
+#include "testing/run_process.h"
 
 namespace savings {
 namespace {

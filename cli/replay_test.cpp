@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/run_process.h"
 #include "console/screen_text.h"
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
 #include "program/program.h"
+#include "testing/run_process.h"
 
 namespace savings {
 namespace {

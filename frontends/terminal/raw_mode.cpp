@@ -19,6 +19,14 @@ termios RawModes(termios modes) {
   return modes;
 }
 
+// A signal may interrupt the wait for the output to drain: asked again.
+int SetModes(int fd, int when, const termios& modes) {
+  while (tcsetattr(fd, when, &modes) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void TerminalModes::Save(const std::vector<int>& fds) {
@@ -30,18 +38,18 @@ void TerminalModes::Save(const std::vector<int>& fds) {
 
 int TerminalModes::EnterRaw() const {
   for (const Saved& saved : saved_) {
-    termios raw = RawModes(saved.modes);
-    if (tcsetattr(saved.fd, TCSANOW, &raw) != 0) return errno;
+    if (int error = SetModes(saved.fd, TCSANOW, RawModes(saved.modes))) return error;
   }
   return 0;
 }
 
-int TerminalModes::PutBack() const {
-  int error = 0;
+int TerminalModes::PutBack(bool drain) const {
+  int first_error = 0;
   for (const Saved& saved : saved_) {
-    if (tcsetattr(saved.fd, TCSADRAIN, &saved.modes) != 0 && error == 0) error = errno;
+    int error = SetModes(saved.fd, drain ? TCSADRAIN : TCSANOW, saved.modes);
+    if (first_error == 0) first_error = error;
   }
-  return error;
+  return first_error;
 }
 
 }  // namespace savings

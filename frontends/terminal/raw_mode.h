@@ -20,8 +20,9 @@ class TerminalModes {
   // Puts every saved terminal into raw mode (TCSANOW keeps the keys typed
   // before); the errno of the first that refused, or 0.
   int EnterRaw() const;
-  // Puts back the modes saved; the errno of the first that refused, or 0.
-  int PutBack() const;
+  // Puts back the modes saved, after the output written has gone out
+  // (`drain`) or at once; the errno of the first that refused, or 0.
+  int PutBack(bool drain = true) const;
 
  private:
   struct Saved {

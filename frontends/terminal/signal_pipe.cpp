@@ -12,14 +12,26 @@ namespace savings {
 
 namespace {
 
+extern "C" void OnSignal(int signal_number);
+
 int g_signal_pipe[2] = {-1, -1};
 
-constexpr int kHandledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGCONT};
+constexpr int kHandledSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 struct sigaction g_old_actions[std::size(kHandledSignals)];
 struct sigaction g_old_sigpipe;
+volatile std::sig_atomic_t g_ending_signal = 0;
+
+struct sigaction Action() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return action;
+}
 
 extern "C" void OnSignal(int signal_number) {
   int saved_errno = errno;
+  if (EndsTheProgram(signal_number) && g_ending_signal == 0) g_ending_signal = signal_number;
   char byte = static_cast<char>(signal_number);
   [[maybe_unused]] ssize_t written = write(g_signal_pipe[1], &byte, 1);
   errno = saved_errno;
@@ -37,10 +49,9 @@ bool InstallSignalHandlers() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &g_old_sigpipe);
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    struct sigaction action = Action();
+    // An end interrupts a write that waits on the terminal.
+    if (EndsTheProgram(kHandledSignals[i])) action.sa_flags = 0;
     sigaction(kHandledSignals[i], &action, &g_old_actions[i]);
   }
   return true;
@@ -54,6 +65,23 @@ void RemoveSignalHandlers() {
 }
 
 int SignalPipe() { return g_signal_pipe[0]; }
+
+bool EndsTheProgram(int signal_number) {
+  return signal_number == SIGINT || signal_number == SIGQUIT || signal_number == SIGTERM ||
+         signal_number == SIGHUP;
+}
+
+int EndingSignal() { return g_ending_signal; }
+
+void StopAsTold() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+  std::raise(SIGTSTP);
+  struct sigaction action = Action();
+  sigaction(SIGTSTP, &action, nullptr);
+}
 
 int NextSignal() {
   if (g_signal_pipe[0] < 0) return 0;

@@ -1,8 +1,11 @@
-// The signals the terminal program acts on (a resize, the ends SIGTERM and
-// SIGHUP, the continue after a stop) reach it through a pipe, so that they
-// are acted on in the wait for keys rather than inside the handler. SIGPIPE
-// is ignored meanwhile: a write to a reader that has gone fails with EPIPE
-// instead of ending the program with the terminal still raw.
+// The signals the terminal program acts on (a resize, the signals that end
+// it, a stop and the continue after one) reach it through a pipe, so that
+// they are acted on in the wait for keys rather than inside the handler. A
+// signal that ends the program also interrupts a wait on the terminal's
+// output and is remembered (`EndingSignal`), so that a terminal that reads
+// nothing cannot hold the end up. SIGPIPE is ignored meanwhile: a write to a
+// reader that has gone fails with EPIPE instead of ending the program with
+// the terminal still raw.
 #pragma once
 
 namespace savings {
@@ -17,5 +20,15 @@ void RemoveSignalHandlers();
 int SignalPipe();
 // The next signal that arrived, or 0 when none is waiting.
 int NextSignal();
+
+// Whether the signal is one that ends the program (SIGINT, SIGQUIT, SIGTERM,
+// SIGHUP).
+bool EndsTheProgram(int signal_number);
+// The first signal that ends the program to have arrived, or 0.
+int EndingSignal();
+
+// Stops the process as SIGTSTP does by default, and once it is continued
+// (or where the system does not stop it) takes SIGTSTP again.
+void StopAsTold();
 
 }  // namespace savings

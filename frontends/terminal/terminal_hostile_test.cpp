@@ -5,14 +5,20 @@
 // left for the signal pipe, and the closing prompt's pause and its
 // discarding of keys typed ahead.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/shift_jis.h"
 #include "frontends/terminal/testing/savings_run.h"
@@ -208,6 +214,126 @@ TEST(TerminalHostileTest, BrokenPipeOnStandardOutput) {
   EXPECT_EQ(Exited(run.session.WaitExit()), 0);
   EXPECT_TRUE(run.ModesPutBack());
   EXPECT_TRUE(run.screen().cursor_visible());
+}
+
+// Standard input, output or error closed when the program starts: a
+// descriptor it opened itself must not take their place, and an input that
+// is closed ends the session as the end of a redirected input does.
+TEST(TerminalHostileTest, ClosedStandardDescriptorsEndAsTheEndOfInputDoes) {
+  const std::vector<int> cases[] = {{STDIN_FILENO}, {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}};
+  for (const std::vector<int>& closed : cases) {
+    PtySession::Options options;
+    options.closed = closed;
+    Savings run(options);
+    EXPECT_EQ(Exited(run.session.WaitExit()), 0) << closed.size() << " closed";
+    EXPECT_TRUE(run.ModesPutBack()) << closed.size() << " closed";
+    EXPECT_TRUE(run.screen().cursor_visible()) << closed.size() << " closed";
+    EXPECT_NE(run.screen().RowText(17).find("処理番号"), std::string::npos)
+        << closed.size() << " closed";
+  }
+}
+
+// Whether the program is blocked with output unread, and not in its wait
+// for a key: a terminal that has stopped reading holds it up.
+bool Stalled(Savings& run) {
+  std::optional<PollWait> wait = PollWaitOf(run.session.pid());
+  bool waiting_for_key = wait && wait->fds == 2 && !wait->timed;
+  return run.session.unread() > 0 && ProcessState(run.session.pid()) == 'S' && !waiting_for_key;
+}
+
+// A terminal that reads nothing more: resizes make the program redraw the
+// whole screen until its writes can go no further.
+bool StallTheTerminal(Savings& run) {
+  for (int i = 0; i < 400; ++i) {
+    run.session.Resize(25 + i % 2, 80);
+    if (!run.session.WaitUnread([&] { return Stalled(run) || run.WaitForKeyWaitUnread(); }))
+      return false;
+    if (Stalled(run)) return true;
+  }
+  return false;
+}
+
+// The signals that end the program put the terminal back and end it by the
+// same signal, within a second even while the terminal reads no output.
+TEST(TerminalHostileTest, EndingSignalsPutTheTerminalBackEvenWhenItHasStalled) {
+  rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT leaves no core file behind
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+    for (bool stalled : {false, true}) {
+      std::string name = std::string(strsignal(signal_number)) + (stalled ? ", stalled" : "");
+      Savings run;
+      ASSERT_TRUE(run.WaitForMainMenu()) << name;
+      if (stalled) {
+        ASSERT_TRUE(StallTheTerminal(run)) << name;
+      }
+      run.session.Signal(signal_number);
+      std::optional<int> status = stalled ? run.session.WaitExitUnread(1s) : run.session.WaitExit();
+      ASSERT_TRUE(status.has_value()) << name << ": still running";
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal_number) << name;
+      EXPECT_TRUE(run.ModesPutBack()) << name;
+      if (stalled) continue;  // what it wrote last is still in the terminal's queue
+      EXPECT_TRUE(run.screen().cursor_visible()) << name;
+      EXPECT_EQ(run.screen().RowText(1, 19, 20), "  ") << name;  // the graphics are gone
+    }
+  }
+}
+
+// Stopped by SIGTSTP from outside, the program leaves the terminal as it
+// found it for the shell; continued, it is raw again and redraws.
+TEST(TerminalHostileTest, StopPutsTheTerminalBackBeforeStopping) {
+  PtySession::Options options;
+  options.as_job = true;
+  Savings run(options);
+  ASSERT_TRUE(run.WaitForMainMenu());
+  const termios raw = run.session.Modes();
+  run.session.Signal(SIGTSTP);
+  ASSERT_TRUE(run.session.PumpUntil([&] { return ProcessState(run.session.pid()) == 'T'; }));
+  run.session.PumpFor(0ms);
+  EXPECT_TRUE(run.ModesPutBack());
+  EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().cursor_visible(); }));
+  run.screen().Feed("\x1b[H\x1b[2J");  // the shell's own output meanwhile
+  run.session.Signal(SIGCONT);
+  EXPECT_TRUE(run.session.PumpUntil([&] { return SameModes(run.session.Modes(), raw); }));
+  EXPECT_TRUE(run.WaitForMainMenu());
+  run.session.Type("0");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(run.ModesPutBack());
+}
+
+// A terminal that cannot move its cursor (or none named) is told so in one
+// line, and nothing is drawn.
+TEST(TerminalHostileTest, DumbOrUnnamedTerminalIsRefusedInOneLine) {
+  const std::optional<std::string> terms[] = {"dumb", std::nullopt, ""};
+  for (const std::optional<std::string>& term : terms) {
+    std::string name = term ? "TERM=" + *term : "TERM unset";
+    PtySession::Options options;
+    options.term = term;
+    Savings run(options);
+    EXPECT_EQ(Exited(run.session.WaitExit()), 1) << name;
+    const std::string& output = run.session.output();
+    EXPECT_NE(output.find("savings: the screens need a terminal that understands cursor movement"),
+              std::string::npos)
+        << name << ": " << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << name << ": " << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << name << ": " << output;
+    EXPECT_TRUE(run.ModesPutBack()) << name;
+  }
+}
+
+// Keys typed while the terminal is too small wait for it to grow, up to a
+// bound: the rest are dropped with the bell. A paste much longer than that
+// keeps its beginning.
+TEST(TerminalHostileTest, KeysHeldWhileTooSmallAreBounded) {
+  PtySession::Options options;
+  options.rows = 20;
+  options.columns = 70;
+  Savings run(options);
+  ASSERT_TRUE(run.WaitForText(2, "80x24"));
+  run.session.Type("1" + std::string(20000, 'x'));
+  EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() > 0; }));
+  EXPECT_NE(run.screen().RowText(2).find("80x24"), std::string::npos);
+  run.session.Resize(25, 80);
+  EXPECT_TRUE(run.WaitForText(5, "１年複利："));  // the annual menu: the held "1"
 }
 
 // Locales made for these tests with localedef, in a folder of their own.

@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "console/locale_encoding.h"
@@ -31,21 +33,72 @@ bool SameDevice(int a, int b) {
   return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
 }
 
+// How long the last bytes may wait on a terminal that reads nothing, when a
+// signal ends the program.
+constexpr auto kLastWriteWait = std::chrono::milliseconds(250);
+// The longest a write waits on the terminal between looks at the signals.
+constexpr int kWriteWaitMs = 100;
+// CAN: ends an escape sequence that a cut-off write left half written.
+constexpr char kCancel = '\x18';
+
+// A descriptor closed among 0-2 would be taken by the next one the program
+// opens (the signal pipe, /dev/tty), and a read of "standard input" would
+// read that. /dev/null takes their places first: a closed input reads as
+// its end, a closed output writes nowhere.
+bool OpenClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    int null = open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) {  // a lower one was taken meanwhile: moved
+      dup2(null, fd);
+      close(null);
+    }
+  }
+  return true;
+}
+
+// A file description of its own for the terminal `fd` is, that does not
+// block: a write to a terminal that has stopped reading waits in poll, where
+// a signal can end it, and the shell's description of the terminal stays as
+// it was. -1 where the terminal cannot be opened again.
+int OpenNonBlocking(int fd) {
+  char name[256];
+  if (ttyname_r(fd, name, sizeof name) != 0) return -1;
+  int own = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (own >= 0 && !SameDevice(own, fd)) {
+    close(own);
+    return -1;
+  }
+  return own;
+}
+
+// The screens move the cursor; a terminal named "dumb", or none named, is
+// taken at its word.
+std::optional<std::string> TerminalTypeRefused() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return "TERM is not set";
+  if (*term == '\0') return "TERM is empty";
+  if (std::string_view(term) == "dumb") return "TERM=dumb";
+  return std::nullopt;
+}
+
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
-    : codeset_(LocaleCodeset()),
+    : standard_descriptors_open_(OpenClosedStandardDescriptors()),
+      codeset_(LocaleCodeset()),
       encoding_(EncodingOfCodeset(codeset_)),
       decoder_(encoding_),
       renderer_(encoding_) {
   input_is_tty_ = isatty(STDIN_FILENO) == 1;
   output_is_tty_ = isatty(STDOUT_FILENO) == 1;
   if (output_is_tty_) {
-    display_fd_ = STDOUT_FILENO;
+    display_fd_ = OpenNonBlocking(STDOUT_FILENO);
+    if (display_fd_ < 0) display_fd_ = STDOUT_FILENO;
   } else {
-    display_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    owns_display_fd_ = display_fd_ >= 0;
+    display_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   }
+  owns_display_fd_ = display_fd_ >= 0 && display_fd_ != STDOUT_FILENO;
 }
 
 TerminalPlatform::~TerminalPlatform() {
@@ -59,6 +112,11 @@ TerminalPlatform::~TerminalPlatform() {
 
 void TerminalPlatform::CaptureConsole(const Console& console) {
   if (display_fd_ < 0) SayScreenNotShown();
+  if (display_fd_ >= 0) {
+    if (auto refused = TerminalTypeRefused())
+      throw TerminalError("the screens need a terminal that understands cursor movement (" +
+                          *refused + ")");
+  }
   if (!InstallSignalHandlers())
     throw TerminalError(std::string("cannot make the signal pipe: ") + std::strerror(errno));
   std::vector<int> ttys;
@@ -100,6 +158,13 @@ void TerminalPlatform::AskAmbiguousWidth() {
     return;
   pending_ += TerminalRenderer::AmbiguousWidthQuery();
   width_answer_due_ = Clock::now() + kWidthAnswerWait;
+  line_art_due_ = Clock::now() + kLineArtWait;
+  renderer_.set_graphics_deferred(true);
+}
+
+void TerminalPlatform::EndLineArtWait() {
+  line_art_due_.reset();
+  renderer_.set_graphics_deferred(false);
 }
 
 void TerminalPlatform::EnterRawModes() {
@@ -107,8 +172,20 @@ void TerminalPlatform::EnterRawModes() {
     throw TerminalError(std::string("cannot set raw mode: ") + std::strerror(error));
 }
 
-int TerminalPlatform::PutBackModes() {
-  int error = modes_.PutBack();
+// A write cut off leaves the terminal in the middle of a sequence: cancelled
+// first, and the screen written whole.
+void TerminalPlatform::PutBackScreen(const Console& console) {
+  if (display_fd_ < 0) return;
+  if (output_cut_) {
+    pending_ += kCancel;
+    renderer_.Invalidate();
+    output_cut_ = false;
+  }
+  pending_ += renderer_.Finish(console, rows_);
+}
+
+int TerminalPlatform::PutBackModes(bool drain) {
+  int error = modes_.PutBack(drain);
   RemoveSignalHandlers();
   return error;
 }
@@ -134,9 +211,9 @@ void TerminalPlatform::ShowLocaleNotice(const Console& console) {
 void TerminalPlatform::RestoreConsole(const Console& console) {
   if (!captured_ || restored_) return;
   restored_ = true;
-  if (display_fd_ >= 0) pending_ += renderer_.Finish(console, rows_);
-  Flush();
-  int error = PutBackModes();
+  PutBackScreen(console);
+  bool drain = Flush(EndingSignal() ? std::optional(Clock::now() + kLastWriteWait) : std::nullopt);
+  int error = PutBackModes(drain);
   if (error != 0 && error != EIO)
     std::fprintf(stderr, "savings: cannot put the terminal modes back: %s\n", std::strerror(error));
 }
@@ -150,17 +227,34 @@ void TerminalPlatform::UpdateSize() {
 
 void TerminalPlatform::HandleSignals(const Console& console) {
   while (int signal_number = NextSignal()) {
-    if (signal_number == SIGTERM || signal_number == SIGHUP) {
+    if (EndsTheProgram(signal_number)) {
       RestoreConsole(console);
       std::signal(signal_number, SIG_DFL);
       std::raise(signal_number);
       std::_Exit(128 + signal_number);
     }
+    if (signal_number == SIGTSTP) Stop();
     if (signal_number == SIGCONT) EnterRawModes();  // back from a stop: modes may have been reset
     UpdateSize();
     renderer_.Invalidate();
     showing_too_small_ = false;
   }
+}
+
+// Told to stop (SIGTSTP from outside: raw mode takes CTRL+Z as a key): the
+// terminal as it was found while stopped, raw again after, and redrawn.
+void TerminalPlatform::Stop() {
+  if (captured_ && !restored_) {
+    if (display_fd_ >= 0) pending_ += renderer_.Suspend(VisibleRows());
+    bool drain = Flush(Clock::now() + kLastWriteWait);
+    modes_.PutBack(drain);  // the signals stay ours
+  }
+  StopAsTold();
+  if (EndingSignal()) return;  // ended while stopped: the end is next
+  if (captured_ && !restored_) EnterRawModes();
+  UpdateSize();
+  renderer_.Invalidate();
+  showing_too_small_ = false;
 }
 
 void TerminalPlatform::Draw(const Console& console) {
@@ -174,38 +268,57 @@ void TerminalPlatform::Draw(const Console& console) {
   pending_ += renderer_.Render(console, VisibleRows());
 }
 
-void TerminalPlatform::WriteAll(int fd, std::string_view bytes) {
+bool TerminalPlatform::WriteAll(int fd, std::string_view bytes,
+                                std::optional<Clock::time_point> deadline) {
   while (!bytes.empty()) {
+    if (!deadline && EndingSignal()) return false;  // the end comes first
     ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
+      int wait = kWriteWaitMs;
+      if (deadline) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        wait = std::min(wait, static_cast<int>(left.count()));
+      }
       pollfd out{fd, POLLOUT, 0};
-      poll(&out, 1, -1);
+      poll(&out, 1, wait);
       continue;
     }
-    if (n <= 0) return;  // the terminal has gone away
+    if (n <= 0) return false;  // the terminal has gone away
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 // One write per frame: the bell, the frame and the cursor together.
-void TerminalPlatform::Flush() {
-  if (!pending_.empty() && display_fd_ >= 0) WriteAll(display_fd_, pending_);
+bool TerminalPlatform::Flush(std::optional<Clock::time_point> deadline) {
+  bool written = true;
+  if (!pending_.empty() && display_fd_ >= 0) {
+    written = WriteAll(display_fd_, pending_, deadline);
+    if (!written) output_cut_ = true;
+  }
   pending_.clear();
+  return written;
 }
 
 void TerminalPlatform::Decoded(std::vector<InputEvent>& events) {
+  bool dropped = false;
   for (const InputEvent& event : events) {
     if (event.report && width_answer_due_ && Clock::now() <= *width_answer_due_) {
       renderer_.set_ambiguous_columns(
           TerminalRenderer::AmbiguousColumns(event.report->row, event.report->column));
       width_answer_due_.reset();
+      EndLineArtWait();
     } else if (event.refused || event.report) {  // a report not asked for is no key
       Bell();
+    } else if (keys_.size() >= kHeldKeys) {
+      dropped = true;
     } else {
       keys_.push_back(event.key);
     }
   }
+  if (dropped) Bell();
   events.clear();
 }
 
@@ -231,12 +344,15 @@ void TerminalPlatform::ReadInput() {
 
 void TerminalPlatform::WaitForInput() {
   pollfd fds[2] = {{input_ended_ ? -1 : STDIN_FILENO, POLLIN, 0}, {SignalPipe(), POLLIN, 0}};
+  std::optional<Clock::time_point> deadline = decoder_.deadline();
+  if (line_art_due_ && (!deadline || *line_art_due_ < *deadline)) deadline = line_art_due_;
   int timeout = -1;
-  if (auto deadline = decoder_.deadline()) {
+  if (deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
     timeout = left.count() < 0 ? 0 : static_cast<int>(left.count());
   }
   int ready = poll(fds, 2, timeout);
+  if (line_art_due_ && Clock::now() >= *line_art_due_) EndLineArtWait();
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
   std::vector<InputEvent> events;
   decoder_.Expire(Clock::now(), events);
@@ -247,7 +363,7 @@ std::optional<Key> TerminalPlatform::WaitKey(const Console& console) {
   for (;;) {
     HandleSignals(console);
     if (!renderer_.console_output_started()) Draw(console);
-    Flush();
+    if (!Flush()) HandleSignals(console);
     // While the terminal is too small the keys wait, so none is lost.
     bool holding = input_is_tty_ && display_fd_ >= 0 && TooSmall() && !input_ended_;
     if (!keys_.empty() && !holding) {
@@ -263,7 +379,7 @@ std::optional<Key> TerminalPlatform::WaitKey(const Console& console) {
 void TerminalPlatform::WriteConsole(Console& console, std::string_view sjis) {
   if (output_is_tty_ && display_fd_ >= 0) {
     pending_ += renderer_.ConsoleText(sjis, console, rows_, columns_);
-    Flush();
+    if (!Flush()) HandleSignals(console);
     return;
   }
   if (output_is_tty_) return;

@@ -32,11 +32,15 @@ void TerminalRenderer::set_ambiguous_columns(std::optional<int> columns) {
   // Line drawing goes in pairs of cells where it is two columns wide, and
   // what the terminal showed of it before is not known: the next frame is
   // drawn whole. One column wide, the frame is the same, drawn as runs.
-  if (columns == 2 || writer_.ambiguous_columns() == 2) Invalidate();
+  // Text alone is shown right either way.
+  if ((columns == 2 || writer_.ambiguous_columns() == 2) && graphics_shown_) Invalidate();
   writer_.set_ambiguous_columns(columns);
 }
 
-void TerminalRenderer::Invalidate() { writer_.Invalidate(); }
+void TerminalRenderer::Invalidate() {
+  writer_.Invalidate();
+  graphics_shown_ = false;
+}
 
 // A Shift-JIS terminal shows line drawing two columns wide, and so does a
 // UTF-8 one that draws ambiguous characters wide.
@@ -52,7 +56,8 @@ std::string TerminalRenderer::Render(const Console& console, int rows) {
   std::string out;
   if (!writer_.valid()) writer_.ClearScreen(out);
   std::string cells;
-  writer_.DrawDifferences(cells, BuildFrame(console, true), rows, true);
+  writer_.DrawDifferences(cells, BuildFrame(console, !graphics_deferred_), rows, true);
+  if (!graphics_deferred_) graphics_shown_ = true;
   // Cells written away from the cursor are written with the cursor hidden,
   // so that it never flickers across the screen.
   if (writer_.cursor_moved() && writer_.cursor_shown()) writer_.HideCursor(out);
@@ -149,6 +154,16 @@ std::string TerminalRenderer::Finish(const Console& console, int rows) {
     writer_.MoveTo(out, console.text().cursor_row(), console.text().cursor_cell());
   }
   writer_.ShowCursor(out);
+  return out;
+}
+
+std::string TerminalRenderer::Suspend(int rows) {
+  std::string out;
+  writer_.ResetPen(out);
+  writer_.DefaultCursorShape(out);
+  writer_.MoveTo(out, rows, 1);
+  writer_.ShowCursor(out);
+  Invalidate();
   return out;
 }
 

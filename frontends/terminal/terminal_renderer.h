@@ -37,6 +37,13 @@ class TerminalRenderer {
   void set_ambiguous_columns(std::optional<int> columns);
   std::optional<int> ambiguous_columns() const { return writer_.ambiguous_columns(); }
 
+  // While the terminal's answer is awaited, frames hold the text alone: the
+  // line art drawn before the answer would have to be placed character by
+  // character, and then once more where the answer says two columns. The
+  // frame after the deferral ends adds it.
+  void set_graphics_deferred(bool deferred) { graphics_deferred_ = deferred; }
+  bool graphics_deferred() const { return graphics_deferred_; }
+
   // The bytes that bring the terminal from the last frame to the model,
   // cursor mark included. `rows` is how many rows the terminal shows of the
   // 25 (24 or 25).
@@ -53,6 +60,11 @@ class TerminalRenderer {
   // colours, cursor shape and visibility back to the terminal's defaults,
   // and the cursor at the program's cursor, or after the console output.
   std::string Finish(const Console& console, int rows);
+
+  // The bytes before the program stops for a while (SIGTSTP): colours and
+  // cursor back to the terminal's defaults, the cursor at the start of the
+  // last of `rows` rows. The next frame is drawn whole.
+  std::string Suspend(int rows);
 
   // The message shown while the terminal is smaller than 80x24, on a
   // cleared screen.
@@ -78,6 +90,9 @@ class TerminalRenderer {
   TextEncoding encoding_;
   FrameBuilder frames_{encoding_};
   EscapeWriter writer_;
+  bool graphics_deferred_ = false;
+  // Whether the terminal shows graphics drawn since it was last cleared.
+  bool graphics_shown_ = false;
   // The console output position once console output has begun.
   bool console_started_ = false;
   int console_row_ = 1, console_column_ = 1;

@@ -42,13 +42,18 @@ namespace {
   setenv("LANG", options.lang.c_str(), 1);
   setenv("LC_ALL", options.lang.c_str(), 1);
   if (!options.locale_path.empty()) setenv("LOCPATH", options.locale_path.c_str(), 1);
-  setenv("TERM", "xterm-256color", 1);
+  if (options.term) {
+    setenv("TERM", options.term->c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
   if (options.open_files_limit > 0) {
     close_range(3, ~0U, 0);
     rlimit limit{static_cast<rlim_t>(options.open_files_limit),
                  static_cast<rlim_t>(options.open_files_limit)};
     setrlimit(RLIMIT_NOFILE, &limit);
   }
+  for (int fd : options.closed) close(fd);
   execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -144,13 +149,26 @@ bool PtySession::ReadOnce(int timeout_ms) {
   return true;
 }
 
-bool PtySession::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool PtySession::Await(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+                       bool read) {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
-    ReadOnce(1);
+    if (read) {
+      ReadOnce(1);
+    } else {
+      usleep(1000);
+    }
   }
   return true;
+}
+
+bool PtySession::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return Await(done, timeout, true);
+}
+
+bool PtySession::WaitUnread(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return Await(done, timeout, false);
 }
 
 void PtySession::PumpFor(std::chrono::milliseconds duration) {
@@ -158,19 +176,27 @@ void PtySession::PumpFor(std::chrono::milliseconds duration) {
   while (std::chrono::steady_clock::now() < end) ReadOnce(10);
 }
 
-std::optional<int> PtySession::WaitExit(std::chrono::milliseconds timeout) {
-  auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      while (ReadOnce(0)) {
-      }
-      return status;
-    }
-    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-    ReadOnce(1);
+std::optional<int> PtySession::AwaitExit(std::chrono::milliseconds timeout, bool read) {
+  int status = 0;
+  if (!Await([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout, read))
+    return std::nullopt;
+  exited_ = true;
+  while (read && ReadOnce(0)) {
   }
+  return status;
+}
+
+std::optional<int> PtySession::WaitExit(std::chrono::milliseconds timeout) {
+  return AwaitExit(timeout, true);
+}
+
+std::optional<int> PtySession::WaitExitUnread(std::chrono::milliseconds timeout) {
+  return AwaitExit(timeout, false);
+}
+
+std::size_t PtySession::unread() const {
+  int count = 0;
+  return ioctl(master_, FIONREAD, &count) == 0 && count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
 void PtySession::Resize(int rows, int columns) {

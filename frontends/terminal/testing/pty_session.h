@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontends/terminal/testing/vterm_screen.h"
 
@@ -22,6 +23,10 @@ class PtySession {
     int columns = 80;
     // When set, standard input comes from this file instead of the terminal.
     std::string stdin_file;
+    // Descriptors among 0-2 that the program starts with closed.
+    std::vector<int> closed;
+    // The terminal type; nullopt: TERM unset.
+    std::optional<std::string> term = "xterm-256color";
     std::string lang = "C.UTF-8";
     // A folder of locales made for the test (LOCPATH); empty: the system's.
     std::string locale_path;
@@ -57,6 +62,13 @@ class PtySession {
   // Waits for the process to end, reading its output; its wait status, or
   // nullopt on timeout.
   std::optional<int> WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // The same without reading the output: a terminal that has stalled.
+  std::optional<int> WaitExitUnread(std::chrono::milliseconds timeout);
+  // Waits for `done` without reading the output; false on timeout.
+  bool WaitUnread(const std::function<bool()>& done,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // How many bytes of output wait unread.
+  std::size_t unread() const;
 
   void Resize(int rows, int columns);
   // Sends a signal to the program.
@@ -77,6 +89,9 @@ class PtySession {
  private:
   // Reads whatever is there within `timeout`; false when nothing came.
   bool ReadOnce(int timeout_ms);
+  // Until `done` holds, reading the output meanwhile or not; false on timeout.
+  bool Await(const std::function<bool()>& done, std::chrono::milliseconds timeout, bool read);
+  std::optional<int> AwaitExit(std::chrono::milliseconds timeout, bool read);
 
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;          // the child waited for

@@ -32,6 +32,11 @@ struct SavingsRun {
       return wait && wait->fds == 2 && !wait->timed;
     });
   }
+  // Whether the program waits for a key now, the output not read meanwhile.
+  bool WaitForKeyWaitUnread() {
+    std::optional<PollWait> wait = PollWaitOf(session.pid());
+    return wait && wait->fds == 2 && !wait->timed;
+  }
   // Whether the program is in the closing prompt's pause: blocked in a timed
   // poll of its signals alone, the terminal not read.
   bool Pausing() {
