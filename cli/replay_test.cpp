@@ -1,7 +1,8 @@
-// `savings replay` against the scripted platform: for each key file, the
-// executable's 25 rows and console output equal the screen the scripted
-// program showed at its last wait for the same bytes, and --png equals the
-// rasteriser's picture of that moment.
+// `savings replay` through the executable: screens written out from the
+// layout tables, from a file and from standard input; one cross-check
+// against the scripted platform, for the picture --png writes (the
+// rasteriser's of the same moment) with the rows beside it; the reports,
+// *Break*, and the line editor's last byte.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -104,14 +105,6 @@ TEST(Replay, ReportsAndBreakFollowTheScreen) {
   EXPECT_EQ(brk.out.substr(brk.out.size() - 9), "\n*Break*\n");
 }
 
-TEST(Replay, KeysFromStandardInput) {
-  std::string keys_file = testing::TempDir() + "replay_stdin_keys";
-  std::ofstream(keys_file, std::ios::binary) << "2";
-  ProcessResult run = RunProcess({SAVINGS_EXE, "replay", "-"}, InputFrom(keys_file));
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, ScriptedRun("2").rows);
-}
-
 TEST(Replay, FilesThatCannotBeUsedFail) {
   std::string missing = testing::TempDir() + "no_such_keys_file";
   std::remove(missing.c_str());
@@ -146,6 +139,16 @@ std::string Screen(const std::vector<Placed>& texts) {
 
 TEST(Replay, ScreensAsTheLayoutPlacesThem) {
   const std::string title = "       ★ 預 貯 金 計 算 ★";
+  auto PeriodMenu = [&](const char* subtitle) {
+    return Screen({{3, 24, title},
+                   {5, 24, subtitle},
+                   {7, 24, "    1.   元 利 合 計 を求める"},
+                   {9, 24, "    2.   利       率 を求める"},
+                   {11, 24, "    3.   金       額 を求める"},
+                   {13, 24, "    4.   年       数 を求める"},
+                   {15, 24, "    0.   メインメニュ－"},
+                   {17, 24, "  処理番号を選択して下さい....."}});
+  };
   struct Case {
     const char* name;
     std::string keys;
@@ -161,14 +164,8 @@ TEST(Replay, ScreensAsTheLayoutPlacesThem) {
                {14, 24, "      0.  終        了"},
                {17, 24, "    処理番号を選択して下さい....."}})},
       {"key 1: the annual menu, items 1 to 4 final, rate, principal, years", "1",
-       Screen({{3, 24, title},
-               {5, 24, "（１年複利：金額･利率･年数の関係）"},
-               {7, 24, "    1.   元 利 合 計 を求める"},
-               {9, 24, "    2.   利       率 を求める"},
-               {11, 24, "    3.   金       額 を求める"},
-               {13, 24, "    4.   年       数 を求める"},
-               {15, 24, "    0.   メインメニュ－"},
-               {17, 24, "  処理番号を選択して下さい....."}})},
+       PeriodMenu("（１年複利：金額･利率･年数の関係）")},
+      {"key 2: the half-yearly menu", "2", PeriodMenu("（半年複利：金額･利率･年数の関係）")},
       // 1000 · 1.05^10 = 1628.89: the picture rounds to 1,629; the years
       // step to column 57, the rate's echo is "###.#####".
       {"annual final amount of 1000 yen at 5 % for 10 years", "111000\r5\r10\r",
