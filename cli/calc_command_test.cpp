@@ -19,6 +19,7 @@
 
 #include "console/shift_jis.h"
 #include "testing/run_process.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
@@ -204,7 +205,7 @@ TEST(Calc, RunTimeErrorsPrintTheReportAndExitOne) {
       {{"final", "--principal", "1000", "--rate", "5E1%", "--years", "1"},
        type_mismatch("--rate 5E1%", "an exponent")},
       // The principal screen asks the rate first: its error comes before the
-      // target's refusal.
+      // final amount's refusal.
       {{"principal", "--rate", "5.5%", "--years", "1", "--final", "0"},
        type_mismatch("--rate 5.5%", "a point")},
       // Only the entry that raised it is named: the principal's 5% is taken.
@@ -217,7 +218,7 @@ TEST(Calc, RunTimeErrorsPrintTheReportAndExitOne) {
       // A rate too small for 1 + rate to differ from 1: ln 1 is 0.
       {{"years", "--principal", "1000", "--rate", "1E-10", "--final", "2000"},
        "0 で除算しました(ERR=11)\nmodule=PELOR    at address 9952:005F\n"},
-      // A target below the smallest Single is stored as 0: ln 0.
+      // A final amount below the smallest Single is stored as 0: ln 0.
       {{"years", "--principal", "1000", "--rate", "5", "--final", "1E-40"},
        "引数が許される範囲ではありません(ERR=5)\nmodule=PELOR    at address 9952:0064\n"},
   };
@@ -260,7 +261,7 @@ TEST(Calc, JsonExactIsTheQuantityTheScreenKeeps) {
     double exact;
   };
   const Case cases[] = {
-      // The rate per half-year, 1: the target is four times the principal.
+      // The rate per half-year, 1: the final amount is four times the principal.
       {{"rate", "--half-year", "--principal", "1000", "--years", "1", "--final", "4000"}, 1.0},
       // The half-yearly years screen keeps half-years.
       {{"years", "--half-year", "--principal", "1000", "--rate", "200", "--final", "4000"}, 2.0},
@@ -372,16 +373,12 @@ TEST(Calc, TableUnderJsonIsAnArray) {
 
 // A Shift-JIS locale of the test's own (LOCPATH), made once.
 const ProcessOptions& ShiftJisLocale() {
+  static const TempFolder folder("cli-locales");
   static const ProcessOptions options = [] {
-    std::string folder = testing::TempDir() + "cli-locales-" + std::to_string(getpid());
-    std::filesystem::create_directories(folder);
-    // localedef warns about SHIFT_JIS and exits 1, yet makes the locale.
-    std::string make =
-        "localedef -c -f SHIFT_JIS -i ja_JP " + folder + "/ja_JP.SJIS >/dev/null 2>&1";
-    [[maybe_unused]] int status = std::system(make.c_str());
     ProcessOptions sjis;
     sjis.lang = "ja_JP.SJIS";
-    sjis.locale_path = folder;
+    sjis.locale_path = folder.path();
+    MakeLocale(folder.path(), "SHIFT_JIS", "ja_JP", "ja_JP.SJIS");
     return sjis;
   }();
   EXPECT_TRUE(std::filesystem::exists(options.locale_path + "/ja_JP.SJIS"));

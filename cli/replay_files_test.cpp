@@ -21,19 +21,12 @@
 
 #include "frontends/raster/png_file.h"
 #include "testing/run_process.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh, empty folder for one test.
-std::string Folder(const char* name) {
-  std::string folder = testing::TempDir() + name + "-" + std::to_string(getpid());
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
 
 void Write(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -54,7 +47,8 @@ std::vector<std::string> Names(const std::string& folder) {
 }
 
 TEST(ReplayFiles, FilesThatCannotBeUsedAreNamedWithTheReason) {
-  std::string folder = Folder("replay-unusable");
+  TempFolder temp("replay-unusable");
+  const std::string& folder = temp.path();
   std::string keys = folder + "/keys";
   Write(keys, "111000\r5\r10\r");
   Write(folder + "/plain", "");
@@ -100,14 +94,14 @@ TEST(ReplayFiles, FilesThatCannotBeUsedAreNamedWithTheReason) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_EQ(Read(keys), "111000\r5\r10\r");
-  fs::remove_all(folder);
 }
 
 // A link at the picture's path is replaced by the picture; its target, or
 // the file it would create, is left alone; no temporary file stays behind;
 // the new file has the permissions of a file created anew.
 TEST(ReplayFiles, PictureReplacesALinkAndNeverWritesThroughIt) {
-  std::string folder = Folder("replay-links");
+  TempFolder temp("replay-links");
+  const std::string& folder = temp.path();
   Write(folder + "/keys", "1");
   Write(folder + "/target.png", "old");
   fs::create_symlink("target.png", folder + "/link.png");
@@ -129,7 +123,6 @@ TEST(ReplayFiles, PictureReplacesALinkAndNeverWritesThroughIt) {
   EXPECT_EQ(Read(folder + "/target.png"), "old");
   EXPECT_EQ(Names(folder), (std::vector<std::string>{"dangling.png", "keys", "link.png", "new.png",
                                                      "target.png"}));
-  fs::remove_all(folder);
 }
 
 // In a shell: an old picture in `folder`, then a replay that cannot write
@@ -146,7 +139,8 @@ std::string FullDiskScript(const std::string& folder, const std::string& replay)
 // mount namespace of its own is filled for real; everywhere, a preloaded
 // write(2) that fails with ENOSPC.
 TEST(ReplayFiles, FullDiskLeavesTheOldPicture) {
-  std::string folder = Folder("replay-full");
+  TempFolder temp("replay-full");
+  const std::string& folder = temp.path();
   Write(folder + "/keys", "111000\r5\r10\r");
   std::string disk = folder + "/disk";
   fs::create_directories(disk);
@@ -173,7 +167,6 @@ TEST(ReplayFiles, FullDiskLeavesTheOldPicture) {
   ProcessResult run = RunProcess({"/bin/sh", "-c", FullDiskScript(disk, replay)});
   EXPECT_EQ(run.out, expected_out);
   EXPECT_EQ(run.err, expected_err);
-  fs::remove_all(folder);
 }
 
 // /proc/PID/status's VmRSS, in KiB; /proc/PID/io's rchar, the bytes read.
@@ -225,7 +218,8 @@ TEST(ReplayFiles, EndlessInputKeepsMemoryFlat) {
 }
 
 TEST(ReplayFiles, LineEndsInLfAloneAreNamed) {
-  std::string folder = Folder("replay-line-ends");
+  TempFolder temp("replay-line-ends");
+  const std::string& folder = temp.path();
   const std::string cr = "111000\r5\r10\r";
   Write(folder + "/cr", cr);
   Write(folder + "/lf", "111000\n5\n10\n");
@@ -263,7 +257,6 @@ TEST(ReplayFiles, LineEndsInLfAloneAreNamed) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out == cr_screen, c.as_cr) << run.out;
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

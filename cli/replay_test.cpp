@@ -16,6 +16,7 @@
 #include "frontends/raster/rasteriser.h"
 #include "program/program.h"
 #include "testing/run_process.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
@@ -73,10 +74,9 @@ TEST(Replay, MatchesTheScriptedScreenAndPicture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string dir = testing::TempDir();
-    std::string keys_file = dir + "replay_keys", png_file = dir + "replay.png";
+    TempFolder folder("replay_test");
+    std::string keys_file = folder.File("replay_keys"), png_file = folder.File("replay.png");
     std::ofstream(keys_file, std::ios::binary) << c.keys;
-    std::remove(png_file.c_str());
     ProcessResult run = RunProcess({SAVINGS_EXE, "replay", keys_file, "--png", png_file});
     Expected expected = ScriptedRun(c.keys);
     EXPECT_EQ(run.exit_code, 0);
@@ -92,7 +92,8 @@ TEST(Replay, MatchesTheScriptedScreenAndPicture) {
 }
 
 TEST(Replay, ReportsAndBreakFollowTheScreen) {
-  std::string keys_file = testing::TempDir() + "replay_error_keys";
+  TempFolder folder("replay_test");
+  std::string keys_file = folder.File("replay_error_keys");
   std::ofstream(keys_file, std::ios::binary) << "111000\r5.5%\r";
   ProcessResult error = RunProcess({SAVINGS_EXE, "replay", keys_file});
   EXPECT_EQ(error.exit_code, 0);
@@ -106,14 +107,14 @@ TEST(Replay, ReportsAndBreakFollowTheScreen) {
 }
 
 TEST(Replay, FilesThatCannotBeUsedFail) {
-  std::string missing = testing::TempDir() + "no_such_keys_file";
-  std::remove(missing.c_str());
+  TempFolder folder("replay_test");
+  std::string missing = folder.File("no_such_keys_file");
   ProcessResult unread = RunProcess({SAVINGS_EXE, "replay", missing});
   EXPECT_EQ(unread.exit_code, 1);
   EXPECT_EQ(unread.out, "");
   EXPECT_EQ(unread.err, "savings: cannot read " + missing + ": No such file or directory\n");
 
-  std::string keys_file = testing::TempDir() + "replay_png_keys";
+  std::string keys_file = folder.File("replay_png_keys");
   std::ofstream(keys_file, std::ios::binary) << "";
   ProcessResult unwritten =
       RunProcess({SAVINGS_EXE, "replay", keys_file, "--png", "/nonexistent-dir/x.png"});
@@ -189,7 +190,8 @@ TEST(Replay, ScreensAsTheLayoutPlacesThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string keys_file = testing::TempDir() + "replay_literal_keys";
+    TempFolder folder("replay_test");
+    std::string keys_file = folder.File("replay_literal_keys");
     std::ofstream(keys_file, std::ios::binary) << c.keys;
     // From the file, and from standard input.
     for (const ProcessResult& run :
@@ -217,7 +219,8 @@ TEST(Replay, AnEntryOfExactly255BytesAndItsLineEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.blanks + 2);
-    std::string keys_file = testing::TempDir() + "replay_long_entry_keys";
+    TempFolder folder("replay_test");
+    std::string keys_file = folder.File("replay_long_entry_keys");
     std::ofstream(keys_file, std::ios::binary)
         << "11"
         << "1" << std::string(c.blanks, ' ') << "2\r100\r1\r";
