@@ -384,7 +384,7 @@ TEST_F(PlanBatchTest, AHeaderWithUnknownColumnsIsRefused) {
             "deposit, rate, years, final, per_year, begin, tax)\n");
   ProcessResult escaped = Batch("solve,\x1b[31m\n");
   EXPECT_EQ(escaped.exit_code, 2);
-  EXPECT_EQ(escaped.err.substr(0, 52), "savings plan: --batch: unknown column \"\\x1b[31m\" (the");
+  EXPECT_EQ(escaped.err.substr(0, 48), "savings plan: --batch: unknown column \"\\x1b[31m\"");
   ProcessResult twice = Batch("rate,rate\n");
   EXPECT_EQ(twice.exit_code, 2);
   EXPECT_EQ(twice.err, "savings plan: --batch: column \"rate\" named twice\n");
