@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "cli/printable.h"
 #include "plan/plan_input.h"
 #include "plan/plan_text.h"
 
@@ -194,7 +195,7 @@ void PlanBatch::TakeRow(std::string_view line, std::string& out) {
   out += '\n';
 }
 
-int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
+int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, bool utf8_messages) {
   PlanBatch batch;
   std::string buffer, output;
   std::vector<char> chunk(1 << 20);
@@ -224,8 +225,8 @@ int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
   if (!refused && !buffer.empty()) refused = !batch.TakeLine(buffer, output);
   flush();
   if (refused || !batch.has_header()) {
-    std::fprintf(err, "savings plan: --batch: %s\n",
-                 refused ? batch.refusal().c_str() : "the CSV needs a header line");
+    std::string why = refused ? batch.refusal() : "the CSV needs a header line";
+    std::fprintf(err, "savings plan: --batch: %s\n", Printable(why, utf8_messages).c_str());
     return 2;
   }
   return batch.any_row_failed() ? 1 : 0;
