@@ -1,7 +1,7 @@
 // `savings plan --svg FILE`: the plan's chart written to a file as a whole
-// or not at all, through a temporary file beside it renamed over it, so that
-// a reader never sees half a picture and a failed write leaves what was
-// there before.
+// or not at all (replace_file.h: a temporary file beside it renamed over
+// it), so that a reader never sees half a picture and a failed write leaves
+// what was there before.
 #pragma once
 
 #include <optional>

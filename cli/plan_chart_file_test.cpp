@@ -89,6 +89,13 @@ TEST_F(PlanChartFile, AFailedWriteLeavesTheOldFileAndNoAnswerWritesNone) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_FALSE(fs::exists(chart));
 
+  // A control byte of the path is escaped in the message.
+  run = Plan(
+      {"final", "--rate", "1", "--years", "2", "--svg", (folder_ / "none/\x1b[2J.svg").string()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("none/\\x1b[2J.svg: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+
   // Twice, or with --batch, is refused.
   run = Plan({"final", "--rate", "1", "--years", "2", "--svg", "a", "--svg", "b"});
   EXPECT_EQ(run.exit_code, 2);
