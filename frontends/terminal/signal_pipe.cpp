@@ -29,6 +29,10 @@ struct sigaction Action() {
   return action;
 }
 
+bool KeptIgnored(int signal_number) {
+  return signal_number == SIGINT || signal_number == SIGQUIT || signal_number == SIGTSTP;
+}
+
 extern "C" void OnSignal(int signal_number) {
   int saved_errno = errno;
   if (EndsTheProgram(signal_number) && g_ending_signal == 0) g_ending_signal = signal_number;
@@ -49,10 +53,14 @@ bool InstallSignalHandlers() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &g_old_sigpipe);
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    sigaction(kHandledSignals[i], nullptr, &g_old_actions[i]);
+    // A program started with SIGINT, SIGQUIT or SIGTSTP ignored (in the
+    // background of a shell without job control, say) leaves them so.
+    if (KeptIgnored(kHandledSignals[i]) && g_old_actions[i].sa_handler == SIG_IGN) continue;
     struct sigaction action = Action();
     // An end interrupts a write that waits on the terminal.
     if (EndsTheProgram(kHandledSignals[i])) action.sa_flags = 0;
-    sigaction(kHandledSignals[i], &action, &g_old_actions[i]);
+    sigaction(kHandledSignals[i], &action, nullptr);
   }
   return true;
 }

@@ -278,6 +278,24 @@ TEST(TerminalHostileTest, EndingSignalsPutTheTerminalBackEvenWhenItHasStalled) {
   }
 }
 
+// Started with SIGINT and SIGQUIT ignored, as a shell without job control
+// starts a program in the background, the program leaves them ignored.
+TEST(TerminalHostileTest, SignalsIgnoredAtTheStartStayIgnored) {
+  PtySession::Options options;
+  options.ignored = {SIGINT, SIGQUIT};
+  Savings run(options);
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Signal(SIGINT);
+  run.session.Signal(SIGQUIT);
+  run.session.Type("1");  // read after both signals
+  EXPECT_TRUE(run.WaitForText(5, "１年複利："));
+  run.session.Type("0");
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Type("0");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(run.ModesPutBack());
+}
+
 // Stopped by SIGTSTP from outside, the program leaves the terminal as it
 // found it for the shell; continued, it is raw again and redraws.
 TEST(TerminalHostileTest, StopPutsTheTerminalBackBeforeStopping) {

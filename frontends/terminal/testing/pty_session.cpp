@@ -54,6 +54,7 @@ namespace {
     setrlimit(RLIMIT_NOFILE, &limit);
   }
   for (int fd : options.closed) close(fd);
+  for (int signal_number : options.ignored) signal(signal_number, SIG_IGN);
   execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }
