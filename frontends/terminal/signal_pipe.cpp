@@ -16,7 +16,8 @@ extern "C" void OnSignal(int signal_number);
 
 int g_signal_pipe[2] = {-1, -1};
 
-constexpr int kHandledSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+constexpr int kHandledSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGINT,  SIGQUIT,
+                                   SIGTERM,  SIGHUP,  SIGALRM, SIGUSR1, SIGUSR2};
 struct sigaction g_old_actions[std::size(kHandledSignals)];
 struct sigaction g_old_sigpipe;
 volatile std::sig_atomic_t g_ending_signal = 0;
@@ -29,8 +30,10 @@ struct sigaction Action() {
   return action;
 }
 
+// SIGTERM and SIGHUP have always been taken.
 bool KeptIgnored(int signal_number) {
-  return signal_number == SIGINT || signal_number == SIGQUIT || signal_number == SIGTSTP;
+  return signal_number == SIGTSTP ||
+         (EndsTheProgram(signal_number) && signal_number != SIGTERM && signal_number != SIGHUP);
 }
 
 extern "C" void OnSignal(int signal_number) {
@@ -55,7 +58,8 @@ bool InstallSignalHandlers() {
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
     sigaction(kHandledSignals[i], nullptr, &g_old_actions[i]);
     // A program started with SIGINT, SIGQUIT or SIGTSTP ignored (in the
-    // background of a shell without job control, say) leaves them so.
+    // background of a shell without job control, say) leaves them so, and
+    // the other signals that would end it too.
     if (KeptIgnored(kHandledSignals[i]) && g_old_actions[i].sa_handler == SIG_IGN) continue;
     struct sigaction action = Action();
     // An end interrupts a write that waits on the terminal.
@@ -75,8 +79,10 @@ void RemoveSignalHandlers() {
 int SignalPipe() { return g_signal_pipe[0]; }
 
 bool EndsTheProgram(int signal_number) {
-  return signal_number == SIGINT || signal_number == SIGQUIT || signal_number == SIGTERM ||
-         signal_number == SIGHUP;
+  for (int ending : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
+    if (signal_number == ending) return true;
+  }
+  return false;
 }
 
 int EndingSignal() { return g_ending_signal; }

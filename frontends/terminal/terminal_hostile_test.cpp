@@ -258,7 +258,7 @@ bool StallTheTerminal(Savings& run) {
 TEST(TerminalHostileTest, EndingSignalsPutTheTerminalBackEvenWhenItHasStalled) {
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT leaves no core file behind
-  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
     for (bool stalled : {false, true}) {
       std::string name = std::string(strsignal(signal_number)) + (stalled ? ", stalled" : "");
       Savings run;
