@@ -1,6 +1,6 @@
 // ResultRows: the result lines as text, checked against literal rows for one
-// worked case, against the rows the whole program shows on the scripted
-// platform for the same entries on all twelve screens, and on a value whose
+// worked case, against the rows each of the twelve calculation screens shows
+// on the scripted platform for the same entries, and on a value whose
 // arithmetic faults partway through the block.
 #include "calc/result_text.h"
 
@@ -12,13 +12,14 @@
 #include <variant>
 #include <vector>
 
+#include "calc/calc_screen.h"
 #include "calc/entry_rule.h"
 #include "calc/formulas.h"
 #include "calc/screen_table.h"
-#include "calc/screen_test_util.h"
-#include "console/number_test_util.h"
+#include "console/screen_text.h"
+#include "console/scripted_platform.h"
 #include "console/shift_jis.h"
-#include "program/testing/program_session.h"
+#include "console/testing/number_outcome.h"
 
 namespace savings {
 namespace {
@@ -72,18 +73,20 @@ TEST(ResultRowsTest, AnnualFinalAmountRowsAreTheResultLines) {
 
 // Each row at its column holds its text and nothing else; every other row of
 // the result area is blank.
-void ExpectScreenShows(const ProgramSession& s, const std::vector<ResultRow>& rows) {
+void ExpectScreenShows(const TextScreen& text, const std::vector<ResultRow>& rows) {
   std::set<int> written;
   for (const ResultRow& row : rows) {
     int width = static_cast<int>(row.sjis.size());
-    EXPECT_EQ(s.At(row.row, row.column, width), SjisToUtf8(row.sjis)) << s.Row(row.row);
-    EXPECT_EQ(s.Row(row.row, 1, row.column - 1), std::string(row.column - 1, ' '));
-    EXPECT_EQ(s.Row(row.row, row.column + width), std::string(81 - row.column - width, ' '));
+    EXPECT_EQ(TextAt(text, row.row, row.column, width), SjisToUtf8(row.sjis))
+        << RowText(text, row.row);
+    EXPECT_EQ(RowText(text, row.row, 1, row.column - 1), std::string(row.column - 1, ' '));
+    EXPECT_EQ(RowText(text, row.row, row.column + width),
+              std::string(81 - row.column - width, ' '));
     written.insert(row.row);
   }
   for (int row = 10; row <= 19; ++row) {
     if (!written.contains(row)) {
-      EXPECT_EQ(s.Row(row), std::string(80, ' ')) << row;
+      EXPECT_EQ(RowText(text, row), std::string(80, ' ')) << row;
     }
   }
 }
@@ -102,11 +105,17 @@ TEST(ResultRowsTest, TheScreenWritesExactlyTheseRows) {
     for (SolveFor solve_for : {kFinalAmount, kRate, kPrincipal, kYears}) {
       for (const Typed& typed : typed_cases) {
         std::vector<std::string> entries = EntriesOf(ScreenOf(period, solve_for), typed);
-        ProgramSession s(CalcScreenKeys(period, solve_for, entries));
-        s.Run();
-        SCOPED_TRACE(s.Row(4) + ": " + entries[0] + " / " + entries[1] + " / " + entries[2]);
-        ASSERT_EQ(s.platform.console_output(), "");  // no error ended the calculation
-        ExpectScreenShows(s, ResultRows(solve_for, period, Calculated(period, solve_for, typed)));
+        ScriptedPlatform platform;
+        for (const std::string& entry : entries) platform.Type(entry + "\r");
+        Console console(platform);
+        Program program{console, {}};
+        CalcScreen(program, period, solve_for);
+        const TextScreen& text = console.text();
+        SCOPED_TRACE(RowText(text, 4) + ": " + entries[0] + " / " + entries[1] + " / " +
+                     entries[2]);
+        ASSERT_EQ(platform.keys_left(), 0u);
+        ExpectScreenShows(text,
+                          ResultRows(solve_for, period, Calculated(period, solve_for, typed)));
       }
     }
   }

@@ -114,14 +114,19 @@ constexpr const ScreenLayout& ScreenOf(CompoundingPeriod period, SolveFor solve_
   return kScreens[static_cast<std::size_t>(period) * 4 + static_cast<std::size_t>(solve_for)];
 }
 
-// Every screen sits at its own index, and a blank run is given exactly where
-// a rate field is asked.
+// Every screen sits at its own index, asks each field but its computed one
+// once, and is given a blank run exactly where a rate field is asked.
 constexpr bool ScreensAreConsistent() {
   for (std::size_t i = 0; i < kScreens.size(); ++i) {
     const ScreenLayout& screen = kScreens[i];
     if (&ScreenOf(screen.period, screen.solve_for) != &screen) return false;
     bool has_rate = false;
-    for (const Field& field : screen.fields) has_rate |= field.kind == FieldKind::kRate;
+    unsigned asked = 0;
+    for (const Field& field : screen.fields) {
+      has_rate |= field.kind == FieldKind::kRate;
+      asked |= 1u << static_cast<int>(field.kind);
+    }
+    if (asked != (0xFu & ~(1u << static_cast<int>(ComputedField(screen.solve_for))))) return false;
     if (has_rate != (screen.rate_blank != kNoRateField)) return false;
   }
   return true;

@@ -15,6 +15,17 @@ enum class SolveFor { kFinalAmount, kRate, kPrincipal, kYears };
 // The four kinds of entry field, one per quantity.
 enum class FieldKind { kPrincipal, kRate, kYears, kTarget };
 
+// The field of the quantity a screen computes: the one kind it does not ask.
+constexpr FieldKind ComputedField(SolveFor solve_for) {
+  switch (solve_for) {
+    case SolveFor::kFinalAmount: return FieldKind::kTarget;
+    case SolveFor::kRate: return FieldKind::kRate;
+    case SolveFor::kPrincipal: return FieldKind::kPrincipal;
+    case SolveFor::kYears: break;
+  }
+  return FieldKind::kYears;
+}
+
 // The program's global variables: four quantities, the texts typed into the
 // entry fields, and the key last read with its KeyHex text.
 struct Variables {

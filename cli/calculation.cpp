@@ -1,9 +1,10 @@
 // Calculate: the screen's steps on command-line entries, and the closed
-// formula beside them.
+// formula (calc/exact_value.h) beside them.
 #include "cli/calculation.h"
 
 #include <cmath>
 
+#include "calc/exact_value.h"
 #include "calc/result_text.h"
 #include "calc/screen_table.h"
 #include "console/number_format.h"
@@ -11,12 +12,6 @@
 namespace savings {
 
 namespace {
-
-// The entry each WHAT computes, by SolveFor.
-constexpr FieldKind kComputed[] = {FieldKind::kTarget, FieldKind::kRate, FieldKind::kPrincipal,
-                                   FieldKind::kYears};
-
-constexpr double kPeriodsPerYear[] = {1, 2, 12};
 
 std::size_t Index(FieldKind kind) { return static_cast<std::size_t>(kind); }
 
@@ -51,23 +46,6 @@ std::vector<YearRow> YearTable(const Variables& vars, CompoundingPeriod period) 
 
 }  // namespace
 
-double ExactValue(SolveFor what, CompoundingPeriod period, double principal, double rate,
-                  double years, double final_amount) {
-  double k = kPeriodsPerYear[static_cast<std::size_t>(period)];
-  double growth = std::exp(k * years * std::log1p(rate / k));  // (1 + rate/k)^(k·years)
-  switch (what) {
-    case SolveFor::kFinalAmount: return principal * growth;
-    case SolveFor::kPrincipal: return final_amount / growth;
-    case SolveFor::kRate: return std::expm1(std::log(final_amount / principal) / (k * years));
-    case SolveFor::kYears: {
-      double periods = std::log(final_amount / principal) / std::log1p(rate / k);
-      // The half-yearly screen keeps half-years; the others years.
-      return period == CompoundingPeriod::kHalfYear ? periods : periods / k;
-    }
-  }
-  return 0;
-}
-
 CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
   Calculation calc;
   try {
@@ -87,10 +65,9 @@ CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
     Solve(request.what, request.period, calc.vars);
     for (const ResultRow& row : ResultRows(request.what, request.period, calc.vars))
       calc.lines.emplace_back(TrimTrailingBlanks(row.sjis));
-    calc.result =
-        calc.vars.*kFieldKinds[Index(kComputed[static_cast<std::size_t>(request.what)])].value;
+    calc.result = calc.vars.*kFieldKinds[Index(ComputedField(request.what))].value;
     auto exact = [&](FieldKind kind) {
-      return calc.entries[Index(kind)] ? calc.entries[Index(kind)]->exact : 0.0;
+      return calc.entries[Index(kind)] ? calc.entries[Index(kind)]->entry.exact : 0.0;
     };
     calc.exact =
         ExactValue(request.what, request.period, exact(FieldKind::kPrincipal),

@@ -45,11 +45,4 @@ inline constexpr int kMaxTableYears = 10000;
 
 CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding);
 
-// The quantity `what` from the entries' unrounded values by the closed
-// formula, in the units the screen's variable holds it (the Rate screens
-// leave the rate per compounding period, the half-yearly Years screen
-// half-years).
-double ExactValue(SolveFor what, CompoundingPeriod period, double principal, double rate,
-                  double years, double final_amount);
-
 }  // namespace savings

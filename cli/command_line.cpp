@@ -3,9 +3,11 @@
 #include "cli/command_line.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "cli/calc_command.h"
 #include "cli/options.h"
+#include "cli/plan_command.h"
 #include "cli/replay_command.h"
 #include "cli/usage.h"
 
@@ -17,6 +19,7 @@ struct Dispatch {
   int operator()(const HelpRequest&) const {
     std::fputs(kSavingsUsage, stdout);
     std::fputs(kSavingsHelp, stdout);
+    std::fputs(kPlanHelp, stdout);
     return 0;
   }
   int operator()(const VersionRequest&) const {
@@ -33,7 +36,9 @@ struct Dispatch {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-  int exit_code = std::visit(Dispatch{}, ParseCommandLine(argc, argv));
+  int exit_code = std::string_view(argv[1]) == "plan"
+                      ? RunPlan(argc - 1, argv + 1, stdin, stdout, stderr)
+                      : std::visit(Dispatch{}, ParseCommandLine(argc, argv));
   // A full disk or a closed pipe must not pass for success.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fputs("savings: cannot write standard output\n", stderr);

@@ -18,10 +18,6 @@ constexpr const char* kEntryOptions[] = {"--principal", "--rate", "--years", "--
 constexpr const char* kQuantities[] = {"final", "rate", "principal", "years"};
 constexpr const char* kPeriods[] = {"annual", "half-year", "monthly"};
 
-// The entry a WHAT computes: the screen that finds it asks the other three.
-constexpr FieldKind kComputedEntry[] = {FieldKind::kTarget, FieldKind::kRate, FieldKind::kPrincipal,
-                                        FieldKind::kYears};
-
 // Long options only; `val` numbers the row of kCalcOptions.
 enum CalcOption : int {
   kAnnual = 1000,
@@ -124,7 +120,7 @@ std::optional<SolveFor> QuantityOf(std::string_view name) {
 
 // The entries: exactly the three the screen of `what` asks.
 std::optional<UsageError> CheckEntries(const CalcRequest& request) {
-  FieldKind computed = kComputedEntry[static_cast<std::size_t>(request.what)];
+  FieldKind computed = ComputedField(request.what);
   for (std::size_t kind = 0; kind < request.entries.size(); ++kind) {
     bool given = request.entries[kind].has_value();
     std::string name = kEntryOptions[kind];

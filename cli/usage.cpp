@@ -36,6 +36,35 @@ const char kSavingsHelp[] =
     "Exit codes: 0 done; 1 a run-time error of the calculation or a file that cannot\n"
     "be read or written; 2 a usage error or a refused entry.\n";
 
+const char kPlanHelp[] =
+    "\n"
+    "usage: savings plan final|principal|deposit|rate|years [OPTIONS]\n"
+    "       savings plan --batch < SCENARIOS.csv\n"
+    "\n"
+    "plan solves a savings plan, a principal and a deposit every period compounded\n"
+    "every period, for one of its quantities (double precision and more, apart from\n"
+    "the screens):\n"
+    "  final = principal*(1+i)^n + deposit*(1+i*b)*((1+i)^n - 1)/i\n"
+    "with i = rate*(1 - tax)/per-year, n = years*per-year, b = 1 with --begin.\n"
+    "  --principal YEN   paid in at the start (default 0; negative: a loan)\n"
+    "  --deposit YEN     paid in every period (default 0; negative: a withdrawal)\n"
+    "  --rate PERCENT    a yearly rate, before tax\n"
+    "  --years YEARS     whole or not\n"
+    "  --final YEN       the balance at the end (negative: a debt)\n"
+    "  --per-year N      periods a year, a whole number from 1 (default 1);\n"
+    "                    --annual 1, --half-year 2, --monthly 12\n"
+    "  --begin           deposits at the start of each period, not the end\n"
+    "  --tax PERCENT     the share of each interest payment withheld (default 0)\n"
+    "  --json            one JSON object: inputs, result (value, all rates, totals)\n"
+    "                    or error and message\n"
+    "  --table, --csv    a row a year: year, paid in, interest, balance\n"
+    "  --batch           CSV with a header of any of solve, principal, deposit, rate,\n"
+    "                    years, final, per_year, begin, tax on standard input; each\n"
+    "                    row out with result and error added\n"
+    "Numbers are plain decimals: 0.5, 1,000,000, 5% and 1000000円 are taken.\n"
+    "Exit codes: 0 an answer; 1 no answer (a batch row without one); 2 a refused\n"
+    "option or text.\n";
+
 void PrintVersion(std::FILE* out, std::string_view program) {
   std::fprintf(out, "%.*s %s\n", static_cast<int>(program.size()), program.data(), kVersion);
 }

@@ -13,6 +13,10 @@ extern const char kSavingsUsage[];
 // What follows the synopsis in `savings --help`.
 extern const char kSavingsHelp[];
 
+// `savings plan`'s synopsis and options: the end of `savings --help`, and
+// all of `savings plan --help`.
+extern const char kPlanHelp[];
+
 // "PROGRAM VERSION" and a newline on `out`.
 void PrintVersion(std::FILE* out, std::string_view program);
 

@@ -1,6 +1,6 @@
 // The table of the browser's named keys and the CTRL+letter codes, and the
 // page's typed text through the one UTF-8 decoder. The events themselves are
-// taken in page/page.js and passed on in main.cpp.
+// taken in page/screen.js and passed on in main.cpp.
 #include "frontends/web/dom_keys.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // modifiers becomes a Key of the original keyboard, and the text typed into
 // the page's field becomes the Shift-JIS keys it stands for. No browser API
 // here, so it builds natively too. The page's key handling is in three
-// places: page.js takes the events, web/main.cpp passes them on, and this
+// places: screen.js takes the events, web/main.cpp passes them on, and this
 // file says which keys they are.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The browser build's entry: runs the program on the page, and after each of
 // its ends waits for the user to start it again. Also the functions through
-// which the page's key events reach the run in progress: page.js takes the
+// which the page's key events reach the run in progress: screen.js takes the
 // events, this file passes them on, and dom_keys.cpp says which keys they
 // are.
 #include <emscripten.h>

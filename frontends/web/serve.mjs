@@ -2,9 +2,18 @@
 // the end-to-end test. Usage: node serve.mjs FOLDER [PORT]; port 0 picks a
 // free one. Prints the address once it listens; a port already in use is
 // one line on stderr and exit code 1.
+//
+// Any page the user visits can send requests to 127.0.0.1, so a request is
+// taken as untrusted: a target that cannot be read is 400, a method other
+// than GET and HEAD 405, and only files whose real path lies inside the
+// folder are served (no symbolic link leads out). No request ends the
+// server. Files are streamed, so memory stays flat however many requests
+// come at once. Where the build left a brotli (.br) or gzip (.gz) copy of a
+// file beside it, a browser that accepts that encoding gets the copy.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { open, realpath } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { pipeline } from 'node:stream/promises';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -13,27 +22,170 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
+  '.bin': 'application/octet-stream',
 };
 
-export function serve(folder, port = 0) {
-  const root = resolve(folder);
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    if (file !== root && !file.startsWith(root + sep)) {
-      response.writeHead(403).end();
-      return;
-    }
+// What the page needs and nothing more: its own scripts, styles, images,
+// manifest, service worker and fetches, WebAssembly compiled from its own
+// module, and no page of another site may frame it.
+export const CONTENT_SECURITY_POLICY = [
+  "default-src 'none'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  "style-src 'self'",
+  "img-src 'self'",
+  "connect-src 'self'",
+  "manifest-src 'self'",
+  "worker-src 'self'",
+  "base-uri 'none'",
+  "form-action 'none'",
+  "frame-ancestors 'none'",
+].join('; ');
+
+const COMMON_HEADERS = {
+  'Cache-Control': 'no-store',
+  'X-Content-Type-Options': 'nosniff',
+  'Content-Security-Policy': CONTENT_SECURITY_POLICY,
+  'Referrer-Policy': 'no-referrer',
+  'X-Frame-Options': 'DENY',
+};
+
+// The encodings a file may have beside it, the better first.
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
+// The path of a request target, decoded; null for a target that is not a
+// path (a malformed escape, an absolute URL that does not parse, a NUL).
+export function targetPath(target) {
+  let path;
+  if (target.startsWith('/')) {
+    path = target.replace(/[?#].*$/s, '');
+  } else {
+    // The absolute form (a proxy's request); only its path is used.
     try {
-      const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
-      response.end(body);
+      const url = new URL(target);
+      if (url.protocol !== 'http:' && url.protocol !== 'https:') return null;
+      path = url.pathname;
     } catch {
-      response.writeHead(404).end();
+      return null;
     }
+  }
+  try {
+    path = decodeURIComponent(path);
+  } catch {
+    return null;
+  }
+  return path.includes('\0') ? null : path;
+}
+
+// The encodings the request accepts (q above 0), by name.
+function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && !(Number(q.slice(2)) > 0))) accepted.add(name);
+  }
+  return accepted;
+}
+
+function inside(root, path) {
+  return path === root || path.startsWith(root + sep);
+}
+
+// An open file inside the folder at `path`, or null: missing, not a regular
+// file, or with a real path outside the folder.
+async function openInside(realRoot, path) {
+  let real;
+  try {
+    real = await realpath(path);
+  } catch {
+    return null;
+  }
+  if (!inside(realRoot, real)) return null;
+  let handle;
+  try {
+    handle = await open(real, 'r');
+    const info = await handle.stat();
+    if (info.isFile()) return { handle, size: info.size };
+  } catch {}
+  await handle?.close();
+  return null;
+}
+
+function answer(response, status, headers = {}) {
+  response.writeHead(status, { ...COMMON_HEADERS, 'Content-Length': 0, ...headers }).end();
+}
+
+async function handle(root, realRoot, request, response) {
+  if (request.method !== 'GET' && request.method !== 'HEAD') {
+    answer(response, 405, { Allow: 'GET, HEAD' });
+    return;
+  }
+  const path = targetPath(request.url);
+  if (path === null) {
+    answer(response, 400);
+    return;
+  }
+  const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+  if (!inside(root, file)) {
+    answer(response, 403);
+    return;
+  }
+  const accepted = acceptedEncodings(request.headers['accept-encoding']);
+  let opened = null, encoding = null, hasEncodings = false;
+  for (const [name, suffix] of ENCODINGS) {
+    const copy = await openInside(realRoot, file + suffix);
+    if (!copy) continue;
+    hasEncodings = true;
+    if (!opened && accepted.has(name)) [opened, encoding] = [copy, name];
+    else await copy.handle.close();
+  }
+  opened ??= await openInside(realRoot, file);
+  if (!opened) {
+    answer(response, 404);
+    return;
+  }
+  const headers = {
+    ...COMMON_HEADERS,
+    'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+    'Content-Length': opened.size,
+  };
+  if (encoding) headers['Content-Encoding'] = encoding;
+  if (hasEncodings) headers.Vary = 'Accept-Encoding';
+  response.writeHead(200, headers);
+  if (request.method === 'HEAD') {
+    await opened.handle.close();
+    response.end();
+    return;
+  }
+  // Small chunks: a slow or stalled reader holds little of the file.
+  const stream = opened.handle.createReadStream({ highWaterMark: 16 * 1024 });
+  try {
+    await pipeline(stream, response);
+  } catch {
+    // The reader went away; the stream has closed the file.
+  }
+}
+
+export async function serve(folder, port = 0) {
+  const root = resolve(folder);
+  let realRoot;
+  try {
+    realRoot = await realpath(root);
+  } catch (error) {
+    throw Object.assign(new Error(`${folder} cannot be read (${error.code})`), { code: 'EFOLDER' });
+  }
+  const server = createServer((request, response) => {
+    handle(root, realRoot, request, response).catch(() => {
+      if (!response.headersSent) answer(response, 500);
+      else response.destroy();
+    });
+  });
+  // A request the HTTP parser cannot read: 400, and the connection closed.
+  server.on('clientError', (error, socket) => {
+    if (socket.writable && !socket.writableEnded) {
+      socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
+    }
+    socket.destroy();
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
@@ -59,6 +211,10 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     const server = await serve(folder, number);
     console.log(`Serving ${folder} at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops)`);
   } catch (error) {
+    if (error.code === 'EFOLDER') {
+      console.error(`serve.mjs: ${error.message}`);
+      process.exit(1);
+    }
     const reason = error.code === 'EADDRINUSE' ? 'is already in use' : `cannot be used (${error.code || error.message})`;
     console.error(`serve.mjs: port ${number} on 127.0.0.1 ${reason}`);
     process.exit(1);

@@ -36,10 +36,22 @@ after(async () => {
   server?.close();
 });
 
+// Keeps every report of a breach of the page's Content-Security-Policy in
+// window.policyViolations, from before the page's first script runs.
+export async function watchPolicy(page) {
+  await page.addInitScript(() => {
+    window.policyViolations = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
+    });
+  });
+}
+
 export async function openPage() {
   const page = await browser.newPage({ viewport: { width: 1300, height: 900 } });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await watchPolicy(page);
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.state === 'running');
   await idle(page);
@@ -69,8 +81,9 @@ export async function perform(page, steps) {
 // from the canvas; also returns the first few differences.
 async function compareWithCanvas(page, png) {
   return page.evaluate(async (base64) => {
-    const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
-    const bitmap = await createImageBitmap(blob);
+    // Decoded from bytes: the page's policy allows no data: URL.
+    const bytes = Uint8Array.from(atob(base64), (ch) => ch.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
     const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
     const scratchContext = scratch.getContext('2d');
     scratchContext.drawImage(bitmap, 0, 0);

@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { browser, url, webFolder, openPage, idle, perform, expectNativePicture } from './browser_session.mjs';
+import { browser, url, webFolder, openPage, idle, perform, expectNativePicture, watchPolicy } from './browser_session.mjs';
 import { serve } from '../serve.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -20,6 +20,7 @@ async function openPhone(options = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await watchPolicy(page);
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.state === 'running');
   await idle(page);
@@ -70,7 +71,7 @@ test('on a phone a whole calculation is tapped on the key pad, and nothing needs
   });
   assert.ok(layout.coarse && layout.padShown, JSON.stringify(layout));
   assert.deepEqual(layout.keys.map((k) => k.key).sort(),
-                   ['.', '/', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'ArrowLeft',
+                   ['+', '-', '.', '/', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'ArrowLeft',
                     'ArrowRight', 'Backspace', 'Delete', 'E', 'Enter', 'Escape'].sort());
   for (const k of layout.keys) {
     assert.ok(k.width >= 44 && k.height >= 44, `${k.key}: ${k.width}x${k.height}`);
@@ -107,7 +108,84 @@ test('on a phone a whole calculation is tapped on the key pad, and nothing needs
   await tap(page, ['Escape']);
   await expectNativePicture(page, [...typed, 'press:Escape'], 'phone-again');
   assert.deepEqual(errors, []);
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
   await context.close();
+});
+
+test('every key of the pad does on a phone what the same key does from the keyboard', async () => {
+  const { context, page, errors } = await openPhone();
+  // Yearly, final amount; every character key of the pad into the
+  // principal's entry, then the editing keys over it.
+  await tap(page, ['1', '1', '7', '8', '9', '4', '5', '6', '2', '3', '0', '.', 'E', '-', '+']);
+  const characters = ['type:1', 'type:1', 'type:7894562', 'type:30.E-+'];
+  await expectNativePicture(page, characters, 'pad-characters');
+  await tap(page, ['ArrowLeft', 'ArrowLeft', 'Delete', 'ArrowRight', 'Backspace']);
+  const edited = [...characters, 'press:ArrowLeft', 'press:ArrowLeft', 'press:Delete',
+                  'press:ArrowRight', 'press:Backspace'];
+  await expectNativePicture(page, edited, 'pad-edited');
+  // ESC erases the entry; then 1000 yen at 5E-1 % (a rate under 1 %, which
+  // needs the minus) for 10 years.
+  await tap(page, ['Escape', '1', '0', '0', '0', 'Enter', '5', 'E', '-', '1', 'Enter', '1', '0', 'Enter']);
+  const calculated = [...edited, 'press:Escape', 'type:1000', 'press:Enter', 'type:5E-1', 'press:Enter',
+                      'type:10', 'press:Enter'];
+  await expectNativePicture(page, calculated, 'pad-result');
+  // 1000 x 1.005^10 = 1051.14 yen.
+  assert.match((await screenRows(page))[16], /^ +1,051円になります$/);
+  // / hides the guide; BS after a result ends the program.
+  await tap(page, ['/']);
+  await expectNativePicture(page, [...calculated, 'type:/'], 'pad-guide-hidden');
+  await page.tap('[data-key="Backspace"]');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  // On the end notice the pad's RETURN starts a new run.
+  await page.tap('[data-key="Enter"]');
+  await page.waitForFunction(() => document.body.dataset.state === 'running');
+  await idle(page);
+  await expectNativePicture(page, [], 'pad-new-run');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the end notice says so in both languages and takes only its own keys', async () => {
+  const { page } = await openPage();
+  const end = async () => {
+    await page.keyboard.press('Backspace');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  };
+  const notice = () => page.evaluate(() => ({
+    text: document.getElementById('notice-text').textContent,
+    english: document.querySelector('#notice-text [lang="en"]')?.textContent,
+    button: document.getElementById('restart').textContent,
+    shown: !document.getElementById('notice').hidden && !document.getElementById('restart').hidden,
+  }));
+  // Each way to start again, and between them the keys the notice does not
+  // take: none of them reaches the new run, whose main menu would show it.
+  const ways = [
+    ['Enter', () => page.keyboard.press('Enter')],
+    ['space', () => page.keyboard.press(' ')],
+    ['the button', () => page.click('#restart')],
+    ['the pad\'s RETURN', () => page.click('[data-key="Enter"]')],
+  ];
+  await page.click('[data-action="keypad"]');
+  for (const [name, startAgain] of ways) {
+    await end();
+    assert.deepEqual(await notice(), {
+      text: 'プログラムは終了しました。 The program has ended.', english: 'The program has ended.',
+      button: 'もう一度始める Start again (Enter)', shown: true,
+    }, name);
+    for (const key of ['1', 'x', 'Escape', 'Backspace', 'Delete', 'ArrowDown']) {
+      await page.keyboard.press(key);
+    }
+    await page.click('[data-key="2"]');
+    await page.click('[data-key="Escape"]');
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended', name);
+    await startAgain();
+    await page.waitForFunction(() => document.body.dataset.state === 'running');
+    await idle(page);
+    assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true, name);
+    await expectNativePicture(page, [], `restarted-by-${ways.findIndex(([n]) => n === name)}`);
+  }
+  assert.equal(await page.evaluate(() => window.Module.page.bells), 0);
+  await page.close();
 });
 
 test('the desktop page hides the pad until asked, and its keys work like the keyboard', async () => {
@@ -196,8 +274,12 @@ test('copy puts the screen\'s rows on the clipboard; paste types one entry', asy
   assert.deepEqual(await screenRows(page), reference.split('\n'));
 
   await page.click('[data-action="copy"]');
-  // The copy is written asynchronously; the live region says when it is done.
-  await page.waitForFunction(() => document.getElementById('announcement').textContent.includes('コピー'));
+  // The copy is written asynchronously; a confirmation shows when it is
+  // done, in both languages, and the live region says it.
+  await page.waitForSelector('#confirmation', { state: 'visible' });
+  assert.equal(await page.textContent('#confirmation'), "画面の文字をコピーしました / Copied the screen's text");
+  assert.equal(await page.textContent('#confirmation [lang="en"]'), "Copied the screen's text");
+  assert.equal(await announced(page), "画面の文字をコピーしました / Copied the screen's text");
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.equal(copied, reference);
   const rows = copied.split('\n');

@@ -1,0 +1,228 @@
+// getopt_long over the plan's options, one row of the table per option; the
+// plan read through plan_input, solved, and written the way asked.
+#include "cli/plan_command.h"
+
+#include <getopt.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/plan_batch.h"
+#include "cli/plan_input.h"
+#include "cli/plan_messages.h"
+#include "cli/plan_output.h"
+#include "cli/usage.h"
+#include "plan/plan_json.h"
+#include "plan/plan_text.h"
+
+namespace savings {
+
+namespace {
+
+using plan::Field;
+
+enum class Output { kText, kJson, kTable, kCsv };
+
+struct PlanRequest {
+  std::optional<Field> solve;
+  PlanTexts texts;
+  bool periods_given = false;
+  std::optional<Output> output;
+  bool batch = false;
+  bool help = false;
+  int options_given = 0;
+};
+
+// Long options only: a field's value is its Field, the rest follow.
+enum PlanOption : int {
+  kAnnual = 100,
+  kHalfYear,
+  kMonthly,
+  kBegin,
+  kJson,
+  kTable,
+  kCsv,
+  kBatch,
+  kHelp,
+};
+
+constexpr option kPlanOptions[] = {
+    {"final", required_argument, nullptr, static_cast<int>(Field::kFinal)},
+    {"principal", required_argument, nullptr, static_cast<int>(Field::kPrincipal)},
+    {"deposit", required_argument, nullptr, static_cast<int>(Field::kDeposit)},
+    {"rate", required_argument, nullptr, static_cast<int>(Field::kRate)},
+    {"years", required_argument, nullptr, static_cast<int>(Field::kYears)},
+    {"per-year", required_argument, nullptr, static_cast<int>(Field::kPerYear)},
+    {"tax", required_argument, nullptr, static_cast<int>(Field::kTax)},
+    {"annual", no_argument, nullptr, kAnnual},
+    {"half-year", no_argument, nullptr, kHalfYear},
+    {"monthly", no_argument, nullptr, kMonthly},
+    {"begin", no_argument, nullptr, kBegin},
+    {"json", no_argument, nullptr, kJson},
+    {"table", no_argument, nullptr, kTable},
+    {"csv", no_argument, nullptr, kCsv},
+    {"batch", no_argument, nullptr, kBatch},
+    {"help", no_argument, nullptr, kHelp},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Rows of --table and --csv: a year each.
+constexpr std::uint64_t kMaxTableRows = 100000;
+
+// Periods a year of --annual, --half-year and --monthly.
+constexpr const char* kPeriodTexts[] = {"1", "2", "12"};
+
+// The option of a field as typed: "--per-year" for per_year.
+std::string OptionName(Field field) {
+  std::string name = std::string("--") + plan::FieldName(field);
+  for (char& c : name)
+    if (c == '_') c = '-';
+  return name;
+}
+
+std::string Join(const std::string& option, const char* text) { return option + ": " + text; }
+
+// One option into the request; the refusal's line when it is refused.
+std::optional<std::string> Take(PlanRequest& request, int value, const char* argument) {
+  ++request.options_given;
+  auto output = [&](Output kind) -> std::optional<std::string> {
+    if (request.output && *request.output != kind) return Tr("give one of --json, --table, --csv");
+    request.output = kind;
+    return std::nullopt;
+  };
+  switch (value) {
+    case kJson: return output(Output::kJson);
+    case kTable: return output(Output::kTable);
+    case kCsv: return output(Output::kCsv);
+    case kBegin: request.texts.begin = true; return std::nullopt;
+    case kBatch:
+      --request.options_given;
+      request.batch = true;
+      return std::nullopt;
+    case kHelp: request.help = true; return std::nullopt;
+    default: break;
+  }
+  bool periods =
+      value == static_cast<int>(Field::kPerYear) || (value >= kAnnual && value <= kMonthly);
+  if (periods) {
+    if (request.periods_given)
+      return Tr("give one of --per-year, --annual, --half-year, --monthly");
+    request.periods_given = true;
+  }
+  auto& per_year = request.texts.fields[static_cast<std::size_t>(Field::kPerYear)];
+  if (value >= kAnnual && value <= kMonthly) {
+    per_year = kPeriodTexts[value - kAnnual];
+    return std::nullopt;
+  }
+  auto field = static_cast<Field>(value);
+  auto& text = request.texts.fields[static_cast<std::size_t>(field)];
+  if (text) return Join(OptionName(field), Tr("given twice"));
+  text = argument;
+  return std::nullopt;
+}
+
+// getopt_long's own refusals.
+std::string OptionError(int result, int argc, char** argv) {
+  std::string offending = optind - 1 < argc ? argv[optind - 1] : "";
+  if (result == ':') return Join(offending, Tr("needs a value"));
+  if (optopt != 0)
+    return Join("-" + std::string(1, static_cast<char>(optopt)), Tr("unknown option"));
+  return Join(offending, Tr("unknown option"));
+}
+
+// The request, or the refusal's line.
+std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
+  PlanRequest request;
+  optind = 0;  // a fresh scan, as GNU getopt defines 0 to mean
+  opterr = 0;
+  for (;;) {
+    int result = getopt_long(argc, argv, ":", kPlanOptions, nullptr);
+    if (result == -1) break;
+    if (result == '?' || result == ':') return OptionError(result, argc, argv);
+    if (std::optional<std::string> refusal = Take(request, result, optarg)) return *refusal;
+  }
+  if (request.help) return request;
+  if (request.batch) {
+    if (request.options_given > 0 || optind < argc)
+      return std::string(Tr("--batch takes no other option: the CSV's columns give the rest"));
+    return request;
+  }
+  if (optind >= argc)
+    return std::string(Tr("say what to solve for: final, principal, deposit, rate or years"));
+  if (optind + 1 < argc) return Join(argv[optind + 1], Tr("unexpected argument"));
+  std::optional<Field> solve = plan::FieldOfName(argv[optind]);
+  if (!solve || *solve == Field::kPerYear || *solve == Field::kTax)
+    return Join(argv[optind],
+                Tr("cannot be solved for: say final, principal, deposit, rate or years"));
+  request.solve = *solve;
+  if (request.texts.fields[static_cast<std::size_t>(*solve)])
+    return Join(OptionName(*solve), Tr("is what is solved for; leave it out"));
+  return request;
+}
+
+int Refuse(const std::string& line, std::FILE* err) {
+  std::fprintf(err, "savings plan: %s\n", line.c_str());
+  return 2;
+}
+
+int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
+  Field solve = *request.solve;
+  auto read = ReadPlan(solve, request.texts);
+  if (const auto* error = std::get_if<PlanInputError>(&read)) {
+    std::string option = OptionName(error->field);
+    if (error->missing) {
+      std::string text = Tr("needed to solve for %s");
+      std::size_t at = text.find("%s");
+      if (at != std::string::npos) text.replace(at, 2, plan::FieldName(solve));
+      return Refuse(Join(option, text.c_str()), err);
+    }
+    return Refuse(Join(option, Tr(error->hint)), err);
+  }
+  const plan::Plan& given = std::get<plan::Plan>(read);
+  Output output = request.output.value_or(Output::kText);
+  plan::Solution solution = plan::Solve(given, solve);
+  bool table = output == Output::kTable || output == Output::kCsv;
+  if (table && !solution.failure && plan::TableRows(solution.solved) > kMaxTableRows) {
+    return Refuse(Join(output == Output::kTable ? "--table" : "--csv",
+                       Tr("a table has a row a year, 100,000 at most")),
+                  err);
+  }
+  switch (output) {
+    case Output::kJson:
+      std::fprintf(out, "%s\n", plan::PlanJson(given, solve, solution).c_str());
+      break;
+    case Output::kText: PrintPlanAnswer(solve, solution, out); break;
+    case Output::kTable:
+      if (solution.failure)
+        PrintPlanAnswer(solve, solution, out);
+      else
+        PrintPlanTable(solution.solved, out);
+      break;
+    case Output::kCsv:
+      if (solution.failure)
+        PrintPlanAnswer(solve, solution, out);
+      else
+        std::fputs(plan::TableCsv(solution.solved).c_str(), out);
+      break;
+  }
+  return solution.failure ? 1 : 0;
+}
+
+}  // namespace
+
+int RunPlan(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+  SetUpPlanMessages();
+  auto parsed = ParsePlan(argc, argv);
+  if (const auto* refusal = std::get_if<std::string>(&parsed)) return Refuse(*refusal, err);
+  const PlanRequest& request = std::get<PlanRequest>(parsed);
+  if (request.help) {
+    std::fputs(kPlanHelp, out);
+    return 0;
+  }
+  if (request.batch) return RunPlanBatch(in, out, err);
+  return Solve(request, out, err);
+}
+
+}  // namespace savings

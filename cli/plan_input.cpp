@@ -1,0 +1,50 @@
+// Each field read by plan_text, then the plan checked as a whole.
+#include "cli/plan_input.h"
+
+#include "plan/plan_text.h"
+
+namespace savings {
+
+using plan::Field;
+
+std::variant<plan::Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& texts) {
+  plan::Plan result;
+  result.begin = texts.begin;
+  struct Slot {
+    Field field;
+    long double* value;
+    long double* residual;
+    bool required;
+  };
+  const Slot slots[] = {{Field::kFinal, &result.final_amount, &result.final_residual, true},
+                        {Field::kPrincipal, &result.principal, &result.principal_residual, false},
+                        {Field::kDeposit, &result.deposit, nullptr, false},
+                        {Field::kRate, &result.rate, nullptr, true},
+                        {Field::kYears, &result.years, nullptr, true},
+                        {Field::kTax, &result.tax, nullptr, false}};
+  for (const Slot& slot : slots) {
+    if (slot.field == solve) continue;
+    const std::optional<std::string_view>& text =
+        texts.fields[static_cast<std::size_t>(slot.field)];
+    if (!text) {
+      if (slot.required) return PlanInputError{slot.field, true, nullptr};
+      continue;
+    }
+    auto read = plan::ReadExactNumber(*text, slot.field);
+    if (const auto* refusal = std::get_if<plan::TextRefusal>(&read))
+      return PlanInputError{slot.field, false, refusal->hint};
+    *slot.value = std::get<plan::ExactNumber>(read).value;
+    if (slot.residual != nullptr) *slot.residual = std::get<plan::ExactNumber>(read).residual;
+  }
+  if (const auto& text = texts.fields[static_cast<std::size_t>(Field::kPerYear)]) {
+    auto read = plan::ReadPerYear(*text);
+    if (const auto* refusal = std::get_if<plan::TextRefusal>(&read))
+      return PlanInputError{Field::kPerYear, false, refusal->hint};
+    result.per_year = std::get<std::uint32_t>(read);
+  }
+  if (std::optional<plan::Refusal> refusal = plan::CheckPlan(result, solve))
+    return PlanInputError{refusal->field, false, refusal->message};
+  return result;
+}
+
+}  // namespace savings

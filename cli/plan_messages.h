@@ -1,0 +1,15 @@
+// The language of `savings plan`: Japanese under a ja_* locale, English
+// otherwise, through the gettext catalogue "savings" (po/). The catalogue
+// is looked for beside the executable first (the build tree), then where
+// it is installed.
+#pragma once
+
+namespace savings {
+
+// Reads the locale once; later calls do nothing.
+void SetUpPlanMessages();
+
+// The translation of an English message, or the message itself.
+const char* Tr(const char* english);
+
+}  // namespace savings

@@ -1,0 +1,141 @@
+// Amounts to the yen with thousands commas, rates to ten digits, years as
+// years and months; every sentence through Tr.
+#include "cli/plan_output.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cli/plan_messages.h"
+
+namespace savings {
+
+namespace {
+
+using plan::Field;
+
+// A whole number of yen with a comma every three digits.
+std::string Yen(double amount) {
+  char digits[400];
+  double rounded = std::nearbyint(amount);
+  int length = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(rounded));
+  std::string text = rounded < 0 ? "-" : "";
+  for (int i = 0; i < length; ++i) {
+    if (i > 0 && (length - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+// Ten significant digits, no trailing zeros.
+std::string Digits(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.10g", value == 0 ? 0.0 : value);
+  return text;
+}
+
+// printf into a string, the format a catalogue's text.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  int length = std::snprintf(nullptr, 0, format, args...);
+  std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, args...);
+  return text;
+}
+
+void Line(std::FILE* out, const std::string& text) { std::fprintf(out, "%s\n", text.c_str()); }
+
+// "10 years and 3 months", "1 year", "5 months".
+std::string YearsAndMonths(double whole, double months) {
+  std::string years_text =
+      whole == 1 ? std::string(Tr("1 year")) : Format(Tr("%s years"), Digits(whole).c_str());
+  std::string months_text =
+      months == 1 ? std::string(Tr("1 month")) : Format(Tr("%s months"), Digits(months).c_str());
+  if (months == 0) return years_text;
+  if (whole == 0) return months_text;
+  return Format(Tr("%s and %s"), years_text.c_str(), months_text.c_str());
+}
+
+void PrintYears(double years, std::FILE* out) {
+  double whole = std::floor(years);
+  double months = std::nearbyint((years - whole) * 12);
+  if (months == 12) {
+    whole += 1;
+    months = 0;
+  }
+  Line(out,
+       Format(Tr("Years: %s (%s)"), Digits(years).c_str(), YearsAndMonths(whole, months).c_str()));
+}
+
+void PrintRate(double rate, const plan::Plan& solved, std::FILE* out) {
+  plan::Plan at_rate = solved;
+  at_rate.rate = rate;
+  plan::Totals totals = plan::Summarize(at_rate);
+  Line(out, Format(Tr("Rate: %s %% a year (effective yearly rate %s %%)"), Digits(rate).c_str(),
+                   Digits(totals.effective_rate).c_str()));
+}
+
+}  // namespace
+
+void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out) {
+  if (solution.failure) {
+    Line(out, Tr(plan::FailureText(*solution.failure)));
+    if (*solution.failure == plan::Failure::kBeyondLimit)
+      Line(out, Format(Tr("The balance approaches %s yen."), Yen(solution.limit).c_str()));
+    return;
+  }
+  const plan::Plan& solved = solution.solved;
+  plan::Totals totals = plan::Summarize(solved);
+  switch (solve) {
+    case Field::kFinal:
+      Line(out, Format(Tr("Final amount: %s yen"), Yen(solution.value).c_str()));
+      break;
+    case Field::kPrincipal:
+      Line(out, Format(Tr("Principal: %s yen"), Yen(solution.value).c_str()));
+      break;
+    case Field::kDeposit:
+      Line(out, Format(Tr("Deposit each period: %s yen"), Yen(solution.value).c_str()));
+      break;
+    case Field::kRate:
+      if (solution.rates.size() > 1) Line(out, Tr("Two rates give this final amount:"));
+      for (double rate : solution.rates) PrintRate(rate, solved, out);
+      break;
+    case Field::kYears:
+      PrintYears(solution.value, out);
+      Line(out, Format(Tr("Periods needed: %s"), Digits(totals.whole_periods).c_str()));
+      break;
+    default: break;
+  }
+  Line(out, Format(Tr("Paid in: %s yen"), Yen(totals.paid_in).c_str()));
+  Line(out, Format(Tr("Interest: %s yen"), Yen(totals.interest).c_str()));
+}
+
+void PrintPlanTable(const plan::Plan& solved, std::FILE* out) {
+  std::vector<std::array<std::string, 4>> cells{
+      {Tr("Year"), Tr("Paid in"), Tr("Interest"), Tr("Balance")}};
+  for (const plan::YearRow& row : plan::Table(solved))
+    cells.push_back({Digits(row.year), Yen(row.paid_in), Yen(row.interest), Yen(row.balance)});
+  // Widths in columns of the terminal: a UTF-8 lead byte of a Japanese
+  // heading (three bytes, two columns) counts two.
+  auto width_of = [](const std::string& text) {
+    std::size_t width = 0;
+    for (unsigned char c : text) width += (c & 0xC0) == 0x80 ? 0 : (c >= 0xE0 ? 2 : 1);
+    return width;
+  };
+  std::array<std::size_t, 4> width{};
+  for (const auto& row : cells)
+    for (std::size_t c = 0; c < 4; ++c) width[c] = std::max(width[c], width_of(row[c]));
+  for (const auto& row : cells) {
+    std::string line;
+    for (std::size_t c = 0; c < 4; ++c) {
+      if (c > 0) line += "  ";
+      line.append(width[c] - width_of(row[c]), ' ');
+      line += row[c];
+    }
+    Line(out, line);
+  }
+}
+
+}  // namespace savings

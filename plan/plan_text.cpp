@@ -1,0 +1,253 @@
+// Reading and naming. A decimal of up to 19 significant digits is an exact
+// 64-bit integer, and 10^k for k <= 27 an exact long double, so their
+// product or quotient is rounded once: the long double nearest the text.
+#include "plan/plan_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace savings::plan {
+
+namespace {
+
+// Marks an English text as a msgid of the command line's catalogue.
+constexpr const char* N_(const char* text) { return text; }
+
+constexpr std::array<const char*, 7> kFieldNames = {"final", "principal", "deposit", "rate",
+                                                    "years", "per_year",  "tax"};
+
+constexpr std::array<long double, 28> kPowersOfTen = [] {
+  std::array<long double, 28> powers{};
+  long double power = 1;
+  for (long double& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool DropSuffix(std::string_view& text, std::string_view suffix) {
+  if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
+    return false;
+  text.remove_suffix(suffix.size());
+  text = Trim(text);
+  return true;
+}
+
+// The digits of a whole part, commas dropped; false if a comma is misplaced
+// (groups of three after the first, which has one to three).
+bool WholeDigits(std::string_view text, std::string& digits) {
+  if (text.find(',') == std::string_view::npos) {
+    for (char c : text)
+      if (!IsDigit(c)) return false;
+    digits.append(text);
+    return true;
+  }
+  std::size_t group = 0;
+  bool first = true;
+  for (char c : text) {
+    if (c == ',') {
+      if (group == 0 || group > 3 || (!first && group != 3)) return false;
+      first = false;
+      group = 0;
+    } else if (IsDigit(c)) {
+      digits += c;
+      ++group;
+    } else {
+      return false;
+    }
+  }
+  return group == 3;
+}
+
+// Whether a whole part is digits, with commas between groups of three.
+bool WholeDigitsValid(std::string_view text) {
+  std::size_t group = 0;
+  bool first = true, comma = false;
+  for (char c : text) {
+    if (IsDigit(c)) {
+      ++group;
+    } else if (c == ',') {
+      if (group == 0 || group > 3 || (!first && group != 3)) return false;
+      first = false;
+      comma = true;
+      group = 0;
+    } else {
+      return false;
+    }
+  }
+  return !comma || group == 3;
+}
+
+const char* HintOf(Field field) {
+  switch (field) {
+    case Field::kRate: return N_("a yearly rate in percent, such as 0.5, -1.25 or 2%");
+    case Field::kTax: return N_("a percentage from 0 to 100, such as 20.315");
+    case Field::kYears: return N_("a number of years, such as 10 or 10.5");
+    default: return N_("an amount in yen, such as 1000000, 1,000,000 or 1000000円");
+  }
+}
+
+// a·b − (a·b rounded), exactly: Dekker's product, each factor split into
+// halves of 32 bits so that their products are exact (fmal is emulated in
+// software for long double, and slow).
+long double ProductError(long double a, long double b) {
+  constexpr long double kSplit = 4294967297.0L;  // 2^32 + 1
+  auto split = [](long double x, long double& high, long double& low) {
+    long double t = kSplit * x;
+    high = t - (t - x);
+    low = x - high;
+  };
+  long double a_high, a_low, b_high, b_low;
+  split(a, a_high, a_low);
+  split(b, b_high, b_low);
+  long double product = a * b;
+  return ((a_high * b_high - product) + a_high * b_low + a_low * b_high) + a_low * b_low;
+}
+
+std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, bool residual) {
+  TextRefusal refusal{HintOf(field)};
+  text = Trim(text);
+  if (field == Field::kRate || field == Field::kTax) {
+    DropSuffix(text, "%");
+  } else if (field != Field::kYears) {
+    DropSuffix(text, "\xE5\x86\x86");  // 円
+  }
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (!WholeDigitsValid(whole)) return refusal;
+  for (char c : fraction)
+    if (!IsDigit(c)) return refusal;
+  if (whole.empty() && fraction.empty()) return refusal;
+  // The significant digits into an integer, the point into the exponent;
+  // trailing zeros of the fraction dropped.
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int exponent = -static_cast<int>(fraction.size());
+  auto take = [&](char c) {
+    if (c == ',') return;
+    if (mantissa == 0 && c == '0') return;
+    if (++significant <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+  };
+  for (char c : whole) take(c);
+  for (char c : fraction) take(c);
+  if (mantissa == 0) return ExactNumber{negative ? -0.0L : 0.0L, 0};
+  ExactNumber number;
+  if (significant <= 19 && exponent >= -27 && exponent <= 27) {
+    long double exact = static_cast<long double>(mantissa);
+    long double power = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+    if (exponent >= 0) {
+      number.value = exact * power;
+      if (residual) number.residual = ProductError(exact, power);
+    } else {
+      // value·10^k = product + error exactly, and mantissa − product is
+      // exact (the two are within a factor of two).
+      number.value = exact / power;
+      if (residual) {
+        long double product = number.value * power;
+        long double error = ProductError(number.value, power);
+        number.residual = ((exact - product) - error) / power;
+      }
+    }
+  } else {
+    // More digits than an integer holds: the C library's correctly rounded
+    // reading (the point is '.', as no caller sets LC_NUMERIC).
+    std::string plain;
+    for (char c : whole)
+      if (c != ',') plain += c;
+    plain += '.';
+    plain.append(fraction);
+    plain += "e" + std::to_string(exponent + static_cast<int>(fraction.size()));
+    number.value = std::strtold(plain.c_str(), nullptr);
+  }
+  if (negative) {
+    number.value = -number.value;
+    number.residual = -number.residual;
+  }
+  return number;
+}
+
+}  // namespace
+
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
+  return Read(text, field, true);
+}
+
+std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field) {
+  auto read = Read(text, field, false);
+  if (const auto* refusal = std::get_if<TextRefusal>(&read)) return *refusal;
+  return std::get<ExactNumber>(read).value;
+}
+
+std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {
+  TextRefusal refusal{N_("a whole number of periods a year, such as 1, 2, 12 or 365")};
+  std::string digits;
+  if (!WholeDigits(Trim(text), digits) || digits.empty()) return refusal;
+  std::uint32_t value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || value == 0) return refusal;
+  return value;
+}
+
+std::optional<bool> ReadBegin(std::string_view text) {
+  text = Trim(text);
+  for (std::string_view yes : {"1", "true", "yes", "begin"})
+    if (text == yes) return true;
+  for (std::string_view no : {"0", "false", "no", "end"})
+    if (text == no) return false;
+  return std::nullopt;
+}
+
+const char* FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+
+std::optional<Field> FieldOfName(std::string_view name) {
+  for (std::size_t i = 0; i < kFieldNames.size(); ++i)
+    if (name == kFieldNames[i]) return static_cast<Field>(i);
+  return std::nullopt;
+}
+
+const char* FailureName(Failure failure) {
+  switch (failure) {
+    case Failure::kStaysPut: return "stays_put";
+    case Failure::kBelowStart: return "below_start";
+    case Failure::kAboveFalling: return "above_falling";
+    case Failure::kBeyondLimit: return "beyond_limit";
+    case Failure::kNoRate: return "no_rate";
+    case Failure::kEveryRate: return "every_rate";
+    case Failure::kNoPeriods: return "no_periods";
+    case Failure::kOutOfRange: return "out_of_range";
+  }
+  return "";
+}
+
+void AppendShortestText(std::string& text, double value) {
+  char digits[32];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  if (error == std::errc()) text.append(digits, end);
+}
+
+std::string ShortestText(double value) {
+  std::string text;
+  AppendShortestText(text, value);
+  return text;
+}
+
+}  // namespace savings::plan

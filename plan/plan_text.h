@@ -1,0 +1,58 @@
+// The texts of a savings plan: what a user types for each field read into
+// the numbers of savings_plan.h, exactly (a decimal of up to 19 digits is
+// the long double nearest it, by one rounding), and the names and words the
+// command line and the page share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "plan/savings_plan.h"
+
+namespace savings::plan {
+
+// Why a text was refused: what to type instead, English (a msgid).
+struct TextRefusal {
+  const char* hint;
+};
+
+// A plain decimal: an optional sign, digits with an optional point, commas
+// between groups of three digits ("1,000,000"), blanks around it; "%" after
+// a rate or a tax, "円" after an amount. No exponent, nothing else.
+std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field);
+
+// The same with what the text holds beyond the long double (text − value,
+// itself rounded), for Plan's residuals.
+struct ExactNumber {
+  long double value = 0;
+  long double residual = 0;
+};
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field);
+
+// A whole number of periods a year from 1 to 4,294,967,295, commas allowed.
+std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text);
+
+// Deposits at the start of each period: "1", "true", "yes" or "begin"; at
+// the end: "0", "false", "no" or "end".
+std::optional<bool> ReadBegin(std::string_view text);
+
+// The field's name as the command line's options and the batch's columns
+// spell it: "final", "principal", "deposit", "rate", "years", "per_year",
+// "tax".
+const char* FieldName(Field field);
+std::optional<Field> FieldOfName(std::string_view name);
+
+// A failure's name in JSON and batch output: "stays_put", "below_start",
+// "above_falling", "beyond_limit", "no_rate", "every_rate", "no_periods",
+// "out_of_range".
+const char* FailureName(Failure failure);
+
+// The shortest decimal that reads back as `value` ("0.1", "1e+300").
+std::string ShortestText(double value);
+// The same appended to `text`.
+void AppendShortestText(std::string& text, double value);
+
+}  // namespace savings::plan

@@ -1,0 +1,111 @@
+// The texts a user types for a plan's fields, and the JSON's numbers.
+#include "plan/plan_text.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "plan/plan_json.h"
+
+namespace savings::plan {
+namespace {
+
+struct TextCase {
+  const char* text;
+  Field field;
+  long double value;  // NAN: refused
+};
+
+const TextCase kTexts[] = {
+    {"1000000", Field::kPrincipal, 1000000},
+    {"1,000,000", Field::kPrincipal, 1000000},
+    {"100000円", Field::kDeposit, 100000},
+    {" -2,500.5 ", Field::kDeposit, -2500.5L},
+    {"+7", Field::kFinal, 7},
+    {"0.5", Field::kRate, 0.5L},
+    {".5", Field::kRate, 0.5L},
+    {"5%", Field::kRate, 5},
+    {"20.315", Field::kTax, 20.315L},
+    {"10.24", Field::kYears, 10.24L},
+    {"0.1", Field::kRate, 0.1L},
+    {"0.000000000000000000000000001", Field::kRate, 1e-27L},
+    {"12345678901234567890123", Field::kFinal, 12345678901234567890123.0L},
+    {"1,0000", Field::kPrincipal, NAN},
+    {"1,000,00", Field::kPrincipal, NAN},
+    {",100", Field::kPrincipal, NAN},
+    {"1e6", Field::kPrincipal, NAN},
+    {"5E-1", Field::kRate, NAN},
+    {"5%", Field::kPrincipal, NAN},
+    {"100円", Field::kRate, NAN},
+    {"10年", Field::kYears, NAN},
+    {"", Field::kRate, NAN},
+    {"-", Field::kRate, NAN},
+    {".", Field::kRate, NAN},
+    {"1.2.3", Field::kRate, NAN},
+    {"abc", Field::kYears, NAN},
+};
+
+TEST(PlanText, ReadsPlainDecimalsExactly) {
+  for (const TextCase& c : kTexts) {
+    auto read = ReadNumber(c.text, c.field);
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::holds_alternative<TextRefusal>(read)) << c.text;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<long double>(read)) << c.text;
+      // The literal is the nearest long double too.
+      EXPECT_EQ(std::get<long double>(read), c.value) << c.text;
+    }
+  }
+}
+
+TEST(PlanText, ReadsPeriodsAndTheDepositsSide) {
+  EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("31,536,000")), 31536000u);
+  EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("12")), 12u);
+  for (const char* bad : {"0", "1.5", "-12", "4294967296", "", "x"})
+    EXPECT_TRUE(std::holds_alternative<TextRefusal>(ReadPerYear(bad))) << bad;
+  EXPECT_EQ(ReadBegin("1"), true);
+  EXPECT_EQ(ReadBegin("begin"), true);
+  EXPECT_EQ(ReadBegin("false"), false);
+  EXPECT_EQ(ReadBegin("maybe"), std::nullopt);
+}
+
+TEST(PlanText, ShortestTextReadsBack) {
+  for (double value : {0.1, 1e300, 5.9764390081083915, -331667.0066907769, 3.0})
+    EXPECT_EQ(std::stod(ShortestText(value)), value);
+  EXPECT_EQ(ShortestText(0.1), "0.1");
+  EXPECT_EQ(FieldOfName("per_year"), Field::kPerYear);
+  EXPECT_EQ(FieldOfName("rates"), std::nullopt);
+}
+
+TEST(PlanJson, ValueReadsBackAndFailuresHaveTheirMessage) {
+  Plan plan;
+  plan.deposit = 1000;
+  plan.years = 30;
+  plan.per_year = 12;
+  plan.final_amount = 1000000;
+  Solution solution = Solve(plan, Field::kRate);
+  auto json = nlohmann::json::parse(PlanJson(plan, Field::kRate, solution));
+  EXPECT_EQ(json["solve"], "rate");
+  EXPECT_FALSE(json["inputs"].contains("rate"));
+  EXPECT_EQ(json["inputs"]["per_year"], 12);
+  EXPECT_EQ(json["result"]["value"].get<double>(), solution.value);
+  EXPECT_EQ(json["result"]["all"].size(), 1u);
+  plan.deposit = 0;
+  plan.principal = 0;
+  auto failed = nlohmann::json::parse(PlanJson(plan, Field::kRate, Solve(plan, Field::kRate)));
+  EXPECT_EQ(failed["error"], "no_rate");
+  EXPECT_EQ(failed["message"], "No rate gives this final amount.");
+  EXPECT_FALSE(failed.contains("result"));
+}
+
+TEST(PlanJson, TableCsvHasAHeaderAndARowAYear) {
+  Plan plan;
+  plan.deposit = 100;
+  plan.rate = 10;
+  plan.years = 2;
+  EXPECT_EQ(TableCsv(Solve(plan, Field::kFinal).solved),
+            "year,paid_in,interest,balance\n1,100,0,100\n2,100,10,210\n");
+}
+
+}  // namespace
+}  // namespace savings::plan

@@ -1,0 +1,135 @@
+// Savings plans: a principal paid in once, a deposit paid in every period
+// (at its start or its end), interest compounded every period, and the
+// final amount after a number of years; any one of final amount, principal,
+// deposit, rate and years solved from the other four:
+//
+//   final = principal·(1+i)^n + deposit·(1+i·b)·((1+i)^n − 1)/i
+//   (i = 0: principal + deposit·n)
+//
+// with i = rate·(1 − tax)/per_year, n = years·per_year and b = 1 for deposits
+// at the start of each period. Whole and fractional periods use the same
+// formula. Amounts are what the saver pays in: a negative deposit is a
+// withdrawal, a negative principal a loan, a negative final amount a debt.
+//
+// Pure arithmetic in long double (log1p/expm1 forms), nothing of the
+// screens' Single numbers, no text but the English sentences of the
+// failures (msgids of the command line's message catalogue). The texts a
+// user types are read in plan_text.h.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace savings::plan {
+
+// The quantities of a plan; the first five can be solved for.
+enum class Field {
+  kFinal,
+  kPrincipal,
+  kDeposit,
+  kRate,
+  kYears,
+  kPerYear,
+  kTax,
+};
+
+// A plan as given. Amounts in yen, rate and tax in percent, years in years.
+// Long double keeps every digit of a decimal text of up to 19 digits. The
+// field being solved is ignored.
+struct Plan {
+  long double final_amount = 0;
+  long double principal = 0;
+  long double deposit = 0;
+  long double rate = 0;  // percent a year, before tax
+  long double years = 0;
+  std::uint32_t per_year = 1;  // periods (and deposits) a year, at least 1
+  bool begin = false;          // deposits at the start of each period
+  long double tax = 0;         // percent of each interest payment withheld, 0 to 100
+  // What the decimal texts of the final amount and the principal hold
+  // beyond their long double values (text − value), so that a target close
+  // to the principal keeps its difference exact; 0 for values given as
+  // numbers.
+  long double final_residual = 0;
+  long double principal_residual = 0;
+};
+
+// Why a plan given cannot be solved at all: one field out of range.
+struct Refusal {
+  Field field;
+  const char* message;  // English, a msgid; names no option
+};
+
+// The first field of `plan` (other than `solve`) that is out of range:
+// years below 0, per_year 0, tax outside 0 to 100, a rate at or below
+// -100 % a period, a value that is not finite.
+std::optional<Refusal> CheckPlan(const Plan& plan, Field solve);
+
+// Why there is no answer. Each has one sentence, FailureText.
+enum class Failure {
+  kStaysPut,      // years: no interest and no deposits, or both cancel
+  kBelowStart,    // years: the target is below what is there, and the balance only grows
+  kAboveFalling,  // years: the target is above what is there, and the balance only falls
+  kBeyondLimit,   // years: the balance tends to a limit short of the target
+  kNoRate,        // rate: no rate above -100 % a period gives the final amount
+  kEveryRate,     // rate: every rate gives it (no period, or nothing for interest to act on)
+  kNoPeriods,     // deposit: with no period, no deposit changes anything
+  kOutOfRange,    // the answer is beyond the range of a double
+};
+
+// The sentence of a failure, English (a msgid).
+const char* FailureText(Failure failure);
+
+// The result of a solve.
+struct Solution {
+  std::optional<Failure> failure;
+  // The solved quantity in its field's units (yen, percent a year, years),
+  // rounded once from long double. For a rate with two roots the one
+  // nearest to zero.
+  double value = 0;
+  // A rate solve: every rate that gives the final amount, ascending (one or
+  // two).
+  std::vector<double> rates;
+  // kBeyondLimit: the balance it tends to.
+  double limit = 0;
+  // The plan with the solved field set to `value`, for Summarize and
+  // Table.
+  Plan solved;
+};
+
+// Solves `plan` for `solve` (one of the first five fields). `plan` must
+// pass CheckPlan. Never loops without bound; never returns a NaN.
+Solution Solve(const Plan& plan, Field solve);
+
+// What a solved plan adds up to.
+struct Totals {
+  double paid_in = 0;   // principal + deposit·n
+  double interest = 0;  // final − paid_in
+  double periods = 0;   // n = years·per_year
+  // The periods the target needs, whole: the least whole n at which the
+  // balance has reached the final amount (n itself when it is whole).
+  double whole_periods = 0;
+  double effective_rate = 0;  // percent a year after tax, compounded: (1+i)^per_year − 1
+  double period_rate = 0;     // percent a period after tax: i
+};
+Totals Summarize(const Plan& solved);
+
+// One year of a solved plan: the periods from year−1 to `year` (the last
+// row ends at the plan's years, a fraction of a year when it is one).
+struct YearRow {
+  double year = 0;      // the end of the row, in years
+  double paid_in = 0;   // the principal (first row) and the deposits of the row
+  double interest = 0;  // what interest added in the row
+  double balance = 0;   // at the row's end
+};
+// The rows of a solved plan, one a year; none when years is 0.
+std::vector<YearRow> Table(const Plan& solved);
+// The number of rows Table returns, without building them.
+std::uint64_t TableRows(const Plan& solved);
+
+// The balance after `periods` periods (whole or not) of `plan`'s principal,
+// deposit, rate, per_year, begin and tax: the relation's right side.
+long double Balance(const Plan& plan, long double periods);
+
+}  // namespace savings::plan

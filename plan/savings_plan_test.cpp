@@ -1,0 +1,218 @@
+// Plans worked by hand (or taken from published examples, with their digits
+// checked in 50-digit arithmetic outside this code), solved every way.
+#include "plan/savings_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace savings::plan {
+namespace {
+
+struct Case {
+  const char* name;
+  Field solve;
+  Plan plan;
+  double expected;
+  double tolerance;  // relative
+};
+
+Plan Make(long double principal, long double deposit, long double rate, long double years,
+          long double final_amount, std::uint32_t per_year = 1, bool begin = false,
+          long double tax = 0) {
+  Plan plan;
+  plan.principal = principal;
+  plan.deposit = deposit;
+  plan.rate = rate;
+  plan.years = years;
+  plan.final_amount = final_amount;
+  plan.per_year = per_year;
+  plan.begin = begin;
+  plan.tax = tax;
+  return plan;
+}
+
+constexpr double kTight = 4e-16;
+
+const Case kCases[] = {
+    // 1.05^10 = 1.628894626777442 (to 16 digits).
+    {"principal grown ten years", Field::kFinal, Make(1000000, 0, 5, 10, 0), 1628894.626777442,
+     kTight},
+    // 100 at the end of each of 3 years at 10 %: 100 + 110 + 121.
+    {"deposits at the end", Field::kFinal, Make(0, 100, 10, 3, 0), 331, kTight},
+    // Each deposit one year longer: 110 + 121 + 133.1.
+    {"deposits at the start", Field::kFinal, Make(0, 100, 10, 3, 0, 1, true), 364.1, kTight},
+    {"no interest", Field::kFinal, Make(500, 100, 0, 1, 0, 12), 1700, 0},
+    {"half-yearly", Field::kFinal, Make(1000, 0, 10, 1, 0, 2), 1102.5, kTight},
+    // Half a year at 10 % a year: 1000·sqrt(1.1).
+    {"half a period", Field::kFinal, Make(1000, 0, 10, 0.5L, 0), 1048.8088481701516, kTight},
+    // A fifth of 10 % withheld leaves 8 %.
+    {"tax withheld", Field::kFinal, Make(1000, 0, 10, 1, 0, 1, false, 20), 1080, kTight},
+    // −50 % a year, 100 paid at the start of each of two years: 50, then 75.
+    {"minus fifty with deposits at the start", Field::kFinal, Make(0, 100, -50, 2, 0, 1, true), 75,
+     kTight},
+    {"zero years", Field::kFinal, Make(1234, 99, 7, 0, 0), 1234, 0},
+    // The penny a second for a year at 10 %.
+    {"penny a second", Field::kFinal, Make(0, 0.01L, 10, 1, 0, 31536000), 331667.00669077689,
+     kTight},
+    {"principal", Field::kPrincipal, Make(0, 0, 10, 2, 1210), 1000, kTight},
+    {"principal beside deposits", Field::kPrincipal, Make(0, 100, 10, 3, 1331 + 331), 1000, kTight},
+    {"principal at a negative rate", Field::kPrincipal, Make(0, 0, -50, 2, 25), 100, kTight},
+    {"deposit", Field::kDeposit, Make(0, 0, 10, 3, 331), 100, kTight},
+    {"deposit at the start", Field::kDeposit, Make(0, 0, 10, 3, 364.1L, 1, true), 100, kTight},
+    {"deposit without interest", Field::kDeposit, Make(100, 0, 0, 2, 2500, 12), 100, kTight},
+    {"withdrawal", Field::kDeposit, Make(1000, 0, 10, 1, 1000), -100, kTight},
+    {"years", Field::kYears, Make(1000, 0, 10, 0, 1331), 3, kTight},
+    {"years of deposits", Field::kYears, Make(0, 100, 10, 0, 331), 3, kTight},
+    {"years without interest", Field::kYears, Make(100, 50, 0, 0, 700, 12), 1, kTight},
+    {"years to spend a sum", Field::kYears, Make(331, -100, 0, 0, 0), 3.31, kTight},
+    // 1.1^(1/2) after half a year; the target's 17 digits carry an error of
+    // 1e-16 that the logarithm of 1.0488 magnifies twenty times.
+    {"half a year", Field::kYears, Make(1000, 0, 10, 0, 1048.8088481701516L), 0.5, 3e-15},
+    {"rate", Field::kRate, Make(1000, 0, 0, 2, 1210), 10, kTight},
+    {"rate of deposits", Field::kRate, Make(0, 100, 0, 3, 331), 10, 1e-15},
+    {"rate of deposits at the start", Field::kRate, Make(0, 100, 0, 2, 75, 1, true), -50, 1e-15},
+    // 360 monthly deposits of 1,000 reaching 1,000,000: 0.498036584 % a month.
+    {"thirty years of deposits", Field::kRate, Make(0, 1000, 0, 30, 1000000, 12),
+     5.9764390081083915, 1e-15},
+    // 8 years, 440,000 in, 263,175 out a year, 25,500 left: 58.39 %.
+    {"withdrawals down to a rest", Field::kRate, Make(440000, -263175, 0, 8, 25500),
+     58.387791102482313, 1e-15},
+};
+
+class PlanCase : public testing::TestWithParam<Case> {};
+
+TEST_P(PlanCase, GivesTheHandWorkedValue) {
+  const Case& c = GetParam();
+  ASSERT_FALSE(CheckPlan(c.plan, c.solve).has_value());
+  Solution solution = Solve(c.plan, c.solve);
+  ASSERT_FALSE(solution.failure.has_value()) << FailureText(*solution.failure);
+  EXPECT_NEAR(solution.value, c.expected, c.tolerance * std::fabs(c.expected))
+      << c.name << ": " << solution.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, PlanCase, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           std::string name;
+                           for (const char* p = param.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+struct RootsCase {
+  const char* name;
+  Plan plan;
+  std::vector<double> rates;
+};
+
+// Two rates: 100·v² − 230·v − 230 = −362 at v = 1.1 and 1.2; 100·v² − 60·v −
+// 60 = −65 at v = 0.1 and 0.5.
+const RootsCase kRoots[] = {
+    {"ten and twenty percent", Make(100, -230, 0, 2, -362), {10, 20}},
+    {"two losses", Make(100, -60, 0, 2, -65), {-90, -50}},
+    {"one rate", Make(1000, 0, 0, 2, 1210), {10}},
+};
+
+TEST(PlanRates, FindsEveryRate) {
+  for (const RootsCase& c : kRoots) {
+    Solution solution = Solve(c.plan, Field::kRate);
+    ASSERT_FALSE(solution.failure.has_value()) << c.name;
+    ASSERT_EQ(solution.rates.size(), c.rates.size()) << c.name;
+    for (std::size_t k = 0; k < c.rates.size(); ++k)
+      EXPECT_NEAR(solution.rates[k], c.rates[k], 1e-13 * std::fabs(c.rates[k])) << c.name;
+  }
+  // The nearest to zero is the value.
+  EXPECT_NEAR(Solve(kRoots[0].plan, Field::kRate).value, 10, 1e-13);
+  EXPECT_NEAR(Solve(kRoots[1].plan, Field::kRate).value, -50, 1e-13);
+}
+
+struct FailureCase {
+  const char* name;
+  Field solve;
+  Plan plan;
+  Failure failure;
+};
+
+const FailureCase kFailures[] = {
+    {"no interest, no deposits", Field::kYears, Make(1000, 0, 0, 0, 2000), Failure::kStaysPut},
+    {"interest all withdrawn", Field::kYears, Make(1000, -100, 10, 0, 2000), Failure::kStaysPut},
+    {"target below the principal", Field::kYears, Make(1000, 0, 5, 0, 500), Failure::kBelowStart},
+    {"withdrawals beyond the interest", Field::kYears, Make(1000, -100, 5, 0, 2000),
+     Failure::kAboveFalling},
+    // At −10 % the sum only tends to 0.
+    {"a limit", Field::kYears, Make(1000, 0, -10, 0, 0), Failure::kBeyondLimit},
+    {"deposits at a loss", Field::kYears, Make(0, 100, -50, 0, 300), Failure::kBeyondLimit},
+    {"no period for a rate", Field::kRate, Make(1000, 0, 0, 0, 500), Failure::kNoRate},
+    {"nothing paid in", Field::kRate, Make(0, 0, 0, 5, 100), Failure::kNoRate},
+    {"nothing at all", Field::kRate, Make(0, 0, 0, 5, 0), Failure::kEveryRate},
+    {"all interest withheld", Field::kRate, Make(1000, 0, 0, 5, 1000, 1, false, 100),
+     Failure::kEveryRate},
+    {"a debt from savings", Field::kRate, Make(1000, 0, 0, 3, -5), Failure::kNoRate},
+    {"no period for a deposit", Field::kDeposit, Make(1000, 0, 5, 0, 2000), Failure::kNoPeriods},
+    {"beyond a double", Field::kFinal, Make(1, 0, 1e6L, 100, 0), Failure::kOutOfRange},
+};
+
+TEST(PlanFailures, NameWhyThereIsNoAnswer) {
+  for (const FailureCase& c : kFailures) {
+    Solution solution = Solve(c.plan, c.solve);
+    ASSERT_TRUE(solution.failure.has_value()) << c.name << ": " << solution.value;
+    EXPECT_EQ(*solution.failure, c.failure) << c.name;
+    EXPECT_NE(std::string(FailureText(c.failure)), "");
+  }
+  EXPECT_EQ(Solve(Make(0, 100, -50, 0, 300), Field::kYears).limit, 200);
+}
+
+TEST(PlanCheck, RefusesFieldsOutOfRange) {
+  EXPECT_EQ(CheckPlan(Make(0, 0, 5, -1, 0), Field::kFinal)->field, Field::kYears);
+  EXPECT_FALSE(CheckPlan(Make(0, 0, 5, -1, 0), Field::kYears));
+  EXPECT_EQ(CheckPlan(Make(0, 0, 5, 1, 0, 0), Field::kFinal)->field, Field::kPerYear);
+  EXPECT_EQ(CheckPlan(Make(0, 0, 5, 1, 0, 1, false, 101), Field::kFinal)->field, Field::kTax);
+  EXPECT_EQ(CheckPlan(Make(0, 0, 5, 1, 0, 1, false, -1), Field::kFinal)->field, Field::kTax);
+  EXPECT_EQ(CheckPlan(Make(0, 0, -100, 1, 0), Field::kFinal)->field, Field::kRate);
+  // −100 % a year is −50 % a half-year.
+  EXPECT_FALSE(CheckPlan(Make(0, 0, -100, 1, 0, 2), Field::kFinal));
+  EXPECT_FALSE(CheckPlan(Make(0, 0, -100, 1, 0), Field::kRate));
+  EXPECT_EQ(CheckPlan(Make(HUGE_VALL, 0, 5, 1, 0), Field::kFinal)->field, Field::kPrincipal);
+}
+
+TEST(PlanTotals, AddUpTheSolvedPlan) {
+  Solution solution = Solve(Make(1000, 100, 10, 3, 0), Field::kFinal);
+  Totals totals = Summarize(solution.solved);
+  // 1331 + 331 = 1662 from 1300 paid in.
+  EXPECT_DOUBLE_EQ(totals.paid_in, 1300);
+  EXPECT_NEAR(totals.interest, 362, 1e-12);
+  EXPECT_EQ(totals.periods, 3);
+  EXPECT_EQ(totals.whole_periods, 3);
+  EXPECT_NEAR(totals.effective_rate, 10, 1e-14);
+  // 1 % a month is 12.68250301319698 % a year compounded.
+  Totals monthly = Summarize(Make(0, 0, 12, 1, 0, 12));
+  EXPECT_NEAR(monthly.effective_rate, 12.682503013196973, 1e-13);
+  EXPECT_NEAR(monthly.period_rate, 1, 1e-15);
+  // 10.24 years of months need 123 of them.
+  EXPECT_EQ(Summarize(Make(0, 0, 1, 10.24L, 0, 12)).whole_periods, 123);
+}
+
+TEST(PlanTable, OneRowAYearAndAFraction) {
+  std::vector<YearRow> rows = Table(Make(1000, 100, 10, 2.5L, 0));
+  ASSERT_EQ(rows.size(), 3u);
+  // Year 1: 1000 and 100 in, 100 interest, 1200. Year 2: 100 in, 120
+  // interest, 1420. Half a year: 50 in, half a period of the formula.
+  EXPECT_DOUBLE_EQ(rows[0].year, 1);
+  EXPECT_DOUBLE_EQ(rows[0].paid_in, 1100);
+  EXPECT_NEAR(rows[0].interest, 100, 1e-12);
+  EXPECT_NEAR(rows[0].balance, 1200, 1e-12);
+  EXPECT_DOUBLE_EQ(rows[1].paid_in, 100);
+  EXPECT_NEAR(rows[1].interest, 120, 1e-12);
+  EXPECT_NEAR(rows[1].balance, 1420, 1e-12);
+  EXPECT_DOUBLE_EQ(rows[2].year, 2.5);
+  EXPECT_DOUBLE_EQ(rows[2].paid_in, 50);
+  // 1420·sqrt(1.1) + 100·(sqrt(1.1) − 1)/0.1.
+  double root = std::sqrt(1.1);
+  EXPECT_NEAR(rows[2].balance, 1420 * root + 1000 * (root - 1), 1e-9);
+  EXPECT_TRUE(Table(Make(1000, 0, 5, 0, 0)).empty());
+  EXPECT_EQ(TableRows(Make(1000, 0, 5, 30, 0)), 30u);
+}
+
+}  // namespace
+}  // namespace savings::plan
