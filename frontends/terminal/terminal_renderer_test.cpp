@@ -270,6 +270,11 @@ struct WidthCase {
   const char* name;
   std::optional<int> told;  // what the renderer is told
   int drawn;                // how wide the terminal draws ambiguous characters
+  // When the renderer is told: before the first frame, or before the second
+  // (after a first frame of text alone, waiting for the answer, or after a
+  // whole one drawn without it, as when the answer comes late).
+  enum class Told { kFirst, kAfterText, kAfterWholeFrame };
+  Told when = Told::kFirst;
 };
 
 class LayoutInEveryWidth : public testing::TestWithParam<WidthCase> {};
@@ -289,11 +294,17 @@ TEST_P(LayoutInEveryWidth, EveryScreenOfACalculationKeepsItsTextInPlace) {
       "0"
       "\b");
   TerminalRenderer renderer(TextEncoding::kUtf8);
-  renderer.set_ambiguous_columns(c.told);
+  using Told = WidthCase::Told;
+  renderer.set_ambiguous_columns(c.when == Told::kFirst ? c.told : std::nullopt);
+  renderer.set_graphics_deferred(c.when == Told::kAfterText);
   VtermScreen libvterm(25, 80);
   ModelTerminal model(25, 80, ModelTerminal::Encoding::kUtf8, c.drawn);
   int waits = 0;
   platform.on_wait = [&](const Console& console) {
+    if (c.when != Told::kFirst && waits == 1) {
+      renderer.set_ambiguous_columns(c.told);
+      renderer.set_graphics_deferred(false);
+    }
     std::string bytes = renderer.Render(console, 25);
     std::string when = "wait " + std::to_string(++waits);
     if (c.drawn == 1) {
@@ -306,11 +317,19 @@ TEST_P(LayoutInEveryWidth, EveryScreenOfACalculationKeepsItsTextInPlace) {
     }
     model.Feed(bytes);
     ExpectTextInPlace(console, model, c.drawn, when + " (model)");
-    // Told the width, line art shows too: the main menu's frame corner. (Not
-    // told, a terminal that draws it wide covers one line character with
-    // the next, as it always did; the text stays in place.)
-    if (waits == 1 && c.told == c.drawn) {
-      EXPECT_NE(model.CellText(1, 19), " ") << model.RowText(1, 1, 80);
+    // Every cell on black, erased or written.
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column)
+        ASSERT_EQ(model.Background(row, column), 40) << when << ": " << row << "," << column;
+    }
+    // Told the width, line art shows too: the main menu's frame corner, from
+    // the first frame on, or from the one after the answer. (Not told, a
+    // terminal that draws it wide covers one line character with the next,
+    // as it always did; the text stays in place.)
+    if (waits == 1 && c.when == Told::kAfterText) {
+      EXPECT_EQ(model.CellText(1, 19), " ") << model.RowText(1, 1, 80);
+    } else if (waits <= 2 && c.told == c.drawn && !(waits == 1 && c.when != Told::kFirst)) {
+      EXPECT_NE(model.CellText(1, 19), " ") << when << ": " << model.RowText(1, 1, 80);
     }
   };
   Console console(platform);
@@ -323,6 +342,9 @@ const WidthCase kWidthCases[] = {
     {"unknown, drawn wide", std::nullopt, 2},
     {"told narrow, drawn narrow", 1, 1},
     {"told wide, drawn wide", 2, 2},
+    {"told narrow after text", 1, 1, WidthCase::Told::kAfterText},
+    {"told wide after text", 2, 2, WidthCase::Told::kAfterText},
+    {"told wide after a whole frame", 2, 2, WidthCase::Told::kAfterWholeFrame},
 };
 
 INSTANTIATE_TEST_SUITE_P(Widths, LayoutInEveryWidth, testing::ValuesIn(kWidthCases),
