@@ -14,7 +14,7 @@ PORT ?= 8080
 DEPS = tools/install-deps.sh
 CMAKE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSAVINGS_WERROR=$(WERROR)
 
-.PHONY: format-check all build run window pictures test test-sanitize web serve bench fuzz-short \
+.PHONY: format-check all build run window pictures test test-sanitize web serve bench bench-web fuzz-short \
   fuzz-long clean install uninstall deb test-install test-package .configure-run .configure-window \
   .configure-all
 
@@ -91,6 +91,11 @@ web: .configure-window
 
 serve: web
 	@node frontends/web/serve.mjs $(BUILD)/web $(PORT)
+
+# The page's first visit in headless Chromium: bytes and time to the menu.
+bench-web: web
+	@frontends/web/install-deps.sh --test
+	@node bench/web/first_visit.mjs $(BUILD)/web
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
