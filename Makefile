@@ -10,9 +10,28 @@ WERROR ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 PORT ?= 8080
+# Installed programs are stripped; STRIP=OFF keeps their debug information.
+STRIP ?= ON
+# Quiet by default: the compiler's progress lines and what goes wrong. V=1
+# shows the whole log: every command, make's folders, CMake's configure
+# output and each finished target.
+V ?= 0
+ifeq ($(V),1)
+  CONFIGURE_OUTPUT :=
+  BUILD_VERBOSE := --verbose
+  TARGET_MESSAGES := ON
+else
+  MAKEFLAGS += --no-print-directory
+  CONFIGURE_OUTPUT := >/dev/null
+  BUILD_VERBOSE :=
+  TARGET_MESSAGES := OFF
+endif
+export V
 
 DEPS = tools/install-deps.sh
-CMAKE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSAVINGS_WERROR=$(WERROR)
+CMAKE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSAVINGS_WERROR=$(WERROR) \
+  -DCMAKE_TARGET_MESSAGES=$(TARGET_MESSAGES)
+CMAKE_BUILD = cmake --build $(BUILD) -j $(JOBS) $(BUILD_VERBOSE)
 
 .PHONY: format-check all build run window pictures test test-sanitize web serve bench bench-web fuzz-short \
   fuzz-long clean install uninstall deb test-install test-package .configure-run .configure-window \
@@ -25,45 +44,54 @@ all: build
 # adds the window, `make test` (or `make build`) adds the tests and benchmarks.
 .configure-run:
 	@$(DEPS) run
-	@if [ -f $(BUILD)/CMakeCache.txt ]; then $(CMAKE) >/dev/null; \
-	else $(CMAKE) -DSAVINGS_WINDOW=OFF -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF >/dev/null; fi
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then $(CMAKE) $(CONFIGURE_OUTPUT); \
+	else $(CMAKE) -DSAVINGS_WINDOW=OFF -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF $(CONFIGURE_OUTPUT); fi
 
 .configure-window:
 	@$(DEPS) run window
-	@$(CMAKE) -DSAVINGS_WINDOW=ON >/dev/null
+	@$(CMAKE) -DSAVINGS_WINDOW=ON $(CONFIGURE_OUTPUT)
 
 .configure-all:
 	@$(DEPS) run window test
-	@$(CMAKE) -DSAVINGS_WINDOW=ON -DSAVINGS_TESTS=ON -DSAVINGS_BENCH=ON >/dev/null
+	@$(CMAKE) -DSAVINGS_WINDOW=ON -DSAVINGS_TESTS=ON -DSAVINGS_BENCH=ON $(CONFIGURE_OUTPUT)
 
 build: .configure-all
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD)
 
 run: .configure-run
-	@cmake --build $(BUILD) -j $(JOBS) --target savings
+	@$(CMAKE_BUILD) --target savings
 	@$(BUILD)/savings
 
 window: .configure-window
-	@cmake --build $(BUILD) -j $(JOBS) --target savings-window
+	@$(CMAKE_BUILD) --target savings-window
 	@$(BUILD)/savings-window
 
 # The README's pictures, drawn by the program itself into docs/.
 pictures: .configure-window
-	@cmake --build $(BUILD) -j $(JOBS) --target make_pictures
+	@$(CMAKE_BUILD) --target make_pictures
 	@mkdir -p docs
 	@$(BUILD)/tools/make_pictures docs
 
+# Every test, the installed tree's checks included; skipped tests are named
+# at the end with their reasons. What the browser test needs is installed
+# here, where its one line before each download is seen (the test's own
+# output is shown only when it fails); where it cannot be had (77), the test
+# says so itself.
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(DEPS) install
+	@frontends/web/install-deps.sh --test || [ $$? -eq 77 ]
+	@tools/run-tests.sh $(BUILD) $(JOBS)
 
-# Installs into $(DESTDIR)$(PREFIX); `make uninstall` with the same DESTDIR
-# removes what the last install wrote.
+# Installs into $(DESTDIR)$(PREFIX), stripped unless STRIP=OFF; `make
+# uninstall` removes what the last install wrote, and only with the DESTDIR
+# it went to.
 install: .configure-window
-	@cmake --build $(BUILD) -j $(JOBS) --target savings savings-window icons
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@$(CMAKE_BUILD) --target savings savings-window icons
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" $(if $(filter ON,$(STRIP)),--strip)
 
 uninstall:
-	@DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+	@[ -f $(BUILD)/uninstall.cmake ] || { echo "Nothing to uninstall: $(BUILD) holds no install" >&2; exit 1; }
+	@DESTDIR="$(DESTDIR)" cmake -P $(BUILD)/uninstall.cmake
 
 # The Debian package, built with dpkg-buildpackage from a copy of the sources
 # in $(BUILD)/deb, where the .deb lands.
@@ -71,21 +99,22 @@ deb:
 	@$(DEPS) run window package
 	@tools/make-deb.sh $(BUILD)/deb $(WERROR)
 
-# An install into a temporary DESTDIR, checked and run from there; then the
+# An install into a temporary DESTDIR, checked and run from there, and the
+# uninstall (`make test` runs the same as its test installed_tree); then the
 # Debian package, checked with lintian, unpacked and run.
 test-install: .configure-all
 	@$(DEPS) install
-	@cmake --build $(BUILD) -j $(JOBS) --target savings savings-window icons installed_programs_test
+	@$(CMAKE_BUILD) --target savings savings-window icons installed_programs_test
 	@tools/test-install.sh install $(BUILD)
 
 test-package: .configure-all deb
 	@$(DEPS) install
-	@cmake --build $(BUILD) -j $(JOBS) --target installed_programs_test
+	@$(CMAKE_BUILD) --target installed_programs_test
 	@tools/test-install.sh package $(BUILD) $$(ls $(BUILD)/deb/savings_*.deb | grep -v dbgsym)
 
 # The browser version in $(BUILD)/web, and a local server for a look at it.
 web: .configure-window
-	@cmake --build $(BUILD) -j $(JOBS) --target sjis_table glyph_table make_icons
+	@$(CMAKE_BUILD) --target sjis_table glyph_table make_icons
 	@frontends/web/install-deps.sh
 	@frontends/web/build.sh $(BUILD) $(JOBS)
 
@@ -101,20 +130,23 @@ bench-web: web
 test-sanitize:
 	@$(DEPS) run window test
 	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAVINGS_WERROR=$(WERROR) \
-	  -DSAVINGS_SANITIZE=ON -DSAVINGS_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD)-sanitize -j $(JOBS)
-	@ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+	  -DSAVINGS_SANITIZE=ON -DSAVINGS_BENCH=OFF -DCMAKE_TARGET_MESSAGES=$(TARGET_MESSAGES) \
+	  $(CONFIGURE_OUTPUT)
+	@cmake --build $(BUILD)-sanitize -j $(JOBS) $(BUILD_VERBOSE)
+	@tools/run-tests.sh $(BUILD)-sanitize $(JOBS)
 
 # The number benchmarks, each beside the C library's nearest equivalent.
 bench: build
 	@$(BUILD)/bench/numbers_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/calc/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/calc/calc_terminal_bench
+	@$(BUILD)/bench/plan/plan_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(BUILD)/bench/plan/plan_throughput
 
 # The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS
 # from its committed seeds (fuzz/corpus/NAME) and what earlier runs found.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz
+FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz plan_batch_fuzz
 # fuzz-long: the whole program alone, FUZZ_SECONDS if given, else half an hour.
 LONG_FUZZ_SECONDS = $(if $(filter environment command line,$(origin FUZZ_SECONDS)),$(FUZZ_SECONDS),1800)
 
@@ -122,14 +154,16 @@ LONG_FUZZ_SECONDS = $(if $(filter environment command line,$(origin FUZZ_SECONDS
 define run-fuzz
 	@$(DEPS) run fuzz
 	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAVINGS_FUZZ=ON \
-	  -DSAVINGS_WERROR=$(WERROR) -DSAVINGS_WINDOW=OFF -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(1)
+	  -DSAVINGS_WERROR=$(WERROR) -DSAVINGS_WINDOW=OFF -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF \
+	  -DCMAKE_TARGET_MESSAGES=$(TARGET_MESSAGES) $(CONFIGURE_OUTPUT)
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) $(BUILD_VERBOSE) --target $(1)
 	@for target in $(1); do \
 	  echo "$$target: $(2) s"; mkdir -p $(BUILD)-fuzz/corpus-$$target; \
 	  name=$${target%_fuzz}; dict=""; seeds=""; max_len=259; \
 	  [ -f fuzz/$$name.dict ] && dict="-dict=fuzz/$$name.dict"; \
 	  [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
 	  [ $$target = program_fuzz ] && max_len=2048; \
+	  [ $$target = plan_batch_fuzz ] && max_len=1024; \
 	  $(BUILD)-fuzz/fuzz/$$target -max_total_time=$(2) -max_len=$$max_len -timeout=10 \
 	    $$dict -print_final_stats=1 $(BUILD)-fuzz/corpus-$$target $$seeds || exit 1; \
 	done

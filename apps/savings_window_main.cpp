@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cli/window_command_line.h"
 #include "frontends/window/window_platform.h"
@@ -32,6 +33,18 @@ bool NoDisplay() {
   return !IsSet("SDL_VIDEODRIVER") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
 }
 
+// What the libraries said while the window failed to open, after the
+// program's own line, each line indented.
+void PrintIndented(const std::string& text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::fprintf(stderr, "  %.*s\n", static_cast<int>(end - begin), text.data() + begin);
+    begin = end + 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +66,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "savings-window: cannot open the window: %s; the terminal program is savings\n",
                  error.what());
+    PrintIndented(error.library_output);
     return 1;
   }
 }

@@ -2,12 +2,29 @@
 # honoured): the two programs, their man pages, the desktop entry, the icons
 # drawn by the program's own rasteriser, the bash completion, the plan's
 # message catalogues (po/), the AppStream metainfo, the licence
-# and the fonts' notices. `uninstall` removes what the last install wrote.
+# and the fonts' notices. Every install also leaves a record beside CMake's
+# manifest (cmake/install_end.cmake.in), so that `uninstall` removes what
+# the last install wrote, under the DESTDIR it went to and no other, and the
+# folders it created.
 include(GNUInstallDirs)
 
 set(SAVINGS_DATA ${PROJECT_SOURCE_DIR}/data)
 set(SAVINGS_APP_ID org.savings.Calculator)
 set(SAVINGS_ICON_SIZES 16 32 48 64 128 256)
+
+# Every folder that an install rule puts a file into, for the install record;
+# rules elsewhere (po/) add theirs to the global property.
+set_property(GLOBAL APPEND PROPERTY SAVINGS_INSTALL_DIRS
+  ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}
+  ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+if(SAVINGS_WINDOW)
+  set_property(GLOBAL APPEND PROPERTY SAVINGS_INSTALL_DIRS
+    ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size ${SAVINGS_ICON_SIZES})
+    set_property(GLOBAL APPEND PROPERTY SAVINGS_INSTALL_DIRS
+      ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
 
 install(TARGETS savings RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -49,6 +66,15 @@ if(SAVINGS_WINDOW)
             RENAME savings.png)
   endforeach()
 endif()
+
+# The first and the last install rules: the root CMakeLists names the first
+# before any folder's rules.
+get_property(SAVINGS_INSTALL_DIRS GLOBAL PROPERTY SAVINGS_INSTALL_DIRS)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/install_begin.cmake.in
+               ${CMAKE_BINARY_DIR}/install_begin.cmake @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/install_end.cmake.in
+               ${CMAKE_BINARY_DIR}/install_end.cmake @ONLY)
+install(SCRIPT ${CMAKE_BINARY_DIR}/install_end.cmake)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)
 add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/uninstall.cmake)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/shift_jis.h"
+#include "frontends/terminal/testing/case_name.h"
 
 namespace savings {
 namespace {
@@ -151,7 +152,7 @@ const Case kCases[] = {
     {"a report without a column is refused", "\x1b[5R", {kBell}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, DecoderTable, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Keys, DecoderTable, testing::ValuesIn(kCases), CaseName<Case>);
 
 TEST(InputDecoderTest, EscWaitsUntilItsTimeRunsOut) {
   InputDecoder decoder(TextEncoding::kUtf8);

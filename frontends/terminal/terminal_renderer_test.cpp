@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <optional>
 
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "frontends/terminal/terminal_glyphs.h"
+#include "frontends/terminal/testing/case_name.h"
 #include "frontends/terminal/testing/model_terminal.h"
 #include "frontends/terminal/testing/vterm_screen.h"
 #include "program/program.h"
@@ -140,7 +140,7 @@ const LineCase kLineCases[] = {
     {"the plane's last column", 0, 40, 639, 40, 3, 80, "-"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineArtTable, testing::ValuesIn(kLineCases));
+INSTANTIATE_TEST_SUITE_P(Lines, LineArtTable, testing::ValuesIn(kLineCases), CaseName<LineCase>);
 
 TEST(TerminalRendererTest, TwoParallelLinesInOneCellAreDouble) {
   Drawn d;
@@ -322,15 +322,8 @@ const WidthCase kWidthCases[] = {
     {"told wide, drawn wide", 2, 2},
 };
 
-std::string CaseName(const testing::TestParamInfo<WidthCase>& param) {
-  std::string name = param.param.name;
-  for (char& ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, LayoutInEveryWidth, testing::ValuesIn(kWidthCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Widths, LayoutInEveryWidth, testing::ValuesIn(kWidthCases),
+                         CaseName<WidthCase>);
 
 // Told the width, the renderer writes runs: no placement after each line
 // drawing character of a rule.

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "frontends/window/stderr_capture.h"
+
 namespace savings {
 
 namespace {
@@ -53,7 +55,10 @@ Bell::~Bell() {
   if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER);
 }
 
+// The sound libraries say at length on standard error that there is no
+// sound card; the bell is silent then, and that is all the user needs.
 bool Bell::Open() {
+  StderrCapture capture;
   if (!audio_started_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER) != 0) return false;
     audio_started_ = true;

@@ -109,6 +109,27 @@ TEST_F(NoDisplayTest, EndsWhenTheDisplayDoesNotAnswer) {
       << Stderr();
 }
 
+// The Wayland driver asked for without a runtime folder: the program's own
+// line comes first, and what libwayland said about it follows, indented.
+TEST_F(NoDisplayTest, WhatTheLibrariesSaidFollowsTheMessageIndented) {
+  pid_t pid = Start({{"SDL_VIDEODRIVER=wayland", "XDG_RUNTIME_DIR="}});
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(ExitCodeWithin5s(pid), 1);
+  const std::string text = Stderr();
+  std::istringstream lines(text);
+  std::string first, line;
+  std::getline(lines, first);
+  EXPECT_EQ(first.rfind("savings-window: cannot open the window: ", 0), 0u) << text;
+  EXPECT_TRUE(first.ends_with("; the terminal program is savings")) << text;
+  int indented = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_EQ(line.rfind("  ", 0), 0u) << text;
+    ++indented;
+  }
+  EXPECT_GT(indented, 0) << text;
+  EXPECT_NE(text.find("XDG_RUNTIME_DIR"), std::string::npos) << text;
+}
+
 // SDL's dummy driver, asked for by name, draws into memory and saves each
 // frame it shows as a BMP file in the working folder: the first one says
 // that the program runs and has drawn; SIGTERM then ends it in order.

@@ -14,6 +14,7 @@
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/window/key_map.h"
+#include "frontends/window/stderr_capture.h"
 
 namespace savings {
 
@@ -61,6 +62,15 @@ std::string DisplayName() {
 }  // namespace
 
 WindowPlatform::WindowPlatform() {
+  StderrCapture capture;
+  try {
+    Open();
+  } catch (const WindowError& error) {
+    throw WindowError(error.what(), capture.Finish());
+  }
+}
+
+void WindowPlatform::Open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw WindowError(SDL_GetError());

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -23,14 +24,19 @@
 
 namespace savings {
 
-// The window could not be opened.
+// The window could not be opened: SDL's reason, and what the libraries
+// under it wrote to standard error meanwhile ("" for nothing), which may say
+// more.
 struct WindowError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit WindowError(const std::string& reason, std::string libraries_said = "")
+      : std::runtime_error(reason), library_output(std::move(libraries_said)) {}
+  std::string library_output;
 };
 
 class WindowPlatform : public Platform {
  public:
   // Opens the window; throws WindowError where SDL's video cannot start.
+  // What the libraries write to standard error meanwhile is kept off it.
   WindowPlatform();
   ~WindowPlatform() override;
   WindowPlatform(const WindowPlatform&) = delete;
@@ -65,6 +71,7 @@ class WindowPlatform : public Platform {
   int bells() const { return bells_; }
 
  private:
+  void Open();
   void Close();
   void Show(const Console& console);
   void DrawPicture();
