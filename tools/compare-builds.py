@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Runs the same sessions through two builds of `savings` and compares them.
 
-Usage: tools/compare-builds.py OLD_SAVINGS NEW_SAVINGS [--sessions N] [--seed S]
-                               [--pictures EVERY] [--keys-dir DIR]
+Usage: tools/compare-builds.py OLD_SAVINGS NEW_SAVINGS [--sessions N] [--calc N]
+                               [--seed S] [--pictures EVERY]
 
 Each session is a key file made up the way a user (or a careless one) types:
 period and quantity keys, entries in every number form the entry field
