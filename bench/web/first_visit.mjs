@@ -1,11 +1,16 @@
 // The page's first visit, measured in headless Chromium with the browser's
 // cache disabled and no service worker yet: the bytes transferred (headers
 // and compressed bodies, as the browser counts them) before the first frame
-// of the main menu is drawn, and the time from the start of navigation to
-// that frame, beside the time a bare HTML page takes to load from the same
+// of the main menu is on the screen, and the times from the start of
+// navigation to that frame, beside those of a bare HTML page from the same
 // server, and a bare page of a line of Japanese (whose first layout costs
-// what the machine's Japanese font costs). Each the median of RUNS runs (5
-// unless given), each in a fresh browser context.
+// what the machine's Japanese font costs). Each page is timed the same way:
+// when its content is there (the program's first frame drawn on the canvas,
+// the bare page's paragraph parsed: "drawn"), and when the browser has laid
+// that out and painted it (the start of the second frame after: "painted");
+// a bare page's load event is given as well, which can come before anything
+// is painted. Each the median of RUNS runs (5 unless given), each in a
+// fresh browser context.
 // Usage: node bench/web/first_visit.mjs WEB_FOLDER [RUNS]; SERVE=PATH takes
 // the server from another serve.mjs, for a figure from an older build.
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -26,13 +31,13 @@ if (!folder) {
 }
 const runs = Number(runsArgument || 5);
 
-// The page's folder with a bare page beside it, served as `make serve` does.
+// The page's folder with the bare pages beside it, served as `make serve` does.
 const served = mkdtempSync(join(tmpdir(), 'first-visit-'));
 cpSync(folder, served, { recursive: true });
 writeFileSync(join(served, 'bare.html'),
-              '<!doctype html><html lang="en"><meta charset="utf-8"><title>bare</title><p>bare</p></html>\n');
+              '<!doctype html><html lang="en"><meta charset="utf-8"><title>bare</title><p id="bare">bare</p></html>\n');
 writeFileSync(join(served, 'bare-ja.html'),
-              '<!doctype html><html lang="ja"><meta charset="utf-8"><title>預貯金計算</title><p>預貯金計算 読み込み中…</p></html>\n');
+              '<!doctype html><html lang="ja"><meta charset="utf-8"><title>預貯金計算</title><p id="bare">預貯金計算 読み込み中…</p></html>\n');
 const server = await serve(served);
 const origin = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
@@ -41,19 +46,23 @@ const browser = await chromium.launch({
   args: ['--disable-background-networking', '--disable-component-update', '--no-first-run'],
 });
 
-// One visit: the page's bytes until `ready` holds in the page, and the time
-// `measure` reads there.
-async function visit(path, ready, measure) {
+// One visit: the bytes transferred until the content is painted, and the
+// times, on the page's own clock, of its content drawn and painted and of
+// its load event's end.
+async function visit(path) {
   const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, serviceWorkers: 'block' });
   const page = await context.newPage();
-  // The moment the page counts its first frame (body's data-frames), as
-  // the page's own clock has it.
+  // The content is there when the page counts its first frame (body's
+  // data-frames) or the bare page's paragraph is parsed; by the start of
+  // the browser's second frame after that, the first has been laid out
+  // and painted.
   await page.addInitScript(() => {
     new MutationObserver((changes, observer) => {
-      if (document.body?.dataset.frames !== '1') return;
-      window.firstFrame = performance.now();
+      if (document.body?.dataset.frames !== '1' && !document.getElementById('bare')) return;
+      window.drawn = performance.now();
       observer.disconnect();
-    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-frames'] });
+      requestAnimationFrame(() => requestAnimationFrame(() => { window.painted = performance.now(); }));
+    }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-frames'] });
   });
   const session = await context.newCDPSession(page);
   await session.send('Network.enable');
@@ -66,31 +75,48 @@ async function visit(path, ready, measure) {
   });
   session.on('Network.loadingFinished', (event) => { if (!done) bytes += event.encodedDataLength; });
   await page.goto(origin + path);
-  await page.waitForFunction(ready);
+  await page.waitForFunction(() => window.painted !== undefined &&
+                                   performance.getEntriesByType('navigation')[0]?.loadEventEnd > 0);
   done = true;
-  const time = await page.evaluate(measure);
+  const times = await page.evaluate(() => ({
+    drawn: window.drawn,
+    painted: window.painted,
+    loaded: performance.getEntriesByType('navigation')[0].loadEventEnd,
+  }));
   await context.close();
-  return { bytes, time, encodings: [...new Set(encodings.values())].join(',') };
+  return { bytes, ...times, encodings: [...new Set(encodings.values())].join(',') };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const menus = [], bares = [], japanese = [];
-const loaded = () => performance.getEntriesByType('navigation')[0]?.loadEventEnd > 0;
-const loadTime = () => performance.getEntriesByType('navigation')[0].loadEventEnd;
 for (let i = 0; i < runs; ++i) {
-  bares.push(await visit('bare.html', loaded, loadTime));
-  japanese.push(await visit('bare-ja.html', loaded, loadTime));
-  menus.push(await visit('', () => window.firstFrame !== undefined, () => window.firstFrame));
+  bares.push(await visit('bare.html'));
+  japanese.push(await visit('bare-ja.html'));
+  menus.push(await visit(''));
 }
 await browser.close();
 server.close();
 rmSync(served, { recursive: true, force: true });
 
-const menuTime = median(menus.map((m) => m.time)), bareTime = median(bares.map((b) => b.time));
+// The median of one time over the visits, and the runs it comes from.
+const figure = (visits, time) => {
+  const times = visits.map((v) => v[time]);
+  return { median: median(times), runs: times.map((t) => t.toFixed(1)).join(', ') };
+};
+const line = (what, visits, time) => {
+  const { median: value, runs: each } = figure(visits, time);
+  console.log(`${what}: ${value.toFixed(1)} ms (runs: ${each})`);
+  return value;
+};
 console.log(`runs: ${runs}, cache disabled, encodings sent: ${menus[0].encodings}`);
-console.log(`first visit until the menu draws: ${(median(menus.map((m) => m.bytes)) / 1000).toFixed(1)} kB transferred`);
-console.log(`menu drawn after: ${menuTime.toFixed(1)} ms (runs: ${menus.map((m) => m.time.toFixed(1)).join(', ')})`);
-console.log(`bare page loaded after: ${bareTime.toFixed(1)} ms (runs: ${bares.map((b) => b.time.toFixed(1)).join(', ')})`);
-console.log(`ratio: ${(menuTime / bareTime).toFixed(2)}`);
-const japaneseTime = median(japanese.map((b) => b.time));
-console.log(`bare Japanese page loaded after: ${japaneseTime.toFixed(1)} ms (runs: ${japanese.map((b) => b.time.toFixed(1)).join(', ')}); ratio ${(menuTime / japaneseTime).toFixed(2)}`);
+console.log(`first visit until the menu is painted: ${(median(menus.map((m) => m.bytes)) / 1000).toFixed(1)} kB transferred`);
+const menuDrawn = line('menu drawn after', menus, 'drawn');
+const menuPainted = line('menu painted by', menus, 'painted');
+const bareLoaded = line('bare page loaded after', bares, 'loaded');
+line('bare page drawn after', bares, 'drawn');
+const barePainted = line('bare page painted by', bares, 'painted');
+line('bare Japanese page loaded after', japanese, 'loaded');
+const japanesePainted = line('bare Japanese page painted by', japanese, 'painted');
+console.log(`ratio, painted to painted: ${(menuPainted / barePainted).toFixed(2)} ` +
+            `(to the Japanese page: ${(menuPainted / japanesePainted).toFixed(2)})`);
+console.log(`ratio, menu drawn to bare page loaded: ${(menuDrawn / bareLoaded).toFixed(2)}`);

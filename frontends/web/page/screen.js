@@ -179,6 +179,20 @@
     fit();
   }
 
+  // Until the program's first frame is on the screen, the picture is fitted
+  // just before the browser lays the page out for a frame (reading sizes
+  // earlier would lay it out once more, synchronously); the same size either
+  // way.
+  let fitQueued = false;
+  function fitBeforeFrame() {
+    if (fitQueued) return;
+    fitQueued = true;
+    requestAnimationFrame(() => {
+      fitQueued = false;
+      fit();
+    });
+  }
+
   // The field is focused anew, so that the device opens its keyboard for it.
   function openSystemKeyboard() {
     keys.blur();
@@ -261,6 +275,7 @@
       showText(screenRows);
       if (said) say(said);
       document.body.dataset.frames = String(Number(document.body.dataset.frames || 0) + 1);
+      if (document.body.dataset.frames === '1') requestAnimationFrame(() => setTimeout(revealRest));
     },
     // True while the program waits with no key left to take.
     waiting: false,
@@ -288,7 +303,7 @@
     started() {
       notice.hidden = true;
       document.body.dataset.state = 'running';
-      fit();
+      fitBeforeFrame();
       keys.focus({ preventScroll: true });
     },
     ended() {
@@ -298,13 +313,23 @@
       return new Promise((resolve) => { restarter = resolve; });
     },
   };
+  // The parts of the page below the picture are laid out once its first
+  // frame has been drawn (page.css), or once the program has stopped.
+  function revealRest() {
+    document.body.dataset.shown = '';
+    fit();
+  }
+
   SavingsPage.onAbort((what) => {
+    revealRest();
     document.body.dataset.state = 'failed';
     showNotice('エラーのため停止しました: ' + what, 'Stopped by an error: ' + what, false);
   });
 
   if (coarse.matches) keys.inputMode = 'none';
-  showKeypad(coarse.matches);
+  keypad.hidden = !coarse.matches;
+  keypadToggle.setAttribute('aria-pressed', String(coarse.matches));
+  fitBeforeFrame();
   showNotice('読み込み中…', 'Loading…', false);
   keys.focus({ preventScroll: true });
 })();
