@@ -2,13 +2,27 @@
 // With arguments it is the command line instead (cli/), and the screens do
 // not start.
 #include <cstdio>
+#include <string>
 
 #include "cli/command_line.h"
+#include "frontends/raster/png_file.h"
+#include "frontends/raster/rasteriser.h"
 #include "frontends/terminal/terminal_platform.h"
 #include "program/program.h"
 
+namespace {
+
+// replay's --png: the picture the window would show.
+bool WritePicture(const savings::Console& console, const std::string& path) {
+  savings::RasterPicture picture;
+  savings::Rasterise(console, picture);
+  return savings::WritePng(picture, path);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc > 1) return savings::RunCommandLine(argc, argv);
+  if (argc > 1) return savings::RunCommandLine(argc, argv, WritePicture);
   savings::TerminalPlatform platform;
   savings::Console console(platform);
   try {

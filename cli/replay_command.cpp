@@ -13,8 +13,6 @@
 #include "console/screen_text.h"
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
-#include "frontends/raster/png_file.h"
-#include "frontends/raster/rasteriser.h"
 #include "program/program.h"
 
 namespace savings {
@@ -73,7 +71,8 @@ std::string ConsoleOutputText(std::string_view sjis) {
 
 }  // namespace
 
-int RunReplay(const ReplayRequest& request, std::FILE* out, std::FILE* err) {
+int RunReplay(const ReplayRequest& request, const PictureWriter& write_picture, std::FILE* out,
+              std::FILE* err) {
   std::optional<std::string> keys = ReadKeys(request.keys_file);
   if (!keys) {
     std::fprintf(err, "savings: cannot read %s: %s\n", request.keys_file.c_str(),
@@ -93,9 +92,7 @@ int RunReplay(const ReplayRequest& request, std::FILE* out, std::FILE* err) {
   std::fputs(ConsoleOutputText(platform.console_output()).c_str(), out);
 
   if (request.png_file) {
-    RasterPicture picture;
-    Rasterise(last.console(), picture);
-    if (!WritePng(picture, *request.png_file)) {
+    if (!write_picture(last.console(), *request.png_file)) {
       std::fprintf(err, "savings: cannot write %s\n", request.png_file->c_str());
       return 1;
     }
