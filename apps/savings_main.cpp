@@ -1,8 +1,9 @@
 // The terminal program: the calculator on the terminal it was started from.
 // With arguments it is the command line instead (cli/), and the screens do
 // not start.
+#include <cstdint>
 #include <cstdio>
-#include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "frontends/raster/png_file.h"
@@ -13,16 +14,16 @@
 namespace {
 
 // replay's --png: the picture the window would show.
-bool WritePicture(const savings::Console& console, const std::string& path) {
+std::vector<std::uint8_t> PictureBytes(const savings::Console& console) {
   savings::RasterPicture picture;
   savings::Rasterise(console, picture);
-  return savings::WritePng(picture, path);
+  return savings::PngBytes(picture);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) return savings::RunCommandLine(argc, argv, WritePicture);
+  if (argc > 1) return savings::RunCommandLine(argc, argv, PictureBytes);
   savings::TerminalPlatform platform;
   savings::Console console(platform);
   try {

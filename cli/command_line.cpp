@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "cli/calc_command.h"
+#include "cli/locale_text.h"
 #include "cli/options.h"
 #include "cli/plan_command.h"
+#include "cli/printable.h"
 #include "cli/replay_command.h"
 #include "cli/usage.h"
 
@@ -16,7 +18,7 @@ namespace savings {
 namespace {
 
 struct Dispatch {
-  const PictureWriter& write_picture;
+  const PictureEncoder& encode_picture;
 
   int operator()(const HelpRequest&) const {
     std::fputs(kSavingsUsage, stdout);
@@ -30,19 +32,23 @@ struct Dispatch {
   }
   int operator()(const CalcRequest& request) const { return RunCalc(request, stdout, stderr); }
   int operator()(const ReplayRequest& request) const {
-    return RunReplay(request, write_picture, stdout, stderr);
+    return RunReplay(request, encode_picture, stdout, stderr);
   }
   int operator()(const UsageError& error) const {
-    return UsageFailure("savings", error.message, kSavingsUsage);
+    // The C1 controls too under a UTF-8 locale; UsageFailure alone escapes
+    // those that are controls in every encoding.
+    return UsageFailure("savings",
+                        Printable(error.message, LocaleEncoding() == TextEncoding::kUtf8),
+                        kSavingsUsage);
   }
 };
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv, const PictureWriter& write_picture) {
+int RunCommandLine(int argc, char** argv, const PictureEncoder& encode_picture) {
   int exit_code = std::string_view(argv[1]) == "plan"
                       ? RunPlan(argc - 1, argv + 1, stdin, stdout, stderr)
-                      : std::visit(Dispatch{write_picture}, ParseCommandLine(argc, argv));
+                      : std::visit(Dispatch{encode_picture}, ParseCommandLine(argc, argv));
   // A full disk or a closed pipe must not pass for success.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fputs("savings: cannot write standard output\n", stderr);

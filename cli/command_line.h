@@ -8,7 +8,7 @@ namespace savings {
 
 // Runs what argv asks (argc >= 2) and returns the exit code: 0 done, 1 a
 // run-time error or a failed file, 2 a usage error or a refused entry.
-// `write_picture` writes replay's --png picture.
-int RunCommandLine(int argc, char** argv, const PictureWriter& write_picture);
+// `encode_picture` makes replay's --png picture.
+int RunCommandLine(int argc, char** argv, const PictureEncoder& encode_picture);
 
 }  // namespace savings
