@@ -23,6 +23,7 @@ struct Dispatch {
   int operator()(const HelpRequest&) const {
     std::fputs(kSavingsUsage, stdout);
     std::fputs(kSavingsHelp, stdout);
+    std::fputs("\n", stdout);
     std::fputs(kPlanHelp, stdout);
     return 0;
   }
