@@ -227,8 +227,8 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   }
   if (request.svg && !solution.failure) {
     if (std::optional<std::string> error = WriteChartFile(*request.svg, solution.solved)) {
-      std::fprintf(err, "savings: --svg: %s: %s\n",
-                   Printable(*request.svg, Utf8Messages()).c_str(), error->c_str());
+      std::fprintf(err, "savings: --svg: %s: %s\n", Printable(*request.svg, Utf8Messages()).c_str(),
+                   error->c_str());
       return 1;
     }
   }
