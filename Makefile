@@ -135,11 +135,13 @@ bench: build
 	@$(BUILD)/bench/numbers_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/calc/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/calc/calc_terminal_bench
+	@$(BUILD)/bench/plan/plan_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(BUILD)/bench/plan/plan_throughput
 
 # The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS
 # from its committed seeds (fuzz/corpus/NAME) and what earlier runs found.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz
+FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz plan_batch_fuzz
 # fuzz-long: the whole program alone, FUZZ_SECONDS if given, else half an hour.
 LONG_FUZZ_SECONDS = $(if $(filter environment command line,$(origin FUZZ_SECONDS)),$(FUZZ_SECONDS),1800)
 
@@ -156,6 +158,7 @@ define run-fuzz
 	  [ -f fuzz/$$name.dict ] && dict="-dict=fuzz/$$name.dict"; \
 	  [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
 	  [ $$target = program_fuzz ] && max_len=2048; \
+	  [ $$target = plan_batch_fuzz ] && max_len=1024; \
 	  $(BUILD)-fuzz/fuzz/$$target -max_total_time=$(2) -max_len=$$max_len -timeout=10 \
 	    $$dict -print_final_stats=1 $(BUILD)-fuzz/corpus-$$target $$seeds || exit 1; \
 	done

@@ -83,22 +83,31 @@ void Echo(Console& console, int row, const FieldKindLayout& kind, int blank, Sin
   }
 }
 
-// Asks at `row` until an entry is accepted, stores it and echoes it.
-void EntryField(Program& program, int row, const Field& field, int rate_blank) {
-  Console& console = program.console;
+// Lines typed in the field until one is taken: a line of more than one value
+// is asked for again below it, a value the 1-9 rule refuses in the field
+// drawn anew.
+TypedEntry TypedInField(Console& console, int row, const Field& field) {
   const FieldKindLayout& kind = kFieldKinds[static_cast<std::size_t>(field.kind)];
-  std::string& text = program.vars.*kind.text;
-  std::variant<Entry, EntryRefusal> taken;
-  do {
+  for (;;) {
     DrawField(console, row, field.label, kind);
     console.MoveCursor(row, kind.column);
-    text = ReadLine(console);
-    taken = TakeEntry(text, field.kind);
-  } while (std::holds_alternative<EntryRefusal>(taken));
-  const Entry& entry = std::get<Entry>(taken);
+    for (;;) {
+      std::variant<TypedEntry, EntryRefusal> taken = TakeTypedLine(EditLine(console), field.kind);
+      if (auto* typed = std::get_if<TypedEntry>(&taken)) return std::move(*typed);
+      if (std::get<EntryRefusal>(taken) != EntryRefusal::kMoreThanOneValue) break;
+      AskAgain(console);
+    }
+  }
+}
+
+// Asks at `row` until an entry is accepted, stores it and echoes it.
+void EntryField(Program& program, int row, const Field& field, int rate_blank) {
+  const FieldKindLayout& kind = kFieldKinds[static_cast<std::size_t>(field.kind)];
+  TypedEntry typed = TypedInField(program.console, row, field);
+  program.vars.*kind.text = std::move(typed.value_text);
   bool is_rate = field.kind == FieldKind::kRate;
-  Echo(console, row, kind, is_rate ? rate_blank : kind.blank, entry.shown);
-  program.vars.*kind.value = entry.stored;
+  Echo(program.console, row, kind, is_rate ? rate_blank : kind.blank, typed.entry.shown);
+  program.vars.*kind.value = typed.entry.stored;
 }
 
 // ---- Result block --------------------------------------------------------

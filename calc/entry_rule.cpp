@@ -1,7 +1,12 @@
-// TakeEntry: the first character test, the conversion and the rate's scaling.
+// TakeTypedLine and TakeEntry: the line's capacity and value, the first
+// character test, the conversion and the rate's scaling.
 #include "calc/entry_rule.h"
 
+#include <optional>
+
 #include "calc/formulas.h"
+#include "console/line_buffer.h"
+#include "console/line_value.h"
 #include "console/parse_number.h"
 
 namespace savings {
@@ -18,10 +23,21 @@ bool IsAccepted(std::string_view text) {
 
 std::variant<Entry, EntryRefusal> TakeEntry(std::string_view value_text, FieldKind kind) {
   if (!IsAccepted(value_text)) return EntryRefusal::kNotDigitOneToNine;
-  Single shown = RoundToSingle(ParseNumber(value_text));
+  const double parsed = ParseNumber(value_text);
+  Single shown = RoundToSingle(parsed);
   // Typed in percent, held as a fraction.
-  Single stored = kind == FieldKind::kRate ? shown / kHundred : shown;
-  return Entry{shown, stored};
+  const bool rate = kind == FieldKind::kRate;
+  Single stored = rate ? shown / kHundred : shown;
+  return Entry{shown, stored, rate ? parsed / 100 : parsed};
+}
+
+std::variant<TypedEntry, EntryRefusal> TakeTypedLine(std::string_view line, FieldKind kind) {
+  if (line.size() > LineBuffer::kCapacity) return EntryRefusal::kTooLong;
+  std::optional<std::string> value = TakeValue(line);
+  if (!value) return EntryRefusal::kMoreThanOneValue;
+  std::variant<Entry, EntryRefusal> taken = TakeEntry(*value, kind);
+  if (const auto* refusal = std::get_if<EntryRefusal>(&taken)) return *refusal;
+  return TypedEntry{std::move(*value), std::get<Entry>(taken)};
 }
 
 }  // namespace savings

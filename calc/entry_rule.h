@@ -1,13 +1,9 @@
-// The entry field's value rule, without a screen: from the text an entry
-// field takes to the value its variable stores, or the reason it is refused.
-//
-// The text is what ReadLine returns, a Shift-JIS text item. On a typed line
-// the line editor's TakeValue (console/line_value.h) comes first: a line that
-// holds more than one value (a comma, text after a closing quote) is asked
-// for again before this rule sees anything. A caller holding a raw line runs
-// TakeValue, then TakeEntry on the value it returns.
+// The entry field's rule, without a screen: from a typed line (Shift-JIS) to
+// the value its variable stores, or which rule refused it. The calculation
+// screens and `savings calc` both take their entries through TakeTypedLine.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -16,21 +12,40 @@
 
 namespace savings {
 
+// The rules in the order they are applied.
 enum class EntryRefusal {
-  // The text is empty or its first character is not one of the digits 1 to
-  // 9: a sign, a point, a 0 or a full-width digit in first place.
+  // More bytes than the line editor holds (a typed line never has them).
+  kTooLong,
+  // The line holds more than one value (a comma, text after a closing
+  // quote): the screen asks again below it.
+  kMoreThanOneValue,
+  // The value is empty or its first character is not one of the digits 1 to
+  // 9: a sign, a point, a 0 or a full-width digit in first place. The screen
+  // asks again in the field.
   kNotDigitOneToNine,
 };
 
 struct Entry {
   Single shown;   // what the echo shows: the rate still in percent as typed
   Single stored;  // what the variable holds: the rate as a fraction
+  double exact;   // the value before rounding to a Single, the rate as a fraction
 };
 
-// Applies the 1-9 test, then RoundToSingle(ParseNumber(value_text)), then for
-// a rate field the division by 100. Raises RunTimeError exactly as
-// ParseNumber and RoundToSingle do (13 for a "％" after the number, 6 for a
-// value beyond the largest Single).
+// Applies the 1-9 test to the value of a line, then
+// RoundToSingle(ParseNumber(value_text)), then for a rate field the division
+// by 100. Raises RunTimeError exactly as ParseNumber and RoundToSingle do (13
+// for a "％" after the number, 6 for a value beyond the largest Single).
 std::variant<Entry, EntryRefusal> TakeEntry(std::string_view value_text, FieldKind kind);
+
+// An accepted line: the value taken from it, which the field's text variable
+// keeps, and the entry.
+struct TypedEntry {
+  std::string value_text;
+  Entry entry;
+};
+
+// A whole typed line: the line editor's capacity, then TakeValue
+// (console/line_value.h), then TakeEntry. Raises as TakeEntry does.
+std::variant<TypedEntry, EntryRefusal> TakeTypedLine(std::string_view line, FieldKind kind);
 
 }  // namespace savings

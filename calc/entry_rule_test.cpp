@@ -1,6 +1,7 @@
 // TakeEntry: which texts an entry field takes, the value shown and stored
 // (the rate in percent against the rate as a fraction), and the errors of
 // the conversion. Expected bits are those of the nearest binary32.
+// TakeTypedLine: which rule refuses a whole typed line, in their order.
 #include "calc/entry_rule.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <string>
 #include <variant>
 
-#include "console/number_test_util.h"
 #include "console/shift_jis.h"
+#include "console/testing/number_outcome.h"
 
 namespace savings {
 namespace {
@@ -79,6 +80,66 @@ TEST(TakeEntryTest, ConversionErrorsAreRaisedAsTheConversionRaisesThem) {
     EXPECT_EQ(ErrorOf([&] { TakeEntry(c.text, kRate); }), c.error) << SjisToUtf8(c.text);
     EXPECT_EQ(ErrorOf([&] { TakeEntry(c.text, kPrincipal); }), c.error) << SjisToUtf8(c.text);
   }
+}
+
+TEST(TakeEntryTest, TheExactValueIsTheParsedOneTheRateAFraction) {
+  struct Case {
+    const char* text;
+    FieldKind kind;
+    double exact;
+  };
+  const Case cases[] = {
+      {"3.3", kRate, 0.033},
+      {"1E-1", kRate, 0.001},
+      {"1.1", kYears, 1.1},  // not the Single nearest 1.1
+      {"16777217", kPrincipal, 16777217},
+  };
+  for (const Case& c : cases) {
+    std::variant<Entry, EntryRefusal> taken = TakeEntry(c.text, c.kind);
+    ASSERT_TRUE(std::holds_alternative<Entry>(taken)) << c.text;
+    EXPECT_DOUBLE_EQ(std::get<Entry>(taken).exact, c.exact) << c.text;
+  }
+}
+
+TEST(TakeTypedLineTest, EachRuleInItsTurn) {
+  struct Case {
+    std::string line;
+    std::variant<std::string, EntryRefusal> outcome;  // the value taken, or the refusal
+  };
+  const Case cases[] = {
+      {"1000", "1000"},
+      {"  1000  ", "1000"},
+      {"\"1,000\"", "1,000"},  // the quoted form keeps its comma; 1,000 reads as 1
+      {"1,000", EntryRefusal::kMoreThanOneValue},
+      {"\"1\"2", EntryRefusal::kMoreThanOneValue},
+      {",", EntryRefusal::kMoreThanOneValue},  // more than one value beats the 1-9 rule
+      {"0,5", EntryRefusal::kMoreThanOneValue},
+      {"0.5", EntryRefusal::kNotDigitOneToNine},
+      {"", EntryRefusal::kNotDigitOneToNine},
+      {"   ", EntryRefusal::kNotDigitOneToNine},
+      {"9" + std::string(254, ' '), "9"},
+      {"9" + std::string(255, ' '), EntryRefusal::kTooLong},
+      {std::string(256, ','), EntryRefusal::kTooLong},  // the capacity comes first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 20));
+    std::variant<TypedEntry, EntryRefusal> taken = TakeTypedLine(c.line, kPrincipal);
+    if (const auto* refusal = std::get_if<EntryRefusal>(&c.outcome)) {
+      ASSERT_TRUE(std::holds_alternative<EntryRefusal>(taken));
+      EXPECT_EQ(std::get<EntryRefusal>(taken), *refusal);
+    } else {
+      ASSERT_TRUE(std::holds_alternative<TypedEntry>(taken));
+      EXPECT_EQ(std::get<TypedEntry>(taken).value_text, std::get<std::string>(c.outcome));
+    }
+  }
+}
+
+TEST(TakeTypedLineTest, TheEntryIsTakenFromTheValue) {
+  std::variant<TypedEntry, EntryRefusal> taken = TakeTypedLine(" 5 ", kRate);
+  ASSERT_TRUE(std::holds_alternative<TypedEntry>(taken));
+  EXPECT_EQ(std::get<TypedEntry>(taken).entry.shown.bits(), 0x40A00000u);
+  EXPECT_EQ(std::get<TypedEntry>(taken).entry.stored.bits(), 0x3D4CCCCDu);
+  EXPECT_EQ(ErrorOf([] { TakeTypedLine("5.5%", kRate); }), "E13");
 }
 
 }  // namespace

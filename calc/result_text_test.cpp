@@ -16,10 +16,10 @@
 #include "calc/entry_rule.h"
 #include "calc/formulas.h"
 #include "calc/screen_table.h"
-#include "console/number_test_util.h"
 #include "console/screen_text.h"
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
+#include "console/testing/number_outcome.h"
 
 namespace savings {
 namespace {

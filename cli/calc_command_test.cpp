@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/run_process.h"
 #include "console/shift_jis.h"
+#include "testing/run_process.h"
 
 namespace savings {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/run_process.h"
 #include "console/shift_jis.h"
 #include "program/testing/program_session.h"
+#include "testing/run_process.h"
 
 namespace savings {
 namespace {

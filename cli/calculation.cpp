@@ -67,7 +67,7 @@ CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
       calc.lines.emplace_back(TrimTrailingBlanks(row.sjis));
     calc.result = calc.vars.*kFieldKinds[Index(ComputedField(request.what))].value;
     auto exact = [&](FieldKind kind) {
-      return calc.entries[Index(kind)] ? calc.entries[Index(kind)]->exact : 0.0;
+      return calc.entries[Index(kind)] ? calc.entries[Index(kind)]->entry.exact : 0.0;
     };
     calc.exact =
         ExactValue(request.what, request.period, exact(FieldKind::kPrincipal),

@@ -7,7 +7,6 @@
 #include "cli/options.h"
 #include "console/line_buffer.h"
 #include "console/line_value.h"
-#include "console/parse_number.h"
 
 namespace savings {
 
@@ -112,25 +111,26 @@ std::variant<CommandEntry, EntryRefused> TakeCommandEntry(FieldKind kind, std::s
   if (auto* untypable = std::get_if<Untypable>(&line))
     return Refused(kind, text, untypable->reason);
   const std::string& sjis = std::get<std::string>(line);
-  if (sjis.size() > LineBuffer::kCapacity)  // the line editor refuses more
-    return Refused(kind, text,
-                   "an entry holds at most " + std::to_string(LineBuffer::kCapacity) + " bytes");
-  std::optional<std::string> value = TakeValue(sjis);
-  if (!value) {
-    bool comma = text.find(',') != std::string_view::npos;
-    return Refused(
-        kind, text,
-        std::string(comma ? "a comma ends the entry" : "only blanks may follow a closing quote") +
-            "; type " + WithoutSeparators(text));
+  std::variant<TypedEntry, EntryRefusal> taken = TakeTypedLine(sjis, kind);
+  if (auto* typed = std::get_if<TypedEntry>(&taken))
+    return CommandEntry{typed->value_text, typed->entry};
+  switch (std::get<EntryRefusal>(taken)) {
+    case EntryRefusal::kTooLong:
+      return Refused(kind, text,
+                     "an entry holds at most " + std::to_string(LineBuffer::kCapacity) + " bytes");
+    case EntryRefusal::kMoreThanOneValue: {
+      bool comma = text.find(',') != std::string_view::npos;
+      return Refused(
+          kind, text,
+          std::string(comma ? "a comma ends the entry" : "only blanks may follow a closing quote") +
+              "; type " + WithoutSeparators(text));
+    }
+    case EntryRefusal::kNotDigitOneToNine: break;
   }
-  std::variant<Entry, EntryRefusal> taken = TakeEntry(*value, kind);
-  if (std::holds_alternative<EntryRefusal>(taken)) {
-    return Refused(kind, text,
-                   "an entry must begin with a digit 1 to 9" + FirstDigitHint(*value, kind));
-  }
-  double exact = ParseNumber(*value);
-  if (kind == FieldKind::kRate) exact /= 100;
-  return CommandEntry{*value, std::get<Entry>(taken), exact};
+  // The value of a line the 1-9 rule refused: TakeValue took it.
+  std::string value = *TakeValue(sjis);
+  return Refused(kind, text,
+                 "an entry must begin with a digit 1 to 9" + FirstDigitHint(value, kind));
 }
 
 }  // namespace savings

@@ -1,8 +1,8 @@
 // One entry given on the command line (--principal TEXT ...), taken exactly
 // as the screen's entry field takes a typed line: the text becomes
-// Shift-JIS as typed characters do, the line's value is taken (a comma
-// makes the screen ask again), and the entry rule decides. A refusal comes
-// back as the one line that explains it.
+// Shift-JIS as typed characters do, and calc's TakeTypedLine decides. A
+// refusal comes back as the one line that explains it, in English, with
+// what to type instead.
 #pragma once
 
 #include <string>
@@ -17,7 +17,6 @@ namespace savings {
 struct CommandEntry {
   std::string value_sjis;  // the line's value, as the field variable keeps it
   Entry entry;
-  double exact;  // ParseNumber's value before rounding to a Single, the rate as a fraction
 };
 
 // "--rate 0.3: an entry must begin with a digit 1 to 9; for 0.3 % type 3E-1".

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/testing/run_process.h"
+#include "testing/run_process.h"
 
 namespace savings {
 namespace {

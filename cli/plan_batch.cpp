@@ -139,7 +139,8 @@ bool PlanBatch::TakeHeader(std::string_view line) {
 }
 
 void PlanBatch::TakeRow(std::string_view line, std::string& out) {
-  std::string result, error;
+  double result = 0;
+  std::string error;
   Field solve = Field::kFinal;
   PlanTexts texts;
   if (!SplitCsv(line, cells_, unquoted_)) {
@@ -181,13 +182,13 @@ void PlanBatch::TakeRow(std::string_view line, std::string& out) {
         error = RowError(plan::FailureName(*solution.failure), "",
                          plan::FailureText(*solution.failure));
       else
-        result = plan::ShortestText(solution.value);
+        result = solution.value;
     }
   }
   if (!error.empty()) any_row_failed_ = true;
   out += line;
   out += ',';
-  out += result;
+  if (error.empty()) plan::AppendShortestText(out, result);
   out += ',';
   AppendCsvCell(out, error);
   out += '\n';

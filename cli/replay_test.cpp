@@ -7,13 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "cli/testing/run_process.h"
 #include "console/screen_text.h"
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "frontends/raster/png_file.h"
 #include "frontends/raster/rasteriser.h"
 #include "program/program.h"
+#include "testing/run_process.h"
 
 namespace savings {
 namespace {

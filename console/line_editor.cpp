@@ -158,8 +158,8 @@ void HandleKey(Entry& e, Key key) {
   }
 }
 
-// One entry from the cursor to RETURN; the cursor then goes to column 1 of
-// the row below the edit position. Returns the whole line.
+}  // namespace
+
 std::string EditLine(Console& console) {
   Entry e(console);
   while (!e.finished) {
@@ -171,14 +171,10 @@ std::string EditLine(Console& console) {
   return e.line.text();
 }
 
-// A line holding more than one value: the message on its own row, then a
-// new entry at column 1 of the row after it.
 void AskAgain(Console& console) {
   console.text().Newline();
   console.PutText(ProgramText("再入力してください"), Ending::kNewline);
 }
-
-}  // namespace
 
 std::string ReadLine(Console& console) {
   for (;;) {

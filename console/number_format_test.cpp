@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/number_test_util.h"
+#include "console/testing/number_outcome.h"
 
 namespace savings {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/number_test_util.h"
 #include "console/screen_text.h"
 #include "console/scripted_platform.h"
+#include "console/testing/number_outcome.h"
 
 namespace savings {
 namespace {

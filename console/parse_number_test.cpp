@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "console/number_test_util.h"
 #include "console/shift_jis.h"
+#include "console/testing/number_outcome.h"
 
 namespace savings {
 namespace {

@@ -11,33 +11,48 @@ namespace savings {
 
 namespace {
 
-struct Mapping {
-  std::uint16_t code;
-  std::uint32_t code_point;
-  std::uint8_t canonical;
+struct SjisRun {
+  std::uint16_t first;
+  std::uint16_t count;
 };
 
-constexpr Mapping kTable[] = {
 #include "generated/sjis_table.inc"
-};
+
+// Calls `visit(code, code_point)` for every code of the table, in order.
+template <typename Visit>
+void ForEachMapping(Visit visit) {
+  std::size_t next = 0;
+  for (const SjisRun& run : kSjisRuns) {
+    for (unsigned i = 0; i < run.count; ++i) {
+      visit(static_cast<SjisCode>(run.first + i), char32_t{kSjisCodePoints[next++]});
+    }
+  }
+}
 
 // Direct index by code: 0 means no mapping (no character maps to U+0000).
 const std::vector<char32_t>& ForwardTable() {
   static const std::vector<char32_t> table = [] {
     std::vector<char32_t> t(0x10000, 0);
-    for (const Mapping& m : kTable) t[m.code] = m.code_point;
+    ForEachMapping([&](SjisCode code, char32_t code_point) { t[code] = code_point; });
     return t;
   }();
   return table;
 }
 
+struct Mapping {
+  SjisCode code;
+  char32_t code_point;
+};
+
 // Canonical mappings sorted by code point.
 const std::vector<Mapping>& ReverseTable() {
   static const std::vector<Mapping> table = [] {
     std::vector<Mapping> t;
-    for (const Mapping& m : kTable) {
-      if (m.canonical) t.push_back(m);
-    }
+    ForEachMapping([&](SjisCode code, char32_t code_point) {
+      if (!std::binary_search(std::begin(kSjisNonCanonical), std::end(kSjisNonCanonical), code)) {
+        t.push_back({code, code_point});
+      }
+    });
     std::sort(t.begin(), t.end(),
               [](const Mapping& a, const Mapping& b) { return a.code_point < b.code_point; });
     return t;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "console/number_test_util.h"
+#include "console/testing/number_outcome.h"
 
 namespace savings {
 namespace {

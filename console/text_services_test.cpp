@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "console/number_test_util.h"
 #include "console/parse_number.h"
 #include "console/shift_jis.h"
+#include "console/testing/number_outcome.h"
 
 namespace savings {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace savings::plan {
@@ -69,6 +70,25 @@ bool WholeDigits(std::string_view text, std::string& digits) {
   return group == 3;
 }
 
+// Whether a whole part is digits, with commas between groups of three.
+bool WholeDigitsValid(std::string_view text) {
+  std::size_t group = 0;
+  bool first = true, comma = false;
+  for (char c : text) {
+    if (IsDigit(c)) {
+      ++group;
+    } else if (c == ',') {
+      if (group == 0 || group > 3 || (!first && group != 3)) return false;
+      first = false;
+      comma = true;
+      group = 0;
+    } else {
+      return false;
+    }
+  }
+  return !comma || group == 3;
+}
+
 const char* HintOf(Field field) {
   switch (field) {
     case Field::kRate: return N_("a yearly rate in percent, such as 0.5, -1.25 or 2%");
@@ -78,9 +98,24 @@ const char* HintOf(Field field) {
   }
 }
 
-}  // namespace
+// a·b − (a·b rounded), exactly: Dekker's product, each factor split into
+// halves of 32 bits so that their products are exact (fmal is emulated in
+// software for long double, and slow).
+long double ProductError(long double a, long double b) {
+  constexpr long double kSplit = 4294967297.0L;  // 2^32 + 1
+  auto split = [](long double x, long double& high, long double& low) {
+    long double t = kSplit * x;
+    high = t - (t - x);
+    low = x - high;
+  };
+  long double a_high, a_low, b_high, b_low;
+  split(a, a_high, a_low);
+  split(b, b_high, b_low);
+  long double product = a * b;
+  return ((a_high * b_high - product) + a_high * b_low + a_low * b_high) + a_low * b_low;
+}
 
-std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field) {
+std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, bool residual) {
   TextRefusal refusal{HintOf(field)};
   text = Trim(text);
   if (field == Field::kRate || field == Field::kTax) {
@@ -94,37 +129,72 @@ std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field f
     text.remove_prefix(1);
   }
   std::size_t point = text.find('.');
-  std::string digits;
   std::string_view whole = text.substr(0, point);
   std::string_view fraction =
       point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  if (!WholeDigits(whole, digits)) return refusal;
+  if (!WholeDigitsValid(whole)) return refusal;
   for (char c : fraction)
     if (!IsDigit(c)) return refusal;
-  digits.append(fraction);
-  if (digits.empty()) return refusal;
+  if (whole.empty() && fraction.empty()) return refusal;
+  // The significant digits into an integer, the point into the exponent;
+  // trailing zeros of the fraction dropped.
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  std::uint64_t mantissa = 0;
+  int significant = 0;
   int exponent = -static_cast<int>(fraction.size());
-  std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return negative ? -0.0L : 0.0L;
-  digits.erase(0, first);
-  while (digits.size() > 1 && digits.back() == '0' && exponent < 0) {
-    digits.pop_back();
-    ++exponent;
-  }
-  long double value;
-  if (digits.size() <= 19 && exponent >= -27 && exponent <= 27) {
-    std::uint64_t mantissa = 0;
-    for (char c : digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+  auto take = [&](char c) {
+    if (c == ',') return;
+    if (mantissa == 0 && c == '0') return;
+    if (++significant <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+  };
+  for (char c : whole) take(c);
+  for (char c : fraction) take(c);
+  if (mantissa == 0) return ExactNumber{negative ? -0.0L : 0.0L, 0};
+  ExactNumber number;
+  if (significant <= 19 && exponent >= -27 && exponent <= 27) {
     long double exact = static_cast<long double>(mantissa);
-    value = exponent >= 0 ? exact * kPowersOfTen[static_cast<std::size_t>(exponent)]
-                          : exact / kPowersOfTen[static_cast<std::size_t>(-exponent)];
+    long double power = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+    if (exponent >= 0) {
+      number.value = exact * power;
+      if (residual) number.residual = ProductError(exact, power);
+    } else {
+      // value·10^k = product + error exactly, and mantissa − product is
+      // exact (the two are within a factor of two).
+      number.value = exact / power;
+      if (residual) {
+        long double product = number.value * power;
+        long double error = ProductError(number.value, power);
+        number.residual = ((exact - product) - error) / power;
+      }
+    }
   } else {
     // More digits than an integer holds: the C library's correctly rounded
     // reading (the point is '.', as no caller sets LC_NUMERIC).
-    std::string plain = digits + "e" + std::to_string(exponent);
-    value = std::strtold(plain.c_str(), nullptr);
+    std::string plain;
+    for (char c : whole)
+      if (c != ',') plain += c;
+    plain += '.';
+    plain.append(fraction);
+    plain += "e" + std::to_string(exponent + static_cast<int>(fraction.size()));
+    number.value = std::strtold(plain.c_str(), nullptr);
   }
-  return negative ? -value : value;
+  if (negative) {
+    number.value = -number.value;
+    number.residual = -number.residual;
+  }
+  return number;
+}
+
+}  // namespace
+
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
+  return Read(text, field, true);
+}
+
+std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field) {
+  auto read = Read(text, field, false);
+  if (const auto* refusal = std::get_if<TextRefusal>(&read)) return *refusal;
+  return std::get<ExactNumber>(read).value;
 }
 
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {
@@ -168,10 +238,16 @@ const char* FailureName(Failure failure) {
   return "";
 }
 
+void AppendShortestText(std::string& text, double value) {
+  char digits[32];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  if (error == std::errc()) text.append(digits, end);
+}
+
 std::string ShortestText(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string();
+  std::string text;
+  AppendShortestText(text, value);
+  return text;
 }
 
 }  // namespace savings::plan

@@ -24,6 +24,14 @@ struct TextRefusal {
 // a rate or a tax, "円" after an amount. No exponent, nothing else.
 std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field);
 
+// The same with what the text holds beyond the long double (text − value,
+// itself rounded), for Plan's residuals.
+struct ExactNumber {
+  long double value = 0;
+  long double residual = 0;
+};
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field);
+
 // A whole number of periods a year from 1 to 4,294,967,295, commas allowed.
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text);
 
@@ -44,5 +52,7 @@ const char* FailureName(Failure failure);
 
 // The shortest decimal that reads back as `value` ("0.1", "1e+300").
 std::string ShortestText(double value);
+// The same appended to `text`.
+void AppendShortestText(std::string& text, double value);
 
 }  // namespace savings::plan

@@ -40,22 +40,38 @@ Real DiscountOverRate(Real i, Real w, Real n) { return i == 0 ? n : -std::expm1(
 // A product that is 0 when `a` is, even against an infinite `b`.
 Real Times(Real a, Real b) { return a == 0 ? 0 : a * b; }
 
+// F − P, exact for two decimal texts that are close.
+Real Gap(const Plan& plan) {
+  return (plan.final_amount - plan.principal) + (plan.final_residual - plan.principal_residual);
+}
+
 // The relation as a function of w = log1p(i), final amount moved to the
 // left: f(w) for w <= 0 and f(w)/(1+i)^n for w > 0. Both have the sign of f
-// and stay finite over the whole range searched.
+// and stay finite over the whole range searched. Near w = 0 they are
+// written as
+//   f = (P − F) + P·((1+i)^n − 1) + D·(1+i·b)·((1+i)^n − 1)/i
+//   f/(1+i)^n = (P − F) + D·(1+i·b)·(1 − (1+i)^−n)/i + F·(1 − (1+i)^−n)
+// so that nothing cancels at small rates; further out as they stand, so
+// that the difference of P and F cannot swallow a small last term.
 struct RateRelation {
-  Real principal, deposit, final_amount, n;
+  Real principal, deposit, final_amount, gap, n;
   bool begin;
 
   Real operator()(Real w) const {
+    if (w == 0) return -gap + deposit * n;
     Real i = std::expm1(w);
     Real deposit_end = begin ? deposit + deposit * i : deposit;
-    if (w <= 0) {
-      return Times(principal, std::exp(n * w)) + Times(deposit_end, GrowthOverRate(i, w, n)) -
-             final_amount;
+    bool near_zero = std::fabs(n * w) < 1;
+    if (w < 0) {
+      Real growth = std::expm1(n * w);  // (1+i)^n − 1
+      Real deposits = Times(deposit_end, growth / i);
+      if (near_zero) return -gap + principal * growth + deposits;
+      return Times(principal, std::exp(n * w)) + deposits - final_amount;
     }
-    return principal + Times(deposit_end, DiscountOverRate(i, w, n)) -
-           Times(final_amount, std::exp(-n * w));
+    Real discount = std::expm1(-n * w);  // (1+i)^−n − 1
+    Real deposits = Times(deposit_end, -discount / i);
+    if (near_zero) return -gap + deposits - final_amount * discount;
+    return principal + deposits - Times(final_amount, std::exp(-n * w));
   }
 
   // df/dw at w = 0 (the same as df/di there): n·(P + D·((n − 1)/2 + b)).
@@ -153,13 +169,14 @@ Real LowestPoint(const RateRelation& f, int sign, bool lower_half) {
 // The roots of f in one half, w in [kLowestW, 0] or [0, kHighestW].
 // `far_value` is f at the far end, `zero_sign` the sign just inside from
 // w = 0 (that of f(0), or when f(0) = 0 the side the slope gives), and `dip`
-// whether the slope at 0 lets the relation turn back across zero inside.
+// whether the slope at 0 lets the relation turn back across zero inside;
+// `slope` is that of the half's function at 0.
 void RootsInHalf(const RateRelation& f, bool lower_half, Real far_value, int zero_sign, bool dip,
-                 std::vector<Real>& roots) {
+                 Real slope, Real at_zero, std::vector<Real>& roots) {
   int far_sign = Sign(far_value);
   if (far_sign == 0 || zero_sign == 0) return;
   Real far_w = lower_half ? kLowestW : kHighestW;
-  Real near_w = 0, near_value = f(0);
+  Real near_w = 0, near_value = at_zero;
   if (far_sign != zero_sign) {
     // One root inside; when f(0) = 0 a point nearer 0 than it brackets it.
     for (int step = 0; near_value == 0; ++step) {
@@ -168,7 +185,29 @@ void RootsInHalf(const RateRelation& f, bool lower_half, Real far_value, int zer
       near_value = f(near_w);
       if (Sign(near_value) == far_sign) near_value = 0;
     }
-    roots.push_back(FindRoot(f, far_w, near_w, far_value, near_value));
+    // The sign is zero_sign from 0 to the root and far_sign beyond it: a
+    // bracket close to the root from the tangent at 0, doubled until the
+    // sign turns, saves Brent's method most of its halvings.
+    Real bracket_w = far_w, bracket_value = far_value;
+    Real guess = near_w == 0 && slope != 0 ? -near_value / slope : 0;
+    if (guess != 0 && (guess < 0) == lower_half) {
+      for (Real w = guess; std::fabs(w) < std::fabs(far_w); w *= 4) {
+        Real value = f(w);
+        if (Sign(value) != zero_sign) {
+          bracket_w = w;
+          bracket_value = value;
+          break;
+        }
+        near_w = w;
+        near_value = value;
+        if (value == 0) break;
+      }
+    }
+    if (near_value == 0) {
+      roots.push_back(near_w);
+      return;
+    }
+    roots.push_back(FindRoot(f, bracket_w, near_w, bracket_value, near_value));
     return;
   }
   // The same sign at both ends: none, or two about the lowest point.
@@ -196,9 +235,18 @@ Solution Answer(const Plan& plan, Field solve, Real value) {
   }
   solution.value = static_cast<double>(value);
   if (solution.value == 0) solution.value = 0;  // no −0
+  // The solved plan holds the answer as given, so that its totals and
+  // table are those of the plan a user types back in.
+  value = solution.value;
   switch (solve) {
-    case Field::kFinal: solution.solved.final_amount = value; break;
-    case Field::kPrincipal: solution.solved.principal = value; break;
+    case Field::kFinal:
+      solution.solved.final_amount = value;
+      solution.solved.final_residual = 0;
+      break;
+    case Field::kPrincipal:
+      solution.solved.principal = value;
+      solution.solved.principal_residual = 0;
+      break;
     case Field::kDeposit: solution.solved.deposit = value; break;
     case Field::kRate: solution.solved.rate = value; break;
     case Field::kYears: solution.solved.years = value; break;
@@ -217,32 +265,33 @@ Solution NoAnswer(const Plan& plan, Failure failure) {
 Solution SolvePrincipal(const Plan& plan) {
   Real n = Periods(plan), i = PeriodRate(plan), w = std::log1p(i);
   Real deposit_end = PeriodDeposit(plan, i);
+  Real final_amount = plan.final_amount + plan.final_residual;
   if (w <= 0) {
     Real grown = Times(deposit_end, GrowthOverRate(i, w, n));
-    return Answer(plan, Field::kPrincipal, (plan.final_amount - grown) / std::exp(n * w));
+    return Answer(plan, Field::kPrincipal, (final_amount - grown) / std::exp(n * w));
   }
   Real discounted = Times(deposit_end, DiscountOverRate(i, w, n));
-  return Answer(plan, Field::kPrincipal, Times(plan.final_amount, std::exp(-n * w)) - discounted);
+  return Answer(plan, Field::kPrincipal, final_amount * std::exp(-n * w) - discounted);
 }
 
+// D = (F − P·(1+i)^n)/((1+i·b)·((1+i)^n − 1)/i), the numerator as
+// (F − P) − P·((1+i)^n − 1), or divided by (1+i)^n for growth.
 Solution SolveDeposit(const Plan& plan) {
   Real n = Periods(plan), i = PeriodRate(plan), w = std::log1p(i);
   if (n == 0) return NoAnswer(plan, Failure::kNoPeriods);
   Real start = plan.begin ? 1 + i : 1;
   if (w <= 0) {
-    Real grown = Times(plan.principal, std::exp(n * w));
-    return Answer(plan, Field::kDeposit,
-                  (plan.final_amount - grown) / (start * GrowthOverRate(i, w, n)));
+    Real short_of = Gap(plan) - (plan.principal + plan.principal_residual) * std::expm1(n * w);
+    return Answer(plan, Field::kDeposit, short_of / (start * GrowthOverRate(i, w, n)));
   }
-  Real discounted = Times(plan.final_amount, std::exp(-n * w));
-  return Answer(plan, Field::kDeposit,
-                (discounted - plan.principal) / (start * DiscountOverRate(i, w, n)));
+  Real short_of = Gap(plan) + (plan.final_amount + plan.final_residual) * std::expm1(-n * w);
+  return Answer(plan, Field::kDeposit, short_of / (start * DiscountOverRate(i, w, n)));
 }
 
 Solution SolveYears(const Plan& plan) {
   Real i = PeriodRate(plan), w = std::log1p(i);
   Real deposit_end = PeriodDeposit(plan, i);
-  Real gap = plan.final_amount - plan.principal;
+  Real gap = Gap(plan);
   if (gap == 0) return Answer(plan, Field::kYears, 0);
   // The balance moves the way of i·P + D·(1 + i·b), for ever.
   Real drift = i * plan.principal + deposit_end;
@@ -268,7 +317,12 @@ Solution SolveYears(const Plan& plan) {
 
 Solution SolveRate(const Plan& plan) {
   Real n = Periods(plan);
-  RateRelation f{plan.principal, plan.deposit, plan.final_amount, n, plan.begin};
+  RateRelation f{plan.principal + plan.principal_residual,
+                 plan.deposit,
+                 plan.final_amount + plan.final_residual,
+                 Gap(plan),
+                 n,
+                 plan.begin};
   Real at_zero = f(0);
   // No rate can act: no period, all interest withheld, nothing in, or one
   // deposit paid at the end of the only period.
@@ -290,8 +344,8 @@ Solution SolveRate(const Plan& plan) {
   // f'(0) − n·f(0).
   bool dip_below = below_sign * slope > 0;
   bool dip_above = above_sign * (slope - n * at_zero) < 0;
-  RootsInHalf(f, true, f(kLowestW), below_sign, dip_below, roots);
-  RootsInHalf(f, false, f(kHighestW), above_sign, dip_above, roots);
+  RootsInHalf(f, true, f(kLowestW), below_sign, dip_below, slope, at_zero, roots);
+  RootsInHalf(f, false, f(kHighestW), above_sign, dip_above, slope - n * at_zero, at_zero, roots);
   if (roots.empty()) return NoAnswer(plan, Failure::kNoRate);
 
   // Rates in percent a year, ascending.
@@ -372,16 +426,19 @@ Solution Solve(const Plan& plan, Field solve) {
 long double Balance(const Plan& plan, long double periods) {
   if (periods == 0) return plan.principal;
   Real i = PeriodRate(plan), w = std::log1p(i);
-  return Times(plan.principal, std::exp(periods * w)) +
-         Times(PeriodDeposit(plan, i), GrowthOverRate(i, w, periods));
+  // (1+i)^n as 1 + ((1+i)^n − 1): an error of a unit of the last place of
+  // the principal at most, and one function call less.
+  Real growth = std::expm1(periods * w);
+  return Times(plan.principal + plan.principal_residual, growth + 1) +
+         Times(PeriodDeposit(plan, i), i == 0 ? periods : growth / i);
 }
 
 Totals Summarize(const Plan& solved) {
   Totals totals;
   Real n = Periods(solved), i = PeriodRate(solved);
-  Real paid_in = solved.principal + solved.deposit * n;
-  totals.paid_in = static_cast<double>(paid_in);
-  totals.interest = static_cast<double>(solved.final_amount - paid_in);
+  Real deposits = solved.deposit * n;
+  totals.paid_in = static_cast<double>(solved.principal + solved.principal_residual + deposits);
+  totals.interest = static_cast<double>(Gap(solved) - deposits);
   totals.periods = static_cast<double>(n);
   // n within a few units of rounding of a whole number counts as whole.
   Real whole = std::ceil(n);

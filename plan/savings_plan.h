@@ -47,6 +47,12 @@ struct Plan {
   std::uint32_t per_year = 1;  // periods (and deposits) a year, at least 1
   bool begin = false;          // deposits at the start of each period
   long double tax = 0;         // percent of each interest payment withheld, 0 to 100
+  // What the decimal texts of the final amount and the principal hold
+  // beyond their long double values (text − value), so that a target close
+  // to the principal keeps its difference exact; 0 for values given as
+  // numbers.
+  long double final_residual = 0;
+  long double principal_residual = 0;
 };
 
 // Why a plan given cannot be solved at all: one field out of range.
@@ -87,8 +93,8 @@ struct Solution {
   std::vector<double> rates;
   // kBeyondLimit: the balance it tends to.
   double limit = 0;
-  // The plan with the solved field filled in at full precision (the root of
-  // `value` for a rate), for Totals and Table.
+  // The plan with the solved field set to `value`, for Summarize and
+  // Table.
   Plan solved;
 };
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/screen_test_util.h"
 #include "console/shift_jis.h"
 #include "program/testing/program_session.h"
+#include "program/testing/screen_keys.h"
 
 namespace savings {
 namespace {

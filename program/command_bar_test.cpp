@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/screen_test_util.h"
 #include "console/shift_jis.h"
 #include "menus/command_bar_texts.h"
 #include "program/testing/program_session.h"
+#include "program/testing/screen_keys.h"
 
 namespace savings {
 namespace {

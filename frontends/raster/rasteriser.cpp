@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "frontends/raster/glyphs.h"
+#include "frontends/raster/screen_font.h"
 
 namespace savings {
 
@@ -29,19 +29,13 @@ constexpr std::array<std::uint32_t, 8> kPacked = [] {
   return packed;
 }();
 
-// The eight pixels of one cell row that show text: bit 7 is the leftmost.
-std::uint8_t TextBits(const GlyphBitmap& glyph, CellPart part, int y) {
-  std::uint16_t row = glyph.rows[static_cast<std::size_t>(y)];
-  return static_cast<std::uint8_t>(part == CellPart::kRight ? row : row >> 8);
-}
-
 // The pixel rows of a cell that the cursor mark covers: [first, 16).
 int CursorMarkTop(CursorMark mark) { return mark == CursorMark::kLowerHalf ? kCellHeight / 2 : 0; }
 
 void DrawCell(const Console& console, int row, int column, bool has_mark, RasterPicture& picture) {
   const Cell& cell = console.text().At(row, column);
   const GraphicsPlane& plane = console.graphics();
-  const GlyphBitmap& glyph = GlyphOf(cell.code);
+  Glyph glyph = GlyphOf(cell.code);
   std::uint32_t ink = kPacked[cell.color & 7];
   bool reverse = (cell.color & kReverseBit) != 0;
   int mark_top = has_mark ? CursorMarkTop(console.cursor_mark()) : kCellHeight;
@@ -50,7 +44,7 @@ void DrawCell(const Console& console, int row, int column, bool has_mark, Raster
   // the first pixel of the row below, which column 1 has already drawn.
   std::size_t last_pixel_bytes = column == kColumns ? 3 : sizeof(std::uint32_t);
   for (int y = 0; y < kCellHeight; ++y) {
-    std::uint8_t bits = TextBits(glyph, cell.part, y);
+    std::uint8_t bits = glyph.Bits(cell.part, y);
     // Reverse video and the cursor mark each invert the character's pixels.
     if (reverse != (y >= mark_top)) bits = static_cast<std::uint8_t>(~bits);
     std::uint8_t* out = picture.Row(y0 + y) + x0 * 3;

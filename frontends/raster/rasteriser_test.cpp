@@ -12,8 +12,8 @@
 
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
-#include "frontends/raster/glyphs.h"
 #include "frontends/raster/png_file.h"
+#include "frontends/raster/screen_font.h"
 #include "program/program.h"
 
 namespace savings {
@@ -37,7 +37,7 @@ struct Screen {
 
 // Whether pixel (x, y) of a cell row's glyph is lit, read from the font.
 bool GlyphLit(SjisCode code, CellPart part, int x, int y) {
-  std::uint16_t row = GlyphOf(code).rows[static_cast<std::size_t>(y)];
+  std::uint16_t row = GlyphOf(code).Row(y);
   int bit = (part == CellPart::kRight ? 7 : 15) - x;
   return (row >> bit) & 1;
 }
@@ -216,8 +216,10 @@ TEST(GlyphsTest, NarrowOnlyCharactersFillBothHalves) {
   }
   // A horizontal line-drawing character runs across the whole cell pair, so
   // that neighbours join up.
-  const GlyphBitmap& line = GlyphOf(*UnicodeToSjis(U'─'));
-  EXPECT_NE(std::find(line.rows.begin(), line.rows.end(), 0xFFFF), line.rows.end());
+  Glyph line = GlyphOf(*UnicodeToSjis(U'─'));
+  bool across = false;
+  for (int y = 0; y < 16; ++y) across = across || line.Row(y) == 0xFFFF;
+  EXPECT_TRUE(across);
 }
 
 TEST(PngFileTest, WrittenPictureReadsBackEqual) {

@@ -3,8 +3,11 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "console/pasted_text.h"
 #include "console/screen_text.h"
+#include "frontends/raster/screen_font.h"
 
 // The page's side of each call; Module.page is set up by screen.js.
 // clang-format off
@@ -23,6 +26,21 @@ EM_ASYNC_JS(void, PageSleep, (int milliseconds), {
 EM_JS(void, PageWake, (), { Module.page.wake(); });
 EM_JS(void, PageBell, (), { Module.page.bell(); });
 EM_JS(void, PageStarted, (), { Module.page.started(); });
+// The rest of the font, fetched by the page: its bytes in memory from malloc,
+// for the caller to free, and their number in *size; null when it cannot be
+// had.
+EM_ASYNC_JS(std::uint8_t*, PageFetchGlyphs, (int* size), {
+  try {
+    var bytes = new Uint8Array(await Module.page.fetchGlyphs());
+    var at = _malloc(bytes.length);
+    HEAPU8.set(bytes, at);
+    HEAP32[size >> 2] = bytes.length;
+    return at;
+  } catch (error) {
+    console.warn(error);
+    return 0;
+  }
+});
 // clang-format on
 
 namespace savings {
@@ -30,6 +48,29 @@ namespace savings {
 namespace {
 
 WebPlatform* active = nullptr;
+
+// Before the first frame with a character whose glyph is not embedded, the
+// rest of the font; that frame alone waits for it. Asked for once: where it
+// cannot be had, such characters show as the replacement box.
+void EnsureGlyphs(const TextScreen& text) {
+  static bool asked = false;
+  if (asked || FontComplete()) return;
+  bool needed = false;
+  for (int row = 1; row <= kRows && !needed; ++row) {
+    for (int column = 1; column <= kColumns && !needed; ++column) {
+      needed = !GlyphAtHand(text.At(row, column).code);
+    }
+  }
+  if (!needed) return;
+  asked = true;
+  int size = 0;
+  std::uint8_t* bytes = PageFetchGlyphs(&size);
+  if (bytes == nullptr) return;
+  if (!AddGlyphs({bytes, static_cast<std::size_t>(size)})) {
+    EM_ASM({ console.warn('glyphs.bin is not a font file'); });
+  }
+  std::free(bytes);
+}
 
 }  // namespace
 
@@ -90,6 +131,7 @@ void WebPlatform::CaptureConsole(const Console&) { PageStarted(); }
 void WebPlatform::RestoreConsole(const Console&) {}
 
 void WebPlatform::Show(const Console& console) {
+  EnsureGlyphs(console.text());
   image_.Draw(console);
   std::string text = ScreenText(console.text());
   std::string said = announcer_.Take();

@@ -11,16 +11,35 @@ window.SavingsPage = (function () {
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
 
+  const abort = (what) => { for (const watcher of abortWatchers) watcher(what); };
+
+  // The module is fetched and compiled from here on, while the rest of the
+  // page is read and laid out, rather than once savings.js runs.
+  const compiled = WebAssembly.compileStreaming(fetch('savings.wasm'));
+
   window.Module = {
     printErr(words) { console.warn(words); },
-    onAbort(what) { for (const watcher of abortWatchers) watcher(what); },
+    onAbort: abort,
     onRuntimeInitialized() { resolveReady(window.Module); },
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+        receive(instance, module);
+      })).catch((error) => {
+        console.warn(error);
+        abort(String(error));
+      });
+      return {};  // the exports come through receive
+    },
   };
 
   // After one visit the page and the program come from the service worker's
-  // cache, with or without a network.
+  // cache, with or without a network. It is registered once the program
+  // runs, so that what it fetches for its cache does not delay the first
+  // frame.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
+    ready.then(() => setTimeout(() => {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
+    }));
   }
 
   return {

@@ -255,7 +255,10 @@
       placeKeys();
       showText(screenRows);
       if (said) say(said);
-      document.body.dataset.frames = String(Number(document.body.dataset.frames || 0) + 1);
+      const frames = Number(document.body.dataset.frames || 0) + 1;
+      document.body.dataset.frames = String(frames);
+      // For a measure of the page's start: when the first frame is drawn.
+      if (frames === 1) performance.mark('savings-first-frame');
     },
     // True while the program waits with no key left to take.
     waiting: false,
@@ -273,6 +276,12 @@
     bell() {
       this.bells += 1;
       beep();
+    },
+    // The rest of the font, for the first character that needs it.
+    async fetchGlyphs() {
+      const response = await fetch('glyphs.bin');
+      if (!response.ok) throw new Error(`glyphs.bin: ${response.status}`);
+      return response.arrayBuffer();
     },
     started() {
       notice.hidden = true;

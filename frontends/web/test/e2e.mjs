@@ -140,5 +140,43 @@ test('committed text becomes Shift-JIS keys; a character without one rings the b
   await page.close();
 });
 
+// How many times the page has fetched the rest of the font.
+const glyphFetches = (page) =>
+  page.evaluate(() => performance.getEntriesByType('resource').filter((e) => e.name.endsWith('/glyphs.bin')).length);
+
+test('the screens draw from the embedded glyphs; a character beyond them loads the rest of the font once', async () => {
+  const { page, errors } = await openPage();
+  // Every screen of a calculation, an error end and a break, with no fetch.
+  const overflow = ['type:1', 'type:1', 'type:1E30', 'press:Enter', 'type:1000',
+                    'press:Enter', 'type:30', 'press:Enter'];
+  await perform(page, overflow);
+  await page.keyboard.type('x');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.body.dataset.state === 'running');
+  await perform(page, ['type:3', 'type:2', 'type:100', 'press:Enter', 'type:200', 'press:Enter',
+                       'type:5', 'press:Enter']);
+  // A key brings up the command bar's guide; 0 there, the main menu.
+  await perform(page, ['type:x']);
+  await perform(page, ['type:0']);
+  assert.match(await page.evaluate(() => document.getElementById('screen-text').textContent),
+               /処理番号を選択して下さい/);
+  assert.equal(await glyphFetches(page), 0);
+  // Kanji that no screen shows, committed into an entry: the frame that
+  // shows them waits for the rest of the font, then draws them as the
+  // native rasteriser does.
+  await perform(page, ['type:1', 'type:1']);
+  await page.keyboard.insertText('漢字');
+  await idle(page);
+  await expectNativePicture(page, ['type:1', 'type:1', 'type:漢字'], 'rest-of-font');
+  assert.equal(await glyphFetches(page), 1);
+  await page.keyboard.insertText('海山');
+  await idle(page);
+  await expectNativePicture(page, ['type:1', 'type:1', 'type:漢字海山'], 'rest-of-font-again');
+  assert.equal(await glyphFetches(page), 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // The page around the picture, after the tests above.
 await import('./page_e2e.mjs');

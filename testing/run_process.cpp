@@ -1,6 +1,6 @@
 // fork, setsid, exec; both output pipes drained with poll so that neither
 // can fill up and stall the child.
-#include "cli/testing/run_process.h"
+#include "testing/run_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,0 +1,400 @@
+// `savings plan` through the real executable: published examples and plans
+// worked by hand (their digits checked in 50-digit arithmetic outside this
+// code), the words in English and Japanese, the refusals with their one
+// line, the no-answer cases, the year table, and --batch agreeing with the
+// single command to the last bit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/run_process.h"
+
+namespace savings {
+namespace {
+
+using Args = std::vector<std::string>;
+
+ProcessResult Plan(const Args& args, const ProcessOptions& options = {}) {
+  Args argv{SAVINGS_EXE, "plan"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProcess(argv, options);
+}
+
+nlohmann::json PlanJson(Args args) {
+  args.push_back("--json");
+  ProcessResult result = Plan(args);
+  EXPECT_EQ(result.err, "");
+  return nlohmann::json::parse(result.out);
+}
+
+// Correct significant digits of `value` against `reference`.
+double DigitsAgainst(double value, double reference) {
+  if (value == reference) return 17;
+  return -std::log10(std::fabs(value - reference) / std::fabs(reference));
+}
+
+struct PublishedCase {
+  const char* name;
+  Args args;
+  double expected;  // 50-digit reference, rounded to 17 digits
+};
+
+TEST(PlanCommand, PublishedExamplesToFifteenDigits) {
+  const PublishedCase cases[] = {
+      {"a penny a second for a year at 10 %",
+       {"final", "--deposit", "0.01", "--per-year", "31,536,000", "--rate", "10", "--years", "1"},
+       331667.00669077689},
+      {"360 monthly deposits of 1,000 reaching 1,000,000",
+       {"rate", "--deposit", "1,000", "--monthly", "--years", "30", "--final", "1000000"},
+       5.9764390081083915},
+      {"8 years, 440,000 in, 263,175 out a year, 25,500 left",
+       {"rate", "--principal", "440000", "--deposit", "-263175", "--years", "8", "--final",
+        "25500"},
+       58.387791102482313},
+      {"-50 % with deposits at the start",
+       {"final", "--deposit", "100", "--rate", "-50", "--years", "2", "--begin"},
+       75},
+  };
+  for (const PublishedCase& c : cases) {
+    nlohmann::json json = PlanJson(c.args);
+    double value = json["result"]["value"].get<double>();
+    EXPECT_GE(DigitsAgainst(value, c.expected), 15) << c.name << ": " << value;
+  }
+  // 0.498036584 % a month, as published.
+  nlohmann::json monthly = PlanJson(cases[1].args);
+  EXPECT_NEAR(monthly["result"]["period_rate"].get<double>(), 0.498036584, 5e-10);
+  EXPECT_EQ(monthly["result"]["paid_in"].get<double>(), 360000);
+}
+
+TEST(PlanCommand, EveryRateOfATwoRootPlan) {
+  // 100·1.1² − 230·1.1 − 230 = −362 = 100·1.2² − 230·1.2 − 230.
+  nlohmann::json json = PlanJson(
+      {"rate", "--principal", "100", "--deposit", "-230", "--years", "2", "--final", "-362"});
+  ASSERT_EQ(json["result"]["all"].size(), 2u);
+  EXPECT_NEAR(json["result"]["all"][0].get<double>(), 10, 1e-13);
+  EXPECT_NEAR(json["result"]["all"][1].get<double>(), 20, 1e-13);
+  ProcessResult text =
+      Plan({"rate", "--principal", "100", "--deposit", "-230", "--years", "2", "--final", "-362"});
+  EXPECT_EQ(text.out,
+            "Two rates give this final amount:\n"
+            "Rate: 10 % a year (effective yearly rate 10 %)\n"
+            "Rate: 20 % a year (effective yearly rate 20 %)\n"
+            "Paid in: -360 yen\n"
+            "Interest: -2 yen\n");
+}
+
+TEST(PlanCommand, WordsForASaver) {
+  struct Case {
+    Args args;
+    std::string out;
+  };
+  const Case cases[] = {
+      // 1,000,000 at 5 % for 10 years: 1.05^10 = 1.62889462677744.
+      {{"final", "--principal", "1,000,000", "--rate", "5%", "--years", "10"},
+       "Final amount: 1,628,895 yen\nPaid in: 1,000,000 yen\nInterest: 628,895 yen\n"},
+      // 1 % a month: 12.68250301 % a year.
+      {{"final", "--principal", "100円", "--rate", "12", "--years", "1", "--monthly"},
+       "Final amount: 113 yen\nPaid in: 100 yen\nInterest: 13 yen\n"},
+      {{"rate", "--principal", "100", "--years", "1", "--monthly", "--final", "112.68250301319698"},
+       "Rate: 12 % a year (effective yearly rate 12.68250301 %)\nPaid in: 100 yen\n"
+       "Interest: 13 yen\n"},
+      {{"principal", "--rate", "10", "--years", "2", "--final", "1210"},
+       "Principal: 1,000 yen\nPaid in: 1,000 yen\nInterest: 210 yen\n"},
+      {{"deposit", "--rate", "10", "--years", "3", "--final", "331"},
+       "Deposit each period: 100 yen\nPaid in: 300 yen\nInterest: 31 yen\n"},
+      // 1,000 a month without interest to 10,240: 10.24 months.
+      {{"years", "--deposit", "1000", "--rate", "0", "--monthly", "--final", "10240"},
+       "Years: 0.8533333333 (10 months)\nPeriods needed: 11\nPaid in: 10,240 yen\n"
+       "Interest: 0 yen\n"},
+      // 1.1^3 = 1.331: three years exactly, not four.
+      {{"years", "--principal", "1000", "--rate", "10", "--final", "1331"},
+       "Years: 3 (3 years)\nPeriods needed: 3\nPaid in: 1,000 yen\nInterest: 331 yen\n"},
+      // ln 2 / ln 1.05 = 14.2067 years: 14 years and 2 months, 15 periods.
+      {{"years", "--principal", "1000", "--rate", "5", "--final", "2000"},
+       "Years: 14.20669908 (14 years and 2 months)\nPeriods needed: 15\nPaid in: 1,000 yen\n"
+       "Interest: 1,000 yen\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = Plan(c.args);
+    EXPECT_EQ(result.exit_code, 0) << c.args[0];
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST(PlanCommand, JapaneseUnderAJapaneseLocale) {
+  ProcessOptions japanese;
+  japanese.lang = "ja_JP.UTF-8";
+  ProcessResult result =
+      Plan({"final", "--deposit", "100", "--rate", "-50", "--years", "2", "--begin"}, japanese);
+  EXPECT_EQ(result.out, "最終金額: 75 円\n払込総額: 200 円\n利息: -125 円\n");
+  ProcessResult refused = Plan({"final", "--rate", "5E-1", "--years", "1"}, japanese);
+  EXPECT_EQ(refused.err, "savings plan: --rate: 年利をパーセントで（例: 0.5、-1.25、2%）\n");
+  ProcessResult none = Plan({"rate", "--years", "3", "--final", "100"}, japanese);
+  EXPECT_EQ(none.out, "この最終金額になる利率はありません。\n");
+  // English under any other locale.
+  ProcessOptions french;
+  french.lang = "fr_FR.UTF-8";
+  EXPECT_EQ(Plan({"rate", "--years", "3", "--final", "100"}, french).out,
+            "No rate gives this final amount.\n");
+}
+
+TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
+  struct Case {
+    Args args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"final", "--rate", "5E-1", "--years", "3"},
+       "--rate: a yearly rate in percent, such as 0.5, -1.25 or 2%"},
+      {{"final", "--principal", "1,0000", "--rate", "1", "--years", "3"},
+       "--principal: an amount in yen, such as 1000000, 1,000,000 or 1000000円"},
+      {{"final", "--rate", "1", "--years", "10年"},
+       "--years: a number of years, such as 10 or 10.5"},
+      {{"final", "--rate", "5"}, "--years: needed to solve for final"},
+      {{"rate", "--years", "5"}, "--final: needed to solve for rate"},
+      {{"final", "--rate", "5", "--years", "1", "--final", "3"},
+       "--final: is what is solved for; leave it out"},
+      {{"final", "--rate", "5", "--years", "1", "--monthly", "--per-year", "4"},
+       "give one of --per-year, --annual, --half-year, --monthly"},
+      {{"final", "--rate", "5", "--years", "1", "--json", "--csv"},
+       "give one of --json, --table, --csv"},
+      {{"speed", "--rate", "5"},
+       "speed: cannot be solved for: say final, principal, deposit, rate or years"},
+      {{"tax", "--rate", "5"},
+       "tax: cannot be solved for: say final, principal, deposit, rate or years"},
+      {{}, "say what to solve for: final, principal, deposit, rate or years"},
+      {{"final", "years"}, "years: unexpected argument"},
+      {{"final", "--rate", "5", "--years", "-1"}, "--years: years cannot be negative"},
+      {{"final", "--rate", "5", "--years", "1", "--tax", "101"},
+       "--tax: the tax is a percentage from 0 to 100"},
+      {{"final", "--rate", "-100", "--years", "1"},
+       "--rate: the rate must stay above -100 percent a period"},
+      {{"final", "--rate", "5", "--years", "1", "--per-year", "0"},
+       "--per-year: a whole number of periods a year, such as 1, 2, 12 or 365"},
+      {{"final", "--rate", "5", "--years", "1", "--per-year", "1.5"},
+       "--per-year: a whole number of periods a year, such as 1, 2, 12 or 365"},
+      {{"final", "--bogus"}, "--bogus: unknown option"},
+      {{"final", "-x"}, "-x: unknown option"},
+      {{"final", "--rate"}, "--rate: needs a value"},
+      {{"final", "--rate", "5", "--rate", "6", "--years", "1"}, "--rate: given twice"},
+      {{"--batch", "final"}, "--batch takes no other option: the CSV's columns give the rest"},
+      {{"--batch", "--json"}, "--batch takes no other option: the CSV's columns give the rest"},
+      {{"final", "--rate", "5", "--years", "200000", "--table"},
+       "--table: a table has a row a year, 100,000 at most"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = Plan(c.args);
+    EXPECT_EQ(result.exit_code, 2) << c.line;
+    EXPECT_EQ(result.err, "savings plan: " + c.line + "\n");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(PlanCommand, NoAnswerIsASentenceAndExitOne) {
+  struct Case {
+    Args args;
+    const char* error;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"years", "--principal", "1000", "--rate", "0", "--final", "2000"},
+       "stays_put",
+       "The final amount is never reached: the balance stays at the principal (no interest and "
+       "no deposits, or withdrawals that take just the interest).\n"},
+      {{"years", "--principal", "1000", "--rate", "5", "--final", "500"},
+       "below_start",
+       "The final amount is below what you already have, and the balance only grows.\n"},
+      {{"years", "--principal", "1000", "--deposit", "-100", "--rate", "5", "--final", "2000"},
+       "above_falling",
+       "The final amount is above what you have, and the balance only falls.\n"},
+      // At −50 % deposits of 100 tend to 100/0.5 = 200.
+      {{"years", "--deposit", "100", "--rate", "-50", "--final", "300"},
+       "beyond_limit",
+       "The final amount is never reached: the balance only approaches a limit short of it.\n"
+       "The balance approaches 200 yen.\n"},
+      {{"rate", "--principal", "1000", "--years", "3", "--final", "-5"},
+       "no_rate",
+       "No rate gives this final amount.\n"},
+      {{"rate", "--years", "3", "--final", "0"},
+       "every_rate",
+       "Every rate gives this final amount: there is no interest for the rate to change.\n"},
+      {{"deposit", "--rate", "5", "--years", "0", "--final", "10"},
+       "no_periods",
+       "With no period at all, no deposit changes the final amount.\n"},
+      {{"final", "--principal", "1", "--rate", "1000000", "--years", "100"},
+       "out_of_range",
+       "The answer is too large to hold.\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult text = Plan(c.args);
+    EXPECT_EQ(text.exit_code, 1) << c.error;
+    EXPECT_EQ(text.out, c.out);
+    Args json_args = c.args;
+    json_args.push_back("--json");
+    ProcessResult json = Plan(json_args);
+    EXPECT_EQ(json.exit_code, 1) << c.error;
+    nlohmann::json object = nlohmann::json::parse(json.out);
+    EXPECT_EQ(object["error"], c.error);
+    EXPECT_EQ(object["message"].get<std::string>() + "\n", c.out.substr(0, c.out.find('\n') + 1));
+    EXPECT_FALSE(object.contains("result"));
+  }
+}
+
+TEST(PlanCommand, YearTableAndCsv) {
+  // 1,000 and 100 a year at 10 %: 1,200 after a year, 1,420 after two;
+  // half a year more: 1,420·√1.1 + 100·(√1.1 − 1)/0.1 = 1,538.1.
+  ProcessResult table = Plan({"final", "--principal", "1000", "--deposit", "100", "--rate", "10",
+                              "--years", "2.5", "--table"});
+  EXPECT_EQ(table.out,
+            "Year  Paid in  Interest  Balance\n"
+            "   1    1,100       100    1,200\n"
+            "   2      100       120    1,420\n"
+            " 2.5       50        68    1,538\n");
+  ProcessResult csv = Plan({"final", "--deposit", "100", "--rate", "10", "--years", "2", "--csv"});
+  EXPECT_EQ(csv.out, "year,paid_in,interest,balance\n1,100,0,100\n2,100,10,210\n");
+  // The table of a solved quantity uses the solution: 3 years.
+  ProcessResult years =
+      Plan({"years", "--principal", "1000", "--rate", "10", "--final", "1331", "--csv"});
+  EXPECT_EQ(years.out.substr(0, 30), "year,paid_in,interest,balance\n");
+  EXPECT_EQ(std::count(years.out.begin(), years.out.end(), '\n'), 4);
+}
+
+class PlanBatchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        std::filesystem::temp_directory_path() / ("plan_batch_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  ProcessResult Batch(const std::string& csv) {
+    std::string path = (folder_ / "in.csv").string();
+    std::ofstream(path) << csv;
+    return Plan({"--batch"}, InputFrom(path));
+  }
+
+  std::filesystem::path folder_;
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(PlanBatchTest, EveryResultIsTheSingleCommandsToTheLastBit) {
+  struct Row {
+    std::string csv;  // solve,principal,deposit,rate,years,final,per_year,begin,tax
+    Args args;
+  };
+  const Row rows[] = {
+      {"final,1000,100,10,3,,,,",
+       {"final", "--principal", "1000", "--deposit", "100", "--rate", "10", "--years", "3"}},
+      {"final,,0.01,10,1,,31536000,,",
+       {"final", "--deposit", "0.01", "--rate", "10", "--years", "1", "--per-year", "31536000"}},
+      {"rate,,1000,,30,\"1,000,000\",12,,",
+       {"rate", "--deposit", "1000", "--years", "30", "--final", "1,000,000", "--monthly"}},
+      {"rate,440000,-263175,,8,25500,,,",
+       {"rate", "--principal", "440000", "--deposit", "-263175", "--years", "8", "--final",
+        "25500"}},
+      {"principal,,250,3.25,17.5,5000000,12,1,20.315",
+       {"principal", "--deposit", "250", "--rate", "3.25", "--years", "17.5", "--final", "5000000",
+        "--monthly", "--begin", "--tax", "20.315"}},
+      {"deposit,10000,,0.002,40,2000000,365,yes,",
+       {"deposit", "--principal", "10000", "--rate", "0.002", "--years", "40", "--final", "2000000",
+        "--per-year", "365", "--begin"}},
+      {"years,123456.78,-500,-1.5,,100000,4,,",
+       {"years", "--principal", "123456.78", "--deposit", "-500", "--rate", "-1.5", "--final",
+        "100000", "--per-year", "4"}},
+      {"years,1000,,0.0001,,1000.5,,,",
+       {"years", "--principal", "1000", "--rate", "0.0001", "--final", "1000.5"}},
+      {"rate,100,,,0.25,100.01,52,,",
+       {"rate", "--principal", "100", "--years", "0.25", "--final", "100.01", "--per-year", "52"}},
+  };
+  std::string csv = "solve,principal,deposit,rate,years,final,per_year,begin,tax\n";
+  for (const Row& row : rows) csv += row.csv + "\n";
+  ProcessResult batch = Batch(csv);
+  ASSERT_EQ(batch.exit_code, 0) << batch.err;
+  std::vector<std::string> lines = SplitLines(batch.out);
+  ASSERT_EQ(lines.size(), std::size(rows) + 1);
+  EXPECT_EQ(lines[0], "solve,principal,deposit,rate,years,final,per_year,begin,tax,result,error");
+  for (std::size_t r = 0; r < std::size(rows); ++r) {
+    const std::string& line = lines[r + 1];
+    ASSERT_EQ(line.substr(0, rows[r].csv.size() + 1), rows[r].csv + ",") << line;
+    ASSERT_EQ(line.back(), ',') << line;  // no error
+    std::string result = line.substr(rows[r].csv.size() + 1);
+    result.pop_back();
+    double batch_value = std::strtod(result.c_str(), nullptr);
+    double single_value = PlanJson(rows[r].args)["result"]["value"].get<double>();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(batch_value), std::bit_cast<std::uint64_t>(single_value))
+        << line << " against " << single_value;
+  }
+}
+
+TEST_F(PlanBatchTest, BadRowsGetTheirErrorAndTheRestGoOn) {
+  ProcessResult batch = Batch(
+      "solve,rate,years,final,begin\r\n"
+      "final,5,10,,\r\n"
+      "\r\n"
+      "rate,,3,-5,\r\n"
+      "final,5E-1,10,,\r\n"
+      "years,5,,,\r\n"
+      "final,5,10\r\n"
+      "final,5,\"10,\"x,,\r\n"
+      "speed,5,10,,\r\n"
+      "final,5,10,,maybe\r\n"
+      " final , 5 , 10 , , 1\r\n"
+      "final,5,10,,");
+  EXPECT_EQ(batch.exit_code, 1);
+  EXPECT_EQ(batch.out,
+            "solve,rate,years,final,begin,result,error\n"
+            "final,5,10,,,0,\n"
+            "rate,,3,-5,,,no_rate: No rate gives this final amount.\n"
+            "final,5E-1,10,,,,\"bad_rate: a yearly rate in percent, such as 0.5, -1.25 or 2%\"\n"
+            "years,5,,,,,missing_final: needed to solve for years\n"
+            "final,5,10,,bad_row: 3 cells where the header has 5\n"
+            "final,5,\"10,\"x,,,,bad_row: a quote out of place\n"
+            "speed,5,10,,,,\"bad_solve: say final, principal, deposit, rate or years\"\n"
+            "final,5,10,,maybe,,\"bad_begin: 1, true, yes or begin; 0, false, no or end\"\n"
+            " final , 5 , 10 , , 1,0,\n"
+            "final,5,10,,,0,\n");
+}
+
+TEST_F(PlanBatchTest, AHeaderWithUnknownColumnsIsRefused) {
+  ProcessResult unknown = Batch("solve,rates\nfinal,5\n");
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err,
+            "savings plan: --batch: unknown column \"rates\" (the columns: solve, principal, "
+            "deposit, rate, years, final, per_year, begin, tax)\n");
+  ProcessResult twice = Batch("rate,rate\n");
+  EXPECT_EQ(twice.exit_code, 2);
+  EXPECT_EQ(twice.err, "savings plan: --batch: column \"rate\" named twice\n");
+  ProcessResult empty = Batch("");
+  EXPECT_EQ(empty.exit_code, 2);
+  EXPECT_EQ(empty.err, "savings plan: --batch: the CSV needs a header line\n");
+}
+
+TEST(PlanCommand, HelpTellsThePlan) {
+  ProcessResult help = Plan({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("usage: savings plan final|principal|deposit|rate|years"),
+            std::string::npos);
+  EXPECT_NE(help.out.find("--batch"), std::string::npos);
+  ProcessResult all = RunProcess({SAVINGS_EXE, "--help"});
+  EXPECT_NE(all.out.find(help.out), std::string::npos);
+}
+
+}  // namespace
+}  // namespace savings
