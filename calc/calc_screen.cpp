@@ -101,21 +101,21 @@ TypedEntry TypedInField(Console& console, int row, const Field& field) {
 }
 
 // Asks at `row` until an entry is accepted, stores it and echoes it.
-void EntryField(Program& program, int row, const Field& field, int rate_blank) {
+void EntryField(ScreenContext& context, int row, const Field& field, int rate_blank) {
   const FieldKindLayout& kind = kFieldKinds[static_cast<std::size_t>(field.kind)];
-  TypedEntry typed = TypedInField(program.console, row, field);
-  program.vars.*kind.text = std::move(typed.value_text);
+  TypedEntry typed = TypedInField(context.console, row, field);
+  context.vars.*kind.text = std::move(typed.value_text);
   bool is_rate = field.kind == FieldKind::kRate;
-  Echo(program.console, row, kind, is_rate ? rate_blank : kind.blank, typed.entry.shown);
-  program.vars.*kind.value = typed.entry.stored;
+  Echo(context.console, row, kind, is_rate ? rate_blank : kind.blank, typed.entry.shown);
+  context.vars.*kind.value = typed.entry.stored;
 }
 
 // ---- Result block --------------------------------------------------------
 
-void ShowResult(Program& program, SolveFor solve_for, CompoundingPeriod period) {
-  Console& console = program.console;
+void ShowResult(ScreenContext& context, SolveFor solve_for, CompoundingPeriod period) {
+  Console& console = context.console;
   ForEachResultPiece(
-      solve_for, period, program.vars,
+      solve_for, period, context.vars,
       [&console](int row, int column) { console.MoveCursor(row, column); },
       [&console](const ResultPiece& piece) {
         console.PutText(piece.sjis, piece.ends_line ? Ending::kNewline : Ending::kNone);
@@ -125,14 +125,14 @@ void ShowResult(Program& program, SolveFor solve_for, CompoundingPeriod period) 
 
 }  // namespace
 
-void CalcScreen(Program& program, CompoundingPeriod period, SolveFor solve_for) {
+void CalcScreen(ScreenContext& context, CompoundingPeriod period, SolveFor solve_for) {
   const ScreenLayout& screen = ScreenOf(period, solve_for);
-  DrawFrameAndTitle(program.console, screen);
+  DrawFrameAndTitle(context.console, screen);
   for (std::size_t i = 0; i < screen.fields.size(); ++i) {
-    EntryField(program, 6 + static_cast<int>(i), screen.fields[i], screen.rate_blank);
+    EntryField(context, 6 + static_cast<int>(i), screen.fields[i], screen.rate_blank);
   }
-  Solve(solve_for, period, program.vars);
-  ShowResult(program, solve_for, period);
+  Solve(solve_for, period, context.vars);
+  ShowResult(context, solve_for, period);
 }
 
 }  // namespace savings

@@ -9,6 +9,6 @@ namespace savings {
 
 // Clears the screen, draws the frame and titles, takes the three entries,
 // computes the screen's quantity and writes the result block with its rules.
-void CalcScreen(Program& program, CompoundingPeriod period, SolveFor solve_for);
+void CalcScreen(ScreenContext& context, CompoundingPeriod period, SolveFor solve_for);
 
 }  // namespace savings

@@ -27,7 +27,7 @@ struct Accepted {
 TEST(TakeEntryTest, AcceptedTextsGiveTheShownAndTheStoredValue) {
   const Accepted cases[] = {
       {"1000", kPrincipal, 0x447A0000, 0x447A0000},
-      {"8000", kTarget, 0x45FA0000, 0x45FA0000},
+      {"8000", kFinalAmount, 0x45FA0000, 0x45FA0000},
       {"3", kYears, 0x40400000, 0x40400000},
       {"7.25abc", kYears, 0x40E80000, 0x40E80000},  // the numeric beginning
       {"1500yen", kPrincipal, 0x44BB8000, 0x44BB8000},
@@ -37,7 +37,7 @@ TEST(TakeEntryTest, AcceptedTextsGiveTheShownAndTheStoredValue) {
       {"5%", kRate, 0x40A00000, 0x3D4CCCCD},      // a whole number satisfies the mark
       {"3.3", kRate, 0x40533333, 0x3D072B02},     // 3.3 rounded first, then divided
       {"1E-50", kYears, 0x00000000, 0x00000000},  // too small for a Single: +0
-      {"3.4028235E38", kTarget, 0x7F7FFFFF, 0x7F7FFFFF},
+      {"3.4028235E38", kFinalAmount, 0x7F7FFFFF, 0x7F7FFFFF},
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(c.text);
@@ -54,7 +54,7 @@ TEST(TakeEntryTest, OnlyADigitOneToNineInFirstPlaceIsTaken) {
       "0E999",  // refused before any conversion, so no overflow is raised
   };
   for (const std::string& text : refused) {
-    for (FieldKind kind : {kPrincipal, kRate, kYears, kTarget}) {
+    for (FieldKind kind : {kPrincipal, kRate, kYears, kFinalAmount}) {
       std::variant<Entry, EntryRefusal> taken = TakeEntry(text, kind);
       ASSERT_TRUE(std::holds_alternative<EntryRefusal>(taken)) << SjisToUtf8(text);
       EXPECT_EQ(std::get<EntryRefusal>(taken), EntryRefusal::kNotDigitOneToNine);

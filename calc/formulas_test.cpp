@@ -18,13 +18,13 @@ using enum SolveFor;
 
 // Entries as typed: the rate in percent, stored as a fraction.
 Variables Entered(const char* principal, const char* rate_percent, const char* years,
-                  const char* target) {
+                  const char* final_amount) {
   Variables vars;
   auto stored = [](const char* text) { return RoundToSingle(ParseNumber(text)); };
   vars.principal = stored(principal);
   vars.rate = stored(rate_percent) / kHundred;
   vars.years = stored(years);
-  vars.final_amount = stored(target);
+  vars.final_amount = stored(final_amount);
   return vars;
 }
 

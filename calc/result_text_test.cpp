@@ -92,7 +92,7 @@ void ExpectScreenShows(const TextScreen& text, const std::vector<ResultRow>& row
 }
 
 TEST(ResultRowsTest, TheScreenWritesExactlyTheseRows) {
-  // Principal, rate in percent, years, target.
+  // Principal, rate in percent, years, final amount.
   const Typed typed_cases[] = {
       {"1000", "100", "3", "8000"},
       {"1000", "5", "14", "2000"},
@@ -108,8 +108,8 @@ TEST(ResultRowsTest, TheScreenWritesExactlyTheseRows) {
         ScriptedPlatform platform;
         for (const std::string& entry : entries) platform.Type(entry + "\r");
         Console console(platform);
-        Program program{console, {}};
-        CalcScreen(program, period, solve_for);
+        ScreenContext context{console, {}};
+        CalcScreen(context, period, solve_for);
         const TextScreen& text = console.text();
         SCOPED_TRACE(RowText(text, 4) + ": " + entries[0] + " / " + entries[1] + " / " +
                      entries[2]);

@@ -1,5 +1,5 @@
-// What every screen works on, the menus' and the calculation screens' alike:
-// the console and the program's variables.
+// ScreenContext: what every screen works on, the menus' and the calculation
+// screens' alike: the console and the program's variables.
 #pragma once
 
 #include "calc/variables.h"
@@ -7,12 +7,9 @@
 
 namespace savings {
 
-struct Program {
+struct ScreenContext {
   Console& console;
   Variables vars;
 };
-
-// Every numeric variable to 0, every text to empty.
-inline void ResetVariables(Program& program) { ResetVariables(program.vars); }
 
 }  // namespace savings

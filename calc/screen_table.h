@@ -39,8 +39,8 @@ inline constexpr Text kConvertedRate{"年換算利率は、何％ですか..", 2
 inline constexpr Text kConvertedRateShort{"年換算利率、何％ですか....", 26};
 inline constexpr Text kYears1Dot{"預ける年数は、何年ですか.", 25};
 inline constexpr Text kYears2Dots{"預ける年数は、何年ですか..", 26};
-inline constexpr Text kTarget1Dot{"目標金額は、いくらですか.", 25};
-inline constexpr Text kTarget2Dots{"目標金額は、いくらですか..", 26};
+inline constexpr Text kFinalAmount1Dot{"目標金額は、いくらですか.", 25};
+inline constexpr Text kFinalAmount2Dots{"目標金額は、いくらですか..", 26};
 
 struct FieldKindLayout {
   Text unit;            // at column 63
@@ -56,7 +56,7 @@ inline constexpr std::array<FieldKindLayout, 4> kFieldKinds{{
     {{"円", 2}, 50, 11, kAmountPicture, &Variables::principal, &Variables::principal_text},
     {{"％", 2}, 52, 0, kRatePicture, &Variables::rate, &Variables::rate_text},
     {{"年", 2}, 50, 6, nullptr, &Variables::years, &Variables::years_text},
-    {{"円", 2}, 50, 11, kAmountPicture, &Variables::final_amount, &Variables::target_text},
+    {{"円", 2}, 50, 11, kAmountPicture, &Variables::final_amount, &Variables::final_amount_text},
 }};
 
 // ---- The twelve screens --------------------------------------------------
@@ -86,7 +86,7 @@ inline constexpr Field P7{kPrincipal, kPrincipal7Dots}, P8{kPrincipal, kPrincipa
 inline constexpr Field R5{kRate, kRate5Dots}, R6{kRate, kRate6Dots};
 inline constexpr Field RC{kRate, kConvertedRate}, RS{kRate, kConvertedRateShort};
 inline constexpr Field Y1{kYears, kYears1Dot}, Y2{kYears, kYears2Dots};
-inline constexpr Field T1{kTarget, kTarget1Dot}, T2{kTarget, kTarget2Dots};
+inline constexpr Field F1{kFinalAmount, kFinalAmount1Dot}, F2{kFinalAmount, kFinalAmount2Dots};
 }  // namespace screen_fields
 
 // One row per screen, in the order (period, quantity) of the two enums.
@@ -96,17 +96,17 @@ inline constexpr std::array<ScreenLayout, 12> kScreens = [] {
   using namespace screen_fields;
   return std::array<ScreenLayout, 12>{{
       {kAnnual, kFinalAmount, {"      預貯金の受取額を求める", 28}, {P8, R6, Y2}, 9},
-      {kAnnual, kRate, {"      預貯金の利率を求める", 26}, {P7, Y1, T1}, kNoRateField},
-      {kAnnual, kPrincipal, {"      預貯金の金額を求める", 26}, {R5, Y1, T1}, 8},
-      {kAnnual, kYears, {"      預貯金の年数を求める", 26}, {P8, R6, T2}, 8},
+      {kAnnual, kRate, {"      預貯金の利率を求める", 26}, {P7, Y1, F1}, kNoRateField},
+      {kAnnual, kPrincipal, {"      預貯金の金額を求める", 26}, {R5, Y1, F1}, 8},
+      {kAnnual, kYears, {"      預貯金の年数を求める", 26}, {P8, R6, F2}, 8},
       {kHalfYear, kFinalAmount, {"      預貯金の受取額を求める", 28}, {P8, RC, Y2}, 9},
-      {kHalfYear, kRate, {"     預貯金の利率を求める", 25}, {P8, Y2, T2}, kNoRateField},
-      {kHalfYear, kPrincipal, {"      預貯金の金額を求める", 26}, {RC, Y2, T2}, 11},
-      {kHalfYear, kYears, {"      預貯金の年数を求める", 26}, {P8, RS, T2}, 7},
+      {kHalfYear, kRate, {"     預貯金の利率を求める", 25}, {P8, Y2, F2}, kNoRateField},
+      {kHalfYear, kPrincipal, {"      預貯金の金額を求める", 26}, {RC, Y2, F2}, 11},
+      {kHalfYear, kYears, {"      預貯金の年数を求める", 26}, {P8, RS, F2}, 7},
       {kMonthly, kFinalAmount, {"    預貯金の受取額を求める", 26}, {P8, RC, Y2}, 8},
-      {kMonthly, kRate, {"    預貯金の利率を求める", 24}, {P8, Y2, T2}, kNoRateField},
-      {kMonthly, kPrincipal, {"    預貯金の金額を求める", 24}, {RC, Y2, T2}, 8},
-      {kMonthly, kYears, {"    預貯金の年数を求める", 24}, {P8, RC, T2}, 9},
+      {kMonthly, kRate, {"    預貯金の利率を求める", 24}, {P8, Y2, F2}, kNoRateField},
+      {kMonthly, kPrincipal, {"    預貯金の金額を求める", 24}, {RC, Y2, F2}, 8},
+      {kMonthly, kYears, {"    預貯金の年数を求める", 24}, {P8, RC, F2}, 9},
   }};
 }();
 
@@ -204,15 +204,15 @@ inline constexpr std::array<ResultBlock, 4> kResultBlocks = [] {
   using enum Value;
   const Piece rate_label = Words(kAnnualRateWords, kConvertedRateWords3, kConvertedRateWords2);
   const Piece principal = Picture(kPrincipal, kAmountPicture);
-  const Piece target = Picture(kFinalAmount, kAmountPicture);
-  const ResultLine years_to_reach =
-      Line(14, 23, Picture(kYears, kYearsPicture), Words(kYearsWith), target, Words(kToReach));
+  const Piece final_amount = Picture(kFinalAmount, kAmountPicture);
+  const ResultLine years_to_reach = Line(14, 23, Picture(kYears, kYearsPicture), Words(kYearsWith),
+                                         final_amount, Words(kToReach));
   return std::array<ResultBlock, 4>{{
       // FinalAmount
       Block(kFiveRules, Line(11, 31, rate_label, Free(kRatePercent), Words(kWithRate)),
             Line(13, 31, Words(kPrincipalWord), principal, Words(kYenThen)),
             Line(15, 31, Free(kYears), Words({"  年預けると", 12})),
-            Line(17, 29, target, Words({"円になります", 12}))),
+            Line(17, 29, final_amount, Words({"円になります", 12}))),
       // Rate
       Block(kFourRules, Line(12, 26, Words(kPrincipalWord), principal, Words(kYenThen)),
             years_to_reach,
@@ -227,7 +227,7 @@ inline constexpr std::array<ResultBlock, 4> kResultBlocks = [] {
       // Years
       Block(kFiveRules, Line(11, 31, rate_label, Free(kRatePercent), Words(kWithRate)),
             Line(13, 31, Words(kPrincipalWord), principal, Words(kYenThen)),
-            Line(15, 29, target, Words({"円にするには ", 13})),
+            Line(15, 29, final_amount, Words({"円にするには ", 13})),
             Line(17, 28, Picture(kYearsShown, kYearsPicture), Words({"  年かかります", 14}))),
   }};
 }();

@@ -13,12 +13,12 @@ enum class CompoundingPeriod { kAnnual, kHalfYear, kMonthly };
 enum class SolveFor { kFinalAmount, kRate, kPrincipal, kYears };
 
 // The four kinds of entry field, one per quantity.
-enum class FieldKind { kPrincipal, kRate, kYears, kTarget };
+enum class FieldKind { kPrincipal, kRate, kYears, kFinalAmount };
 
 // The field of the quantity a screen computes: the one kind it does not ask.
 constexpr FieldKind ComputedField(SolveFor solve_for) {
   switch (solve_for) {
-    case SolveFor::kFinalAmount: return FieldKind::kTarget;
+    case SolveFor::kFinalAmount: return FieldKind::kFinalAmount;
     case SolveFor::kRate: return FieldKind::kRate;
     case SolveFor::kPrincipal: return FieldKind::kPrincipal;
     case SolveFor::kYears: break;
@@ -30,7 +30,7 @@ constexpr FieldKind ComputedField(SolveFor solve_for) {
 // entry fields, and the key last read with its KeyHex text.
 struct Variables {
   Single principal, rate, years, final_amount;
-  std::string principal_text, rate_text, years_text, target_text;
+  std::string principal_text, rate_text, years_text, final_amount_text;
   std::string key, key_hex;
 };
 

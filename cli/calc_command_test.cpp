@@ -20,6 +20,7 @@
 
 #include "console/shift_jis.h"
 #include "testing/run_process.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
@@ -195,11 +196,11 @@ TEST(Calc, RunTimeErrorsPrintTheReportAndExitOne) {
       // A rate too small for 1 + rate to differ from 1: ln 1 is 0.
       {{"years", "--principal", "1000", "--rate", "1E-10", "--final", "2000"},
        "0 で除算しました(ERR=11)"},
-      // A target below the smallest Single is stored as 0: ln 0.
+      // A final amount below the smallest Single is stored as 0: ln 0.
       {{"years", "--principal", "1000", "--rate", "5", "--final", "1E-40"},
        "引数が許される範囲ではありません(ERR=5)"},
       // The principal screen asks the rate first: its error comes before the
-      // target's refusal.
+      // final amount's refusal.
       {{"principal", "--rate", "5.5%", "--years", "1", "--final", "0"},
        "変数,式の型が一致しません(ERR=13)"},
   };
@@ -249,7 +250,7 @@ TEST(Calc, JsonExactIsTheQuantityTheScreenKeeps) {
     double exact;
   };
   const Case cases[] = {
-      // The rate per half-year, 1: the target is four times the principal.
+      // The rate per half-year, 1: the final amount is four times the principal.
       {{"rate", "--half-year", "--principal", "1000", "--years", "1", "--final", "4000"}, 1.0},
       // The half-yearly years screen keeps half-years.
       {{"years", "--half-year", "--principal", "1000", "--rate", "200", "--final", "4000"}, 2.0},
@@ -357,15 +358,11 @@ TEST(Calc, TableUnderJsonIsAnArray) {
 // Under a Shift-JIS locale the texts come and go in Shift-JIS; JSON stays
 // UTF-8, as JSON must be.
 TEST(Calc, ShiftJisLocaleTakesAndPrintsShiftJis) {
-  std::string folder = testing::TempDir() + "cli-locales-" + std::to_string(getpid());
-  std::filesystem::create_directories(folder);
-  // localedef warns about SHIFT_JIS and exits 1, yet makes the locale.
-  std::string make = "localedef -c -f SHIFT_JIS -i ja_JP " + folder + "/ja_JP.SJIS >/dev/null 2>&1";
-  [[maybe_unused]] int status = std::system(make.c_str());
-  ASSERT_TRUE(std::filesystem::exists(folder + "/ja_JP.SJIS"));
+  TempFolder folder("cli-locales");
+  ASSERT_TRUE(MakeLocale(folder.path(), "SHIFT_JIS", "ja_JP", "ja_JP.SJIS"));
   ProcessOptions sjis;
   sjis.lang = "ja_JP.SJIS";
-  sjis.locale_path = folder;
+  sjis.locale_path = folder.path();
   auto run = [&](Args args) {
     args.insert(args.begin(), {SAVINGS_EXE, "calc"});
     return RunProcess(args, sjis);
@@ -385,7 +382,6 @@ TEST(Calc, ShiftJisLocaleTakesAndPrintsShiftJis) {
   nlohmann::json object = nlohmann::json::parse(json.out);
   EXPECT_EQ(object["years"]["text"], "3年");
   EXPECT_EQ(object["result"]["lines"][3], "      8,000円になります");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
     auto exact = [&](FieldKind kind) {
       return calc.entries[Index(kind)] ? calc.entries[Index(kind)]->entry.exact : 0.0;
     };
-    calc.exact =
-        ExactValue(request.what, request.period, exact(FieldKind::kPrincipal),
-                   exact(FieldKind::kRate), exact(FieldKind::kYears), exact(FieldKind::kTarget));
+    calc.exact = ExactValue(request.what, request.period, exact(FieldKind::kPrincipal),
+                            exact(FieldKind::kRate), exact(FieldKind::kYears),
+                            exact(FieldKind::kFinalAmount));
     if (request.table) calc.table = YearTable(calc.vars, request.period);
   } catch (const RunTimeError& error) {
     return error;

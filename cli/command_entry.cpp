@@ -17,7 +17,7 @@ const char* UnitOf(FieldKind kind) {
     case FieldKind::kRate: return "%";
     case FieldKind::kYears: return "years";
     case FieldKind::kPrincipal:
-    case FieldKind::kTarget: break;
+    case FieldKind::kFinalAmount: break;
   }
   return "yen";
 }

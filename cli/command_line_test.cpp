@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/run_process.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
@@ -111,7 +112,8 @@ TEST(CommandLine, FullOutputIsAFailure) {
 // program runs as it would (here: the keys' error report on stdout, exit
 // code 0) and says once on stderr where the screen can be seen.
 TEST(CommandLine, NoTerminalSaysWhereTheScreenIs) {
-  std::string keys_file = testing::TempDir() + "no_terminal_keys";
+  TempFolder folder("command_line_test");
+  std::string keys_file = folder.File("no_terminal_keys");
   // Annual final amount; the rate typed as 5.5 and a full-width percent sign.
   std::ofstream(keys_file, std::ios::binary) << "111000\r5.5\x81\x93\r";
   ProcessResult run = RunProcess({SAVINGS_EXE}, InputFrom(keys_file));

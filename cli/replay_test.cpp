@@ -14,6 +14,7 @@
 #include "frontends/raster/rasteriser.h"
 #include "program/program.h"
 #include "testing/run_process.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
@@ -71,10 +72,9 @@ TEST(Replay, MatchesTheScriptedScreenAndPicture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string dir = testing::TempDir();
-    std::string keys_file = dir + "replay_keys", png_file = dir + "replay.png";
+    TempFolder folder("replay_test");
+    std::string keys_file = folder.File("replay_keys"), png_file = folder.File("replay.png");
     std::ofstream(keys_file, std::ios::binary) << c.keys;
-    std::remove(png_file.c_str());
     ProcessResult run = RunProcess({SAVINGS_EXE, "replay", keys_file, "--png", png_file});
     Expected expected = ScriptedRun(c.keys);
     EXPECT_EQ(run.exit_code, 0);
@@ -90,7 +90,8 @@ TEST(Replay, MatchesTheScriptedScreenAndPicture) {
 }
 
 TEST(Replay, ReportsAndBreakFollowTheScreen) {
-  std::string keys_file = testing::TempDir() + "replay_error_keys";
+  TempFolder folder("replay_test");
+  std::string keys_file = folder.File("replay_error_keys");
   std::ofstream(keys_file, std::ios::binary) << "111000\r5.5%\r";
   ProcessResult error = RunProcess({SAVINGS_EXE, "replay", keys_file});
   EXPECT_EQ(error.exit_code, 0);
@@ -104,7 +105,8 @@ TEST(Replay, ReportsAndBreakFollowTheScreen) {
 }
 
 TEST(Replay, KeysFromStandardInput) {
-  std::string keys_file = testing::TempDir() + "replay_stdin_keys";
+  TempFolder folder("replay_test");
+  std::string keys_file = folder.File("replay_stdin_keys");
   std::ofstream(keys_file, std::ios::binary) << "2";
   ProcessResult run = RunProcess({SAVINGS_EXE, "replay", "-"}, InputFrom(keys_file));
   EXPECT_EQ(run.exit_code, 0);
@@ -112,14 +114,14 @@ TEST(Replay, KeysFromStandardInput) {
 }
 
 TEST(Replay, FilesThatCannotBeUsedFail) {
-  std::string missing = testing::TempDir() + "no_such_keys_file";
-  std::remove(missing.c_str());
+  TempFolder folder("replay_test");
+  std::string missing = folder.File("no_such_keys_file");
   ProcessResult unread = RunProcess({SAVINGS_EXE, "replay", missing});
   EXPECT_EQ(unread.exit_code, 1);
   EXPECT_EQ(unread.out, "");
   EXPECT_EQ(unread.err, "savings: cannot read " + missing + ": No such file or directory\n");
 
-  std::string keys_file = testing::TempDir() + "replay_png_keys";
+  std::string keys_file = folder.File("replay_png_keys");
   std::ofstream(keys_file, std::ios::binary) << "";
   ProcessResult unwritten =
       RunProcess({SAVINGS_EXE, "replay", keys_file, "--png", "/nonexistent-dir/x.png"});

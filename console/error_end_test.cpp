@@ -16,7 +16,6 @@
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "console/single.h"
-#include "console/text_services.h"
 
 namespace savings {
 namespace {
@@ -129,9 +128,6 @@ TEST(ErrorReportTest, EveryRaiseSiteKeepsItsAddress) {
       {"0 to a negative power", [=] { Power(Single(), minus_two); }, 5, "9952:006D"},
       {"negative to a fraction", [=] { Power(minus_two, RoundToSingle(0.5)); }, 5, "9952:0071"},
       {"negative to 2^24", [=] { Power(minus_two, RoundToSingle(-16777216)); }, 5, "9952:0077"},
-      {"CharCode of nothing", [] { CharCode(""); }, 5, "3273:0022"},
-      {"CharCode of a bad pair", [] { CharCode("\x81\x7F"); }, 5, "3273:0026"},
-      {"LeftBytes of -1", [] { LeftBytes("ab", -1); }, 5, "3273:0036"},
   };
   std::set<std::string> seen;
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // Editing codes of the special keys and the KeyHex text.
 #include "console/key.h"
 
-#include "console/text_services.h"
+#include <string>
 
 namespace savings {
 
@@ -28,6 +28,13 @@ bool IsDroppedByModifier(const Key& key) {
   return byte == 0x1B || byte == 0x08 || byte == 0x09 || byte == 0x0D;
 }
 
-std::string KeyHex(std::uint8_t code) { return HexText(code); }
+// Uppercase hexadecimal without a leading zero: "8", "1B", "0".
+std::string KeyHex(std::uint8_t code) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  if (code >= 16) text += kDigits[code / 16];
+  text += kDigits[code % 16];
+  return text;
+}
 
 }  // namespace savings

@@ -10,7 +10,6 @@
 
 #include "console/run_time_error.h"
 #include "console/shift_jis.h"
-#include "console/text_services.h"
 
 namespace savings {
 
@@ -257,11 +256,12 @@ int ReadFixedDigits(CharReader& chars, int base, int count) {
   return value;
 }
 
-// The character number of a JIS row and cell, the same number that CharCode
-// gives the character; error 2 outside rows and cells 1-94.
+// The character number of a JIS X 0208 row and cell (each from 1):
+// 256 + 94 (row - 1) + (cell - 1), so that every number lies above the
+// one-byte codes; error 2 outside rows and cells 1-94.
 double CharacterNumber(int row, int cell) {
   if (row < 1 || row > 94 || cell < 1 || cell > 94) RaiseRunTimeError(2, {0x6B76, 254});
-  return JisCharacterNumber(row, cell);
+  return 256 + 94 * (row - 1) + (cell - 1);
 }
 
 double ParseAmpersand(CharReader& chars) {

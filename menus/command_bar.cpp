@@ -14,9 +14,9 @@ namespace savings {
 namespace {
 
 // The first key after a result (or after "/") only brings up the guide.
-void PauseThenShowGuide(Program& program) {
-  Console& console = program.console;
-  ReadMenuKey(program);
+void PauseThenShowGuide(ScreenContext& context) {
+  Console& console = context.console;
+  ReadMenuKey(context);
   console.SetColor(3);
   console.MoveCursor(20, 2);
   console.PutText(ProgramText(kGuideRow20Utf8), Ending::kNewline);
@@ -27,16 +27,16 @@ void PauseThenShowGuide(Program& program) {
 }
 
 // Blanks rows 20 and 21 over their whole width in the current colour.
-void EraseCommandBar(Program& program) {
+void EraseCommandBar(ScreenContext& context) {
   const std::string blank(80, ' ');
   for (int row : {20, 21}) {
-    program.console.MoveCursor(row, 1);
-    program.console.PutText(blank, Ending::kNewline);
+    context.console.MoveCursor(row, 1);
+    context.console.PutText(blank, Ending::kNewline);
   }
 }
 
 // The screen a guide key leads to; nullopt for "/", which erases the guide.
-std::optional<NextScreen> ChooseCommand(Program& program, const NextScreen& calc_screen) {
+std::optional<NextScreen> ChooseCommand(ScreenContext& context, const NextScreen& calc_screen) {
   using enum CompoundingPeriod;
   const KeyAction<std::optional<NextScreen>> commands[] = {
       {"2F", std::nullopt},                   // key /
@@ -47,22 +47,22 @@ std::optional<NextScreen> ChooseCommand(Program& program, const NextScreen& calc
       {"1B", calc_screen},                    // ESC
       {"8", NextScreen::End()},               // BS
   };
-  return ChooseByKey<std::optional<NextScreen>>(program, commands);
+  return ChooseByKey<std::optional<NextScreen>>(context, commands);
 }
 
 }  // namespace
 
-NextScreen CommandBar(Program& program, const NextScreen& calc_screen) {
+NextScreen CommandBar(ScreenContext& context, const NextScreen& calc_screen) {
   for (;;) {
-    PauseThenShowGuide(program);
-    std::optional<NextScreen> next = ChooseCommand(program, calc_screen);
+    PauseThenShowGuide(context);
+    std::optional<NextScreen> next = ChooseCommand(context, calc_screen);
     if (!next) {
-      EraseCommandBar(program);
+      EraseCommandBar(context);
       continue;
     }
     if (next->kind == NextScreen::Kind::kEnd) {
-      ResetVariables(program);
-      program.console.ClearScreen();
+      ResetVariables(context.vars);
+      context.console.ClearScreen();
     }
     return *next;
   }

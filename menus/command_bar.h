@@ -10,6 +10,6 @@ namespace savings {
 // Entered once the result of the calculation screen `calc_screen` is drawn;
 // returns the next screen: a period menu, the main menu, `calc_screen` again
 // or the end (after ResetVariables and ClearScreen).
-NextScreen CommandBar(Program& program, const NextScreen& calc_screen);
+NextScreen CommandBar(ScreenContext& context, const NextScreen& calc_screen);
 
 }  // namespace savings

@@ -7,9 +7,9 @@
 
 namespace savings {
 
-void ReadMenuKey(Program& program) {
-  program.vars.key = program.console.ReadKey();
-  program.vars.key_hex = KeyHex(static_cast<std::uint8_t>(program.vars.key[0]));
+void ReadMenuKey(ScreenContext& context) {
+  context.vars.key = context.console.ReadKey();
+  context.vars.key_hex = KeyHex(static_cast<std::uint8_t>(context.vars.key[0]));
 }
 
 }  // namespace savings

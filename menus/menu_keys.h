@@ -9,7 +9,7 @@
 namespace savings {
 
 // Reads one key into `key` and `key_hex`.
-void ReadMenuKey(Program& program);
+void ReadMenuKey(ScreenContext& context);
 
 // A key that a menu or the command bar takes, by its KeyHex text, and where
 // it leads.
@@ -22,13 +22,13 @@ struct KeyAction {
 // Reads keys, beeping at every other one, until one matches the table; the
 // table is tested in its own order.
 template <typename Next>
-Next ChooseByKey(Program& program, std::span<const KeyAction<Next>> actions) {
+Next ChooseByKey(ScreenContext& context, std::span<const KeyAction<Next>> actions) {
   for (;;) {
-    ReadMenuKey(program);
+    ReadMenuKey(context);
     for (const KeyAction<Next>& action : actions) {
-      if (program.vars.key_hex == action.key_hex) return action.next;
+      if (context.vars.key_hex == action.key_hex) return action.next;
     }
-    program.console.Beep();
+    context.console.Beep();
   }
 }
 

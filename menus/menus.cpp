@@ -27,9 +27,9 @@ void DrawDoubleFrame(Console& console) {
 
 }  // namespace
 
-NextScreen MainMenu(Program& program) {
-  ResetVariables(program);
-  Console& console = program.console;
+NextScreen MainMenu(ScreenContext& context) {
+  ResetVariables(context.vars);
+  Console& console = context.console;
   console.ClearScreen();
   DrawLines(console, kMainMenuLines);
   DrawDoubleFrame(console);
@@ -40,14 +40,14 @@ NextScreen MainMenu(Program& program) {
       {"30", NextScreen::End()},                                 // key 0
       {"8", NextScreen::End()},                                  // BS
   };
-  NextScreen next = ChooseByKey<NextScreen>(program, actions);
+  NextScreen next = ChooseByKey<NextScreen>(context, actions);
   if (next.kind == NextScreen::Kind::kEnd) console.ClearScreen();
   return next;
 }
 
-NextScreen PeriodMenu(Program& program, CompoundingPeriod period) {
-  ResetVariables(program);
-  Console& console = program.console;
+NextScreen PeriodMenu(ScreenContext& context, CompoundingPeriod period) {
+  ResetVariables(context.vars);
+  Console& console = context.console;
   console.ClearScreen();
   DrawLines(console, std::span(kPeriodMenuLines).first(1));
   DrawLines(console, std::span(kPeriodSubtitles).subspan(static_cast<std::size_t>(period), 1));
@@ -62,7 +62,7 @@ NextScreen PeriodMenu(Program& program, CompoundingPeriod period) {
       {"30", NextScreen::Main()},                                // key 0
       {"8", NextScreen::End()},                                  // BS
   };
-  NextScreen next = ChooseByKey<NextScreen>(program, actions);
+  NextScreen next = ChooseByKey<NextScreen>(context, actions);
   if (next.kind == NextScreen::Kind::kEnd) console.ClearScreen();
   return next;
 }

@@ -7,7 +7,7 @@
 
 namespace savings {
 
-NextScreen MainMenu(Program& program);
-NextScreen PeriodMenu(Program& program, CompoundingPeriod period);
+NextScreen MainMenu(ScreenContext& context);
+NextScreen PeriodMenu(ScreenContext& context, CompoundingPeriod period);
 
 }  // namespace savings

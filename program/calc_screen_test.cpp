@@ -391,7 +391,7 @@ TEST(CalcScreenTest, ArithmeticFaultsEndWithTheErrorReport) {
       {kAnnual, kRate, {"1000", "1E-50", "8000"}, "0 で除算しました(ERR=11)"},
       // A rate too small to move 1 + Rate: ln 1 = 0 is the divisor.
       {kAnnual, kYears, {"1000", "1E-10", "2000"}, "0 で除算しました(ERR=11)"},
-      // A target stored as +0: ln 0.
+      // A final amount stored as +0: ln 0.
       {kHalfYear, kYears, {"1000", "5", "1E-50"}, "引数が許される範囲ではありません(ERR=5)"},
   };
   for (const Fault& fault : faults) {

@@ -13,13 +13,13 @@ namespace savings {
 
 namespace {
 
-NextScreen Enter(Program& program, const NextScreen& screen) {
+NextScreen Enter(ScreenContext& context, const NextScreen& screen) {
   switch (screen.kind) {
-    case NextScreen::Kind::kMainMenu: return MainMenu(program);
-    case NextScreen::Kind::kPeriodMenu: return PeriodMenu(program, screen.period);
+    case NextScreen::Kind::kMainMenu: return MainMenu(context);
+    case NextScreen::Kind::kPeriodMenu: return PeriodMenu(context, screen.period);
     case NextScreen::Kind::kCalcScreen:
-      CalcScreen(program, screen.period, screen.solve_for);
-      return CommandBar(program, screen);
+      CalcScreen(context, screen.period, screen.solve_for);
+      return CommandBar(context, screen);
     case NextScreen::Kind::kEnd: break;
   }
   return NextScreen::End();
@@ -30,10 +30,10 @@ NextScreen Enter(Program& program, const NextScreen& screen) {
 int RunProgram(Console& console) {
   Platform& platform = console.platform();
   platform.CaptureConsole(console);
-  Program program{console, Variables{}};
+  ScreenContext context{console, Variables{}};
   try {
     NextScreen screen = NextScreen::Main();
-    while (screen.kind != NextScreen::Kind::kEnd) screen = Enter(program, screen);
+    while (screen.kind != NextScreen::Kind::kEnd) screen = Enter(context, screen);
   } catch (const RunTimeError& error) {
     ReportRunTimeError(console, error);
   } catch (const UserBreak&) {

@@ -1,5 +1,5 @@
-// fork, setsid, exec; both output pipes drained with poll so that neither
-// can fill up and stall the child.
+// ExecChild with both output pipes, drained with poll so that neither can
+// fill up and stall the child.
 #include "testing/run_process.h"
 
 #include <fcntl.h>
@@ -11,37 +11,26 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "testing/child_process.h"
+
 namespace savings {
-
-namespace {
-
-[[noreturn]] void Child(const std::vector<std::string>& argv, const ProcessOptions& options,
-                        int out, int err) {
-  setsid();
-  const char* input = options.stdin_file.empty() ? "/dev/null" : options.stdin_file.c_str();
-  int in = open(input, O_RDONLY);
-  if (in < 0) _exit(127);
-  dup2(in, STDIN_FILENO);
-  dup2(out, STDOUT_FILENO);
-  dup2(err, STDERR_FILENO);
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
-  setenv("LANG", options.lang.c_str(), 1);
-  if (!options.locale_path.empty()) setenv("LOCPATH", options.locale_path.c_str(), 1);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  execv(args[0], args.data());
-  _exit(127);
-}
-
-}  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) std::abort();
   pid_t pid = fork();
-  if (pid == 0) Child(argv, options, out[1], err[1]);
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    ChildSetup setup;
+    setup.argv = argv;
+    setup.unset = {"LC_ALL", "LC_CTYPE"};
+    setup.set = {"LANG=" + options.lang};
+    if (!options.locale_path.empty()) setup.set.push_back("LOCPATH=" + options.locale_path);
+    setup.stdin_file = options.stdin_file.empty() ? "/dev/null" : options.stdin_file;
+    setup.new_session = true;
+    ExecChild(setup);
+  }
   close(out[1]);
   close(err[1]);
   ProcessResult result;

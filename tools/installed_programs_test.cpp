@@ -18,6 +18,9 @@
 
 #include "frontends/raster/png_file.h"
 #include "frontends/terminal/testing/pty_session.h"
+#include "testing/child_process.h"
+#include "testing/temp_folder.h"
+#include "testing/xvfb_display.h"
 
 namespace savings {
 namespace {
@@ -37,17 +40,6 @@ class InstalledTest : public testing::Test {
   std::string prefix_;
 };
 
-// Runs until `done` holds or 20 s are up; false when they are up.
-template <typename Done>
-bool WaitFor(Done done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 TEST_F(InstalledTest, TerminalProgramShowsTheMainMenuAndEnds) {
   PtySession session(prefix_ + "/bin/savings", {});
   auto row_has = [&](int row, const std::string& text) {
@@ -63,88 +55,35 @@ TEST_F(InstalledTest, TerminalProgramShowsTheMainMenuAndEnds) {
   EXPECT_TRUE(SameModes(session.Modes(), session.initial_modes()));
 }
 
-pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& environment,
-            const std::string& stderr_file) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (!std::freopen(stderr_file.c_str(), "w", stderr)) _exit(126);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
 bool Succeeds(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Starts Xvfb on display `number`; it writes the number to the pipe once it
-// accepts clients, and closes the pipe unwritten when it cannot start (the
-// display taken). Returns its pid, or -1.
-pid_t StartXvfb(int number) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  pid_t xvfb = fork();
-  if (xvfb == 0) {
-    close(ready[0]);
-    if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
-    std::string display = ":" + std::to_string(number), fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
-           "0", "1600x1000x24", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  char text[16] = {};
-  ssize_t got = read(ready[0], text, sizeof text - 1);
-  close(ready[0]);
-  if (got > 0) return xvfb;
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  return -1;
-}
-
 TEST_F(InstalledTest, WindowProgramOpensOnXvfbAndEndsOnBackSpace) {
-  // A display number of this process's own, away from the usual ones; the
-  // next ones where it is taken.
-  int number = 900 + static_cast<int>(getpid() % 90);
-  pid_t xvfb = StartXvfb(number);
-  for (int tries = 1; xvfb < 0 && tries < 5; ++tries) xvfb = StartXvfb(number += 97);
-  ASSERT_GT(xvfb, 0) << "Xvfb did not start";
-  std::string display = ":" + std::to_string(number);
-
-  char stderr_file[] = "/tmp/installed_window_stderr.XXXXXX";
-  int stderr_fd = mkstemp(stderr_file);
-  ASSERT_GE(stderr_fd, 0);
-  close(stderr_fd);
-  const std::string env_display = "DISPLAY=" + display;
-  pid_t window =
-      Spawn({prefix_ + "/bin/savings-window"},
-            {env_display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software"}, stderr_file);
-  const std::string xdotool = "DISPLAY=" + display + " xdotool ";
-  bool shown = WaitFor(
-      [&] { return Succeeds(xdotool + "search --onlyvisible --classname savings-window"); });
+  XvfbDisplay xvfb;
+  ASSERT_TRUE(xvfb.ready()) << "Xvfb did not start";
+  TempFolder folder("installed_window");
+  ASSERT_FALSE(folder.path().empty());
+  ChildSetup setup;
+  setup.argv = {prefix_ + "/bin/savings-window"};
+  setup.set = {"DISPLAY=" + xvfb.display(), "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software"};
+  setup.stderr_file = folder.File("stderr");
+  ChildProcess window(setup);
+  const std::string xdotool = "DISPLAY=" + xvfb.display() + " xdotool ";
+  const std::chrono::seconds twenty(20);
+  bool shown = WaitUntil(
+      [&] { return Succeeds(xdotool + "search --onlyvisible --classname savings-window"); },
+      twenty);
   if (shown)
     Succeeds(xdotool + "search --onlyvisible --classname savings-window windowfocus --sync");
   if (shown) Succeeds(xdotool + "key BackSpace");
-  int status = -1;
-  bool ended = shown && WaitFor([&] { return waitpid(window, &status, WNOHANG) == window; });
-  if (!ended) {
-    kill(window, SIGKILL);
-    waitpid(window, &status, 0);
-  }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  std::ifstream errors(stderr_file);
-  std::string error_text((std::istreambuf_iterator<char>(errors)),
-                         std::istreambuf_iterator<char>());
-  std::remove(stderr_file);
-  ASSERT_TRUE(shown) << "no window appeared on " << display << "; its stderr: " << error_text;
+  std::optional<int> status = shown ? window.WaitExit(twenty) : std::nullopt;
+  const bool ended = status.has_value();
+  window.Kill();
+  ASSERT_TRUE(shown) << "no window appeared on " << xvfb.display()
+                     << "; its stderr: " << folder.Read("stderr");
   ASSERT_TRUE(ended) << "BackSpace did not end the program";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 TEST_F(InstalledTest, IconsHaveTheSizesOfTheirFolders) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontends/raster/png_file.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ constexpr Pixel kBlack{0, 0, 0}, kYellow{255, 255, 0}, kCyan{0, 255, 255}, kWhit
 
 class MakeIconsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/make_icons_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   // The tool's exit code, run with the given arguments after OUTDIR.
   int Run(const std::string& outdir, const std::string& args) {
@@ -52,7 +48,8 @@ class MakeIconsTest : public testing::Test {
     return image.value_or(savings::RgbImage{});
   }
 
-  std::string dir_;
+  savings::TempFolder folder_{"make_icons_test"};
+  const std::string& dir_ = folder_.path();
 };
 
 TEST_F(MakeIconsTest, WritesOneFileOfEachSizeAskedFor) {

@@ -22,6 +22,7 @@
 
 #include "console/shift_jis.h"
 #include "frontends/terminal/testing/savings_run.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
@@ -340,32 +341,23 @@ TEST(TerminalHostileTest, KeysHeldWhileTooSmallAreBounded) {
 class LocaleTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ =
-        (std::filesystem::temp_directory_path() / ("savings-locales-" + std::to_string(getpid())))
-            .string();
-    std::filesystem::create_directories(folder_);
-    for (const char* made :
-         {"-f SHIFT_JIS -i ja_JP ja_JP.SJIS", "-f ISO-8859-1 -i en_US en_US.ISO-8859-1"}) {
-      std::string words = made;
-      std::size_t name_at = words.rfind(' ') + 1;
-      std::string command = "localedef -c " + words.substr(0, name_at) + folder_ + "/" +
-                            words.substr(name_at) + " >/dev/null 2>&1";
-      [[maybe_unused]] int status = std::system(command.c_str());  // SJIS warns, and exits 1
-    }
+    folder_ = std::make_unique<TempFolder>("savings-locales");
+    MakeLocale(folder_->path(), "SHIFT_JIS", "ja_JP", "ja_JP.SJIS");
+    MakeLocale(folder_->path(), "ISO-8859-1", "en_US", "en_US.ISO-8859-1");
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+  static void TearDownTestSuite() { folder_.reset(); }
 
   static PtySession::Options In(const char* lang) {
     PtySession::Options options;
     options.lang = lang;
-    options.locale_path = folder_;
+    options.locale_path = folder_->path();
     return options;
   }
-  static bool Made(const char* name) { return std::filesystem::exists(folder_ + "/" + name); }
+  static bool Made(const char* name) { return std::filesystem::exists(folder_->File(name)); }
 
-  static std::string folder_;
+  static std::unique_ptr<TempFolder> folder_;
 };
-std::string LocaleTest::folder_;
+std::unique_ptr<TempFolder> LocaleTest::folder_;
 
 TEST_F(LocaleTest, ShiftJisLocaleGetsShiftJisOutput) {
   ASSERT_TRUE(Made("ja_JP.SJIS"));

@@ -18,6 +18,7 @@
 
 #include "frontends/window/bell.h"
 #include "frontends/window/window_platform.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
@@ -27,9 +28,7 @@ namespace fs = std::filesystem;
 class StderrCaptureTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/stderr_capture_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.empty());
     std::fflush(stderr);
     saved_ = dup(STDERR_FILENO);
     int file = open((dir_ + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -41,7 +40,6 @@ class StderrCaptureTest : public testing::Test {
     std::fflush(stderr);
     dup2(saved_, STDERR_FILENO);
     close(saved_);
-    fs::remove_all(dir_);
   }
 
   // What reached the test's standard error so far.
@@ -53,7 +51,8 @@ class StderrCaptureTest : public testing::Test {
     return text.str();
   }
 
-  std::string dir_;
+  TempFolder folder_{"stderr_capture_test"};
+  const std::string& dir_ = folder_.path();
   int saved_ = -1;
 };
 

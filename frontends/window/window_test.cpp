@@ -28,6 +28,9 @@
 #include "frontends/window/window_platform.h"
 #include "menus/testing/menu_screens.h"
 #include "program/program.h"
+#include "testing/child_process.h"
+#include "testing/temp_folder.h"
+#include "testing/xvfb_display.h"
 
 namespace savings {
 namespace {
@@ -95,19 +98,15 @@ class WindowTest : public ::testing::Test {
     // against the test; the software renderer draws the same picture.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so", 1);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("window_test_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    // PrintScreen saves into the working folder: one of the test's own.
+    ASSERT_FALSE(folder_.path().empty());
     old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(folder_.path());
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::current_path(old_dir_); }
 
-  std::filesystem::path dir_, old_dir_;
+  TempFolder folder_{"window_test"};
+  std::filesystem::path old_dir_;
 };
 
 void PushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
@@ -398,14 +397,11 @@ TEST_F(WindowTest, KeysAndTextReachTheProgramInOrder) {
 // for the input method, the X input method) keep allocations to the end,
 // which the sanitizer build's leak checker would count against it; the
 // in-process tests above check this code's own memory.
-pid_t StartWindow() {
-  pid_t pid = fork();
-  if (pid == 0) {
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-    execl(SAVINGS_WINDOW, SAVINGS_WINDOW, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
+ChildSetup WindowSetup() {
+  ChildSetup setup;
+  setup.argv = {SAVINGS_WINDOW};
+  setup.set = {"LSAN_OPTIONS=detect_leaks=0"};
+  return setup;
 }
 
 // A line of /proc/PID/status, such as "SigCgt:", without its name; "" when
@@ -434,72 +430,40 @@ bool WindowWaits(pid_t pid) {
 }
 
 TEST_F(WindowTest, ExecutableStartsWaitsAndEndsOnTerminate) {
-  pid_t pid = StartWindow();
-  ASSERT_GE(pid, 0);
-  int status = 0;
-  bool waits = false;
-  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-       !waits && std::chrono::steady_clock::now() < end;) {
-    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "savings-window ended by itself";
-    waits = WindowWaits(pid);
-    if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (!waits) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    FAIL() << "savings-window did not come to its wait";
-  }
+  ChildProcess window(WindowSetup());
+  ASSERT_TRUE(window.started());
+  bool ended = false;
+  bool waits = WaitUntil([&] { return (ended = !window.Running()) || WindowWaits(window.pid()); },
+                         std::chrono::seconds(10));
+  ASSERT_FALSE(ended) << "savings-window ended by itself";
+  ASSERT_TRUE(waits) << "savings-window did not come to its wait";
   // SDL turns SIGTERM into a quit event: the window's orderly end.
-  kill(pid, SIGTERM);
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::optional<int> status = window.Terminate();
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 // ---- savings-window on a real X display, keys typed through XTEST ----
 
-bool Have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t Spawn(std::vector<const char*> argv) {
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stderr);
-    execvp(argv[0], const_cast<char* const*>(argv.data()));
-    _exit(127);
-  }
-  return pid;
-}
-
-// Runs until `done` holds or the time is up; false when it is up.
-template <typename Done>
-bool WaitFor(Done done, int milliseconds = 10000) {
-  for (int waited = 0; waited < milliseconds; waited += 50) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
-
 TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
-  if (!Have("Xvfb") || !Have("xdotool")) {
+  if (!Installed("Xvfb") || !Installed("xdotool")) {
     // CI must test the real window: there the missing tools fail the test.
     const char* ci = std::getenv("CI");
     if (ci != nullptr && *ci != '\0') FAIL() << "needs Xvfb and xdotool, and CI is set";
     GTEST_SKIP() << "needs Xvfb and xdotool";
   }
+  XvfbDisplay xvfb;
+  ASSERT_TRUE(xvfb.ready()) << "Xvfb did not start";
   unsetenv("SDL_VIDEODRIVER");
-  std::string display = ":" + std::to_string(100 + getpid() % 800);
-  pid_t xvfb = Spawn({"Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
-  setenv("DISPLAY", display.c_str(), 1);
-  ASSERT_TRUE(WaitFor([] { return std::system("xdotool getmouselocation >/dev/null 2>&1") == 0; }));
-  pid_t window = StartWindow();
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  ChildProcess window(WindowSetup());
   auto xdotool = [](const std::string& args) {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
   };
-  bool shown = WaitFor([&] { return xdotool("search --onlyvisible --classname savings-window"); });
+  const std::chrono::seconds ten(10);
+  bool shown =
+      WaitUntil([&] { return xdotool("search --onlyvisible --classname savings-window"); }, ten);
   // PrintScreen until a picture saved whole (it reads back) shows the annual
   // menu: the keys before it may still be on their way through the X server
   // and the input method.
@@ -512,23 +476,19 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
       xdotool("key Print");
       const std::string file = "savings-" + std::to_string(n) + ".png";
       std::optional<RasterPicture> picture;
-      if (!WaitFor([&] { return (picture = ReadPng(file)).has_value(); })) break;
+      if (!WaitUntil([&] { return (picture = ReadPng(file)).has_value(); }, ten)) break;
       saved = *picture == annual_menu;
     }
   }
   if (saved) xdotool("key BackSpace");  // ends the program from the menu
-  int status = -1;
-  bool ended = saved && WaitFor([&] { return waitpid(window, &status, WNOHANG) == window; });
-  if (!ended) {
-    kill(window, SIGTERM);
-    waitpid(window, &status, 0);
-  }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
+  std::optional<int> status = saved ? window.WaitExit(ten) : std::nullopt;
+  const bool ended = status.has_value();
+  if (!ended) status = window.Terminate();
   ASSERT_TRUE(shown) << "no window appeared";
   ASSERT_TRUE(saved) << "PrintScreen saved no picture of the annual menu";
   EXPECT_TRUE(ended) << "BackSpace did not end the program";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 }  // namespace

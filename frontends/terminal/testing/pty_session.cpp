@@ -17,12 +17,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "testing/child_process.h"
+
 namespace savings {
 
 namespace {
 
-// In the child: standard input, output and error as the options say, the
-// locale and the terminal type, then the program.
+// In the child: standard input, output and error as the options say, then
+// the program with the locale and the terminal type (ExecChild).
 [[noreturn]] void ExecProgram(const std::string& executable, const PtySession::Options& options,
                               int slave, const int broken_pipe[2]) {
   using Output = PtySession::Options::Output;
@@ -39,14 +41,6 @@ namespace {
     close(broken_pipe[0]);
     close(broken_pipe[1]);
   }
-  setenv("LANG", options.lang.c_str(), 1);
-  setenv("LC_ALL", options.lang.c_str(), 1);
-  if (!options.locale_path.empty()) setenv("LOCPATH", options.locale_path.c_str(), 1);
-  if (options.term) {
-    setenv("TERM", options.term->c_str(), 1);
-  } else {
-    unsetenv("TERM");
-  }
   if (options.open_files_limit > 0) {
     close_range(3, ~0U, 0);
     rlimit limit{static_cast<rlim_t>(options.open_files_limit),
@@ -54,8 +48,16 @@ namespace {
     setrlimit(RLIMIT_NOFILE, &limit);
   }
   for (int fd : options.closed) close(fd);
-  execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
-  _exit(127);
+  ChildSetup setup;
+  setup.argv = {executable};
+  setup.set = {"LANG=" + options.lang, "LC_ALL=" + options.lang};
+  if (!options.locale_path.empty()) setup.set.push_back("LOCPATH=" + options.locale_path);
+  if (options.term) {
+    setup.set.push_back("TERM=" + *options.term);
+  } else {
+    setup.unset.push_back("TERM");
+  }
+  ExecChild(setup);
 }
 
 // In the session leader: starts the program in a process group of its own,
