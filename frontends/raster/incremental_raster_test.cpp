@@ -65,11 +65,13 @@ TEST(IncrementalRasterTest, EveryFrameOfASessionIsThePictureDrawnWhole) {
        Keys("1112345") + Special(SpecialKey::kLeft) + Special(SpecialKey::kLeft) +
            Special(SpecialKey::kIns) + Keys("9") + Special(SpecialKey::kHomeClr) +
            Special(SpecialKey::kRight) + Special(SpecialKey::kDel) + Keys("\x08\r5\r10\r ")},
-      {"refused keys and the bell", Keys("x9\x1b" "1x1abc\r")},
+      {"refused keys and the bell", Keys("x9\x1b"
+                                         "1x1abc\r")},
       {"division by zero: the report and the closing prompt", Keys("141000\r1E-9\r2000\r")},
       {"overflow", Keys("111000\r99999\r99999\r")},
       {"the break in an entry", Keys("11100\x03")},
-      {"the label line on and off in an entry (CTRL+T)", Keys("11\x14" "100\x14\r5\r")},
+      {"the label line on and off in an entry (CTRL+T)", Keys("11\x14"
+                                                              "100\x14\r5\r")},
   };
   for (const Session& session : sessions) {
     SCOPED_TRACE(session.name);
@@ -83,7 +85,8 @@ TEST(IncrementalRasterTest, EveryFrameOfASessionIsThePictureDrawnWhole) {
       RasterPicture whole;
       Rasterise(console, whole);
       int row = FirstDifferentRow(raster.picture(), whole);
-      if (row != 0 && failures++ < 3) ADD_FAILURE() << "frame " << frames << " differs in row " << row;
+      if (row != 0 && failures++ < 3)
+        ADD_FAILURE() << "frame " << frames << " differs in row " << row;
       ++frames;
     };
     Console console(platform);
