@@ -42,6 +42,16 @@ std::string PieceText(const Variables& vars, const Piece& piece, CompoundingPeri
 
 }  // namespace
 
+Single ShownResult(SolveFor solve_for, CompoundingPeriod period, const Variables& vars) {
+  switch (solve_for) {
+    case SolveFor::kFinalAmount: return ShownValue(vars, Value::kFinalAmount, period);
+    case SolveFor::kPrincipal: return ShownValue(vars, Value::kPrincipal, period);
+    case SolveFor::kRate: return ShownValue(vars, Value::kYearlyRatePercent, period);
+    case SolveFor::kYears: return ShownValue(vars, Value::kYearsShown, period);
+  }
+  return vars.years;
+}
+
 void ForEachResultPiece(SolveFor solve_for, CompoundingPeriod period, const Variables& vars,
                         const std::function<void(int row, int column)>& start_line,
                         const std::function<void(const ResultPiece&)>& put) {

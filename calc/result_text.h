@@ -24,6 +24,12 @@ struct ResultRow {
 std::vector<ResultRow> ResultRows(SolveFor solve_for, CompoundingPeriod period,
                                   const Variables& vars);
 
+// The computed quantity in the units its result line shows it, computed as
+// the line does: yen, the rate in percent a year (the variable keeps it per
+// period, as a fraction), years (the half-yearly screen keeps half-years).
+// Raises RunTimeError as that arithmetic does.
+Single ShownResult(SolveFor solve_for, CompoundingPeriod period, const Variables& vars);
+
 // One piece of a result line as text.
 struct ResultPiece {
   bool ends_line;  // the last piece: the newline ending follows it

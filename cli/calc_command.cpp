@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "calc/screen_table.h"
 #include "cli/calculation.h"
+#include "cli/printable.h"
 #include "console/error_end.h"
 #include "console/number_format.h"
 #include "console/shift_jis.h"
@@ -51,6 +53,28 @@ std::string ReportText(const RunTimeError& error, TextEncoding encoding) {
     if (report[i] != '\r') text += report[i];
   }
   return SjisToOutput(text, encoding);
+}
+
+// Why the screen raised error 13, in English, when a percent sign after a
+// number with a point or an exponent did it ("5.5%": the sign is the
+// integer type's): the first entry of the screen's order that holds one.
+std::optional<std::string> TypeMismatchCause(const CalcRequest& request, TextEncoding encoding) {
+  const std::string full_width_percent =
+      encoding == TextEncoding::kShiftJis ? "\x81\x93" : "\xef\xbc\x85";
+  for (const Field& field : ScreenOf(request.period, request.what).fields) {
+    const std::string& text = *request.entries[static_cast<std::size_t>(field.kind)];
+    std::size_t percent = std::min(text.find('%'), text.find(full_width_percent));
+    if (percent == std::string::npos) continue;
+    std::string_view number = std::string_view(text).substr(0, percent);
+    const char* what = number.find('.') != std::string_view::npos               ? "a point"
+                       : number.find_first_of("EeDd") != std::string_view::npos ? "an exponent"
+                                                                                : nullptr;
+    if (what == nullptr) continue;
+    return std::string(EntryOptionName(field.kind)) + " " + text +
+           ": error 13 comes from a percent sign after a number with " + what +
+           "; type the number without it";
+  }
+  return std::nullopt;
 }
 
 // ---- text ----------------------------------------------------------------
@@ -97,6 +121,7 @@ json CalcJson(const CalcRequest& request, const Calculation& calc, TextEncoding 
         SingleJson(calc.entries[kind]->entry.stored, &text);
   }
   json result = SingleJson(calc.result);
+  result["display"] = static_cast<double>(calc.shown.value());
   result["lines"] = json::array();
   for (const std::string& line : calc.lines) result["lines"].push_back(SjisToUtf8(line));
   object["result"] = result;
@@ -141,17 +166,26 @@ struct Print {
           encoding == TextEncoding::kShiftJis ? SjisToUtf8(refused.message) : refused.message;
       PrintJson({{"error", "refused"}, {"message", message}}, out);
     } else {
-      std::fprintf(err, "%s\n", refused.message.c_str());
+      std::fprintf(err, "savings: %s\n",
+                   Printable(refused.message, encoding == TextEncoding::kUtf8).c_str());
     }
     return 2;
   }
   int operator()(const RunTimeError& error) const {
+    std::optional<std::string> cause;
+    if (error.number == 13) cause = TypeMismatchCause(request, encoding);
     if (request.json) {
       std::string message = ReportText(error, TextEncoding::kUtf8);
       if (!message.empty() && message.back() == '\n') message.pop_back();
-      PrintJson({{"error", "run-time error"}, {"number", error.number}, {"message", message}}, out);
+      json object{{"error", "run-time error"}, {"number", error.number}, {"message", message}};
+      if (cause)
+        object["cause"] = encoding == TextEncoding::kShiftJis ? SjisToUtf8(*cause) : *cause;
+      PrintJson(object, out);
     } else {
       std::fputs(ReportText(error, encoding).c_str(), err);
+      if (cause)
+        std::fprintf(err, "savings: %s\n",
+                     Printable(*cause, encoding == TextEncoding::kUtf8).c_str());
     }
     return 1;
   }

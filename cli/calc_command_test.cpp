@@ -8,9 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -158,6 +157,8 @@ TEST(Calc, RefusedEntriesSayWhyAndWhatToType) {
        "--principal \"1\"2: only blanks may follow a closing quote; type 12"},
       {{"final", "--table", "--principal", "1", "--rate", "5", "--years", "10001"},
        "--years 10001: --table lists at most 10000 years"},
+      {{"final", "--table", "--principal", "1", "--rate", "5", "--years", "10000.5"},
+       "--years 10000.5: --table lists at most 10000 years"},
       // The screen asks its fields in order: the principal's refusal comes
       // before the rate's error on the final-amount screen.
       {{"final", "--principal", "0", "--rate", "5%", "--years", "1"},
@@ -167,58 +168,66 @@ TEST(Calc, RefusedEntriesSayWhyAndWhatToType) {
     ProcessResult run = Calc(c.args);
     EXPECT_EQ(run.exit_code, 2) << c.line;
     EXPECT_EQ(run.out, "") << c.line;
-    EXPECT_EQ(run.err, c.line + "\n");
+    EXPECT_EQ(run.err, "savings: " + c.line + "\n");
   }
 }
 
+// 255 bytes, the line editor's whole line, down to its last byte: the
+// blanks inside a number are skipped, so "1 ... 2" is 12.
 TEST(Calc, EntryOfExactlyOneLineIsTaken) {
-  ProcessResult run =
-      Calc({"final", "--principal", "1" + std::string(254, ' '), "--rate", "100", "--years", "1"});
+  ProcessResult run = Calc(
+      {"final", "--principal", "1" + std::string(253, ' ') + "2", "--rate", "100", "--years", "1"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find("          2円になります"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out, Lines({"年利率   100  ％ で", "元金          12円 を", " 1   年預けると",
+                            "         24円になります"}));
 }
 
-// Every error an entry or a formula can raise. The other two numbers cannot
-// come from calc: 2 needs an "&" form, which no entry beginning with 1 to 9
-// is, and 62 the end of redirected input in an entry.
+// Every error an entry or a formula can raise, its report whole: the
+// message, the module and the fixed address of the place that raised it;
+// after error 13 from a percent sign, one English line naming the cause. The
+// other two numbers cannot come from calc: 2 needs an "&" form, which no
+// entry beginning with 1 to 9 is, and 62 the end of redirected input in an
+// entry.
 TEST(Calc, RunTimeErrorsPrintTheReportAndExitOne) {
   struct Case {
     Args args;
-    const char* message;
+    std::string err;
+  };
+  // Error 13's report, then the line naming the entry and the cause.
+  auto type_mismatch = [](const std::string& entry, const char* after) {
+    return "変数,式の型が一致しません(ERR=13)\nmodule=PELOR    at address 6B76:0075\nsavings: " +
+           entry + ": error 13 comes from a percent sign after a number with " + after +
+           "; type the number without it\n";
   };
   const Case cases[] = {
       {{"final", "--principal", "1000", "--rate", "5.5％", "--years", "1"},
-       "変数,式の型が一致しません(ERR=13)"},
-      {{"final", "--principal", "1E39", "--rate", "5", "--years", "1"},
-       "計算結果がオーバーフローしました(ERR=6)"},
-      {{"final", "--principal", "1E30", "--rate", "1000", "--years", "100"},
-       "計算結果がオーバーフローしました(ERR=6)"},
-      // A rate too small for 1 + rate to differ from 1: ln 1 is 0.
-      {{"years", "--principal", "1000", "--rate", "1E-10", "--final", "2000"},
-       "0 で除算しました(ERR=11)"},
-      // A final amount below the smallest Single is stored as 0: ln 0.
-      {{"years", "--principal", "1000", "--rate", "5", "--final", "1E-40"},
-       "引数が許される範囲ではありません(ERR=5)"},
+       type_mismatch("--rate 5.5％", "a point")},
+      {{"final", "--principal", "1000", "--rate", "5E1%", "--years", "1"},
+       type_mismatch("--rate 5E1%", "an exponent")},
       // The principal screen asks the rate first: its error comes before the
       // final amount's refusal.
       {{"principal", "--rate", "5.5%", "--years", "1", "--final", "0"},
-       "変数,式の型が一致しません(ERR=13)"},
+       type_mismatch("--rate 5.5%", "a point")},
+      // Only the entry that raised it is named: the principal's 5% is taken.
+      {{"final", "--principal", "5%", "--rate", "5.5%", "--years", "1"},
+       type_mismatch("--rate 5.5%", "a point")},
+      {{"final", "--principal", "1E39", "--rate", "5", "--years", "1"},
+       "計算結果がオーバーフローしました(ERR=6)\nmodule=PELOR    at address 9952:004F\n"},
+      {{"final", "--principal", "1E30", "--rate", "1000", "--years", "100"},
+       "計算結果がオーバーフローしました(ERR=6)\nmodule=PELOR    at address 9952:003F\n"},
+      // A rate too small for 1 + rate to differ from 1: ln 1 is 0.
+      {{"years", "--principal", "1000", "--rate", "1E-10", "--final", "2000"},
+       "0 で除算しました(ERR=11)\nmodule=PELOR    at address 9952:005F\n"},
+      // A final amount below the smallest Single is stored as 0: ln 0.
+      {{"years", "--principal", "1000", "--rate", "5", "--final", "1E-40"},
+       "引数が許される範囲ではありません(ERR=5)\nmodule=PELOR    at address 9952:0064\n"},
   };
-  const std::regex location("module=PELOR    at address [0-9A-F]{4}:[0-9A-F]{4}\n");
   for (const Case& c : cases) {
     ProcessResult run = Calc(c.args);
-    EXPECT_EQ(run.exit_code, 1) << c.message;
-    EXPECT_EQ(run.out, "") << c.message;
-    std::string first = std::string(c.message) + "\n";
-    ASSERT_EQ(run.err.substr(0, first.size()), first);
-    EXPECT_TRUE(std::regex_match(run.err.substr(first.size()), location)) << run.err;
+    EXPECT_EQ(run.exit_code, 1) << c.err;
+    EXPECT_EQ(run.out, "") << c.err;
+    EXPECT_EQ(run.err, c.err);
   }
-}
-
-std::string Bits(float value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08X", std::bit_cast<std::uint32_t>(value));
-  return text;
 }
 
 TEST(Calc, JsonCarriesBitsLinesAndTheExactValue) {
@@ -238,9 +247,11 @@ TEST(Calc, JsonCarriesBitsLinesAndTheExactValue) {
   EXPECT_EQ(object["years"]["bits"], "41200000");
   EXPECT_FALSE(object.contains("final"));
   EXPECT_EQ(object["result"]["value"], 162889392.0);
-  EXPECT_EQ(object["result"]["bits"], Bits(162889392.0f));
-  EXPECT_EQ(Lines(object["result"]["lines"].get<std::vector<std::string>>()),
-            Calc({"final", "--principal", "100000000", "--rate", "5", "--years", "10"}).out);
+  EXPECT_EQ(object["result"]["bits"], "4D1B57EB");
+  EXPECT_EQ(object["result"]["display"], 162889392.0);
+  EXPECT_EQ(object["result"]["lines"],
+            nlohmann::json::array({"年利率   5  ％ で", "元金 100,000,000円 を", " 10   年預けると",
+                                   "162,889,392円になります"}));
   EXPECT_EQ(std::round(object["exact"].get<double>()), 162889463.0);
 }
 
@@ -345,27 +356,41 @@ TEST(Calc, TableUnderJsonIsAnArray) {
   nlohmann::json table = nlohmann::json::parse(run.out)["table"];
   ASSERT_EQ(table.size(), 3u);
   const double years[] = {1, 2, 2.5};
-  const char* texts[] = {"2,000", "4,000", "5,657"};  // 1000 · 2^2.5 = 5656.85
+  const char* texts[] = {"2,000", "4,000", "5,657"};
+  const double values[] = {2000, 4000, 5656.8542};  // 1000 · 2^2.5 = 5656.8542
   const double gains[] = {1000, 2000, 1657};
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(table[i]["years"], years[i]);
     EXPECT_EQ(table[i]["final"]["text"], texts[i]);
-    EXPECT_EQ(table[i]["final"]["bits"], Bits(table[i]["final"]["value"].get<float>()));
+    // Within a unit in the last place (2^-11 at 5656) of the exact power.
+    EXPECT_NEAR(table[i]["final"]["value"].get<double>(), values[i], 0.0005);
     EXPECT_EQ(table[i]["gain"], gains[i]);
   }
+  // Powers of two are exact Singles.
+  EXPECT_EQ(table[0]["final"]["bits"], "44FA0000");
+  EXPECT_EQ(table[1]["final"]["bits"], "457A0000");
+}
+
+// A Shift-JIS locale of the test's own (LOCPATH), made once.
+const ProcessOptions& ShiftJisLocale() {
+  static const TempFolder folder("cli-locales");
+  static const ProcessOptions options = [] {
+    ProcessOptions sjis;
+    sjis.lang = "ja_JP.SJIS";
+    sjis.locale_path = folder.path();
+    MakeLocale(folder.path(), "SHIFT_JIS", "ja_JP", "ja_JP.SJIS");
+    return sjis;
+  }();
+  EXPECT_TRUE(std::filesystem::exists(options.locale_path + "/ja_JP.SJIS"));
+  return options;
 }
 
 // Under a Shift-JIS locale the texts come and go in Shift-JIS; JSON stays
 // UTF-8, as JSON must be.
 TEST(Calc, ShiftJisLocaleTakesAndPrintsShiftJis) {
-  TempFolder folder("cli-locales");
-  ASSERT_TRUE(MakeLocale(folder.path(), "SHIFT_JIS", "ja_JP", "ja_JP.SJIS"));
-  ProcessOptions sjis;
-  sjis.lang = "ja_JP.SJIS";
-  sjis.locale_path = folder.path();
   auto run = [&](Args args) {
     args.insert(args.begin(), {SAVINGS_EXE, "calc"});
-    return RunProcess(args, sjis);
+    return RunProcess(args, ShiftJisLocale());
   };
 
   ProcessResult lines =
@@ -382,6 +407,156 @@ TEST(Calc, ShiftJisLocaleTakesAndPrintsShiftJis) {
   nlohmann::json object = nlohmann::json::parse(json.out);
   EXPECT_EQ(object["years"]["text"], "3年");
   EXPECT_EQ(object["result"]["lines"][3], "      8,000円になります");
+
+  // Refusals and the cause of error 13 name the entry in Shift-JIS, after
+  // the same prefix.
+  ProcessResult refused =
+      run({"final", "--principal", Utf8ToSjis("５"), "--rate", "5", "--years", "1"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.err, Utf8ToSjis("savings: --principal ５: an entry must begin with a digit 1 "
+                                    "to 9; type half-width digits\n"));
+  EXPECT_EQ(error.err, Utf8ToSjis("変数,式の型が一致しません(ERR=13)\nmodule=PELOR    at address "
+                                  "6B76:0075\nsavings: --rate 5.5％: error 13 comes from a "
+                                  "percent sign after a number with a point; type the number "
+                                  "without it\n"));
+  // In Shift-JIS, C2 is a half-width katakana and 9F a lead byte: not a C1
+  // control to escape; ESC is.
+  ProcessResult usage = RunProcess({SAVINGS_EXE, "\xc2\x9f\x40\x1b"}, ShiftJisLocale());
+  EXPECT_EQ(usage.err.substr(0, usage.err.find('\n')),
+            "savings: unknown command \xc2\x9f\x40\\x1b");
+}
+
+// The JSON of refusals and run-time errors, written out whole; the same
+// bytes under a UTF-8 and a Shift-JIS locale, the texts given in each.
+TEST(Calc, JsonErrorsWrittenOutUnderBothLocales) {
+  struct Case {
+    Args args;  // UTF-8
+    int exit_code;
+    const char* json;
+  };
+  const Case cases[] = {
+      {{"final", "--principal", "1000", "--rate", "0.3", "--years", "1"},
+       2,
+       R"({
+  "error": "refused",
+  "message": "--rate 0.3: an entry must begin with a digit 1 to 9; for 0.3 % type 3E-1"
+})"},
+      {{"final", "--principal", "５", "--rate", "5", "--years", "1"},
+       2,
+       R"({
+  "error": "refused",
+  "message": "--principal ５: an entry must begin with a digit 1 to 9; type half-width digits"
+})"},
+      {{"final", "--principal", "1000", "--rate", "5.5％", "--years", "1"},
+       1,
+       R"({
+  "error": "run-time error",
+  "number": 13,
+  "message": "変数,式の型が一致しません(ERR=13)\nmodule=PELOR    at address 6B76:0075",
+  "cause": "--rate 5.5％: error 13 comes from a percent sign after a number with a point; type the number without it"
+})"},
+      {{"final", "--principal", "1E39", "--rate", "5", "--years", "1"},
+       1,
+       R"({
+  "error": "run-time error",
+  "number": 6,
+  "message": "計算結果がオーバーフローしました(ERR=6)\nmodule=PELOR    at address 9952:004F"
+})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Args args{SAVINGS_EXE, "calc", "--json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProcessResult utf8 = RunProcess(args);
+    EXPECT_EQ(utf8.exit_code, c.exit_code);
+    EXPECT_EQ(utf8.out, std::string(c.json) + "\n");
+    EXPECT_EQ(utf8.err, "");
+    for (std::string& arg : args) arg = Utf8ToSjis(arg);
+    ProcessResult sjis = RunProcess(args, ShiftJisLocale());
+    EXPECT_EQ(sjis.exit_code, c.exit_code);
+    EXPECT_EQ(sjis.out, std::string(c.json) + "\n");
+    EXPECT_EQ(sjis.err, "");
+  }
+}
+
+// result.display: the result in its line's units, beside the variable's.
+TEST(Calc, JsonDisplayIsTheResultInItsLinesUnits) {
+  struct Case {
+    Args args;
+    double value, display;
+  };
+  const Case cases[] = {
+      // The rate per half-year as a fraction, 1; its line shows 200 % a year.
+      {{"rate", "--half-year", "--principal", "1000", "--years", "1", "--final", "4000"}, 1, 200},
+      // A twelfth of 12 a month; 1200 % a year.
+      {{"rate", "--monthly", "--principal", "1000", "--years", "1", "--final", "4096000"}, 1, 1200},
+      {{"rate", "--principal", "1000", "--years", "3", "--final", "8000"}, 1, 100},
+      // Half-years on the half-yearly years screen; years on its line.
+      {{"years", "--half-year", "--principal", "1000", "--rate", "200", "--final", "4000"}, 2, 1},
+      {{"years", "--monthly", "--principal", "1000", "--rate", "1200", "--final", "4096000"}, 1, 1},
+      {{"final", "--principal", "1000", "--rate", "100", "--years", "3"}, 8000, 8000},
+      {{"principal", "--rate", "100", "--years", "3", "--final", "8000"}, 1000, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    Args args = c.args;
+    args.push_back("--json");
+    ProcessResult run = Calc(args);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    nlohmann::json result = nlohmann::json::parse(run.out)["result"];
+    EXPECT_EQ(result["value"], c.value);
+    EXPECT_EQ(result["display"], c.display);
+  }
+}
+
+// Tables written out: whole years and a fraction, each period, a gain with
+// thousands separators, and the year limit's last rows.
+TEST(Calc, TablesWrittenOut) {
+  struct Case {
+    Args args;
+    std::string table;
+  };
+  const Case cases[] = {
+      // Doubling each year; 1000 · 2^3.5 = 11313.7.
+      {{"--principal", "1000", "--rate", "100", "--years", "3.5"},
+       "years  final amount   gain\n"
+       "    1         2,000  1,000\n"
+       "    2         4,000  2,000\n"
+       "    3         8,000  4,000\n"
+       "  3.5        11,314  3,314\n"},
+      // 1000 · 2^0.5 = 1414.2: a fraction alone, in free format without
+      // its leading zero, as the screens print it.
+      {{"--principal", "1000", "--rate", "100", "--years", "5E-1"},
+       "years  final amount  gain\n"
+       "   .5         1,414   414\n"},
+      // Doubling each half-year.
+      {{"--half-year", "--principal", "1000", "--rate", "200", "--years", "1.5"},
+       "years  final amount   gain\n"
+       "    1         4,000  3,000\n"
+       "  1.5         8,000  4,000\n"},
+      // Doubling each month: 2^12.
+      {{"--monthly", "--principal", "1000", "--rate", "1200", "--years", "1"},
+       "years  final amount       gain\n"
+       "    1     4,096,000  4,095,000\n"},
+  };
+  for (const Case& c : cases) {
+    Args args{"final", "--table"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProcessResult run = Calc(args);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, c.table);
+  }
+  // At the limit, 10000 rows. The rate 0.01 % is the Single 1.00010001659
+  // plus one: 1000 · that^9999 = 2718.33, ^10000 = 2718.60 (mpmath), where
+  // the exact 1.0001^10000 would give 2718.15.
+  ProcessResult limit =
+      Calc({"final", "--table", "--principal", "1000", "--rate", "1E-2", "--years", "10000"});
+  EXPECT_EQ(limit.exit_code, 0) << limit.err;
+  EXPECT_EQ(std::count(limit.out.begin(), limit.out.end(), '\n'), 10001);
+  const std::string last =
+      " 9999         2,718     0\n"
+      "10000         2,719     1\n";
+  EXPECT_EQ(limit.out.substr(limit.out.size() - std::min(limit.out.size(), last.size())), last);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // ends in an error report, calc prints that same report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -89,7 +90,13 @@ TEST(CalcAndScreens, SameLinesForTheSameTypedTexts) {
         if (!report.empty()) {
           ++errors;
           EXPECT_EQ(calc.exit_code, 1);
-          EXPECT_EQ(calc.err, report);
+          // The report, and at most the command line's one line on its cause.
+          EXPECT_EQ(calc.err.substr(0, report.size()), report);
+          std::string rest = calc.err.substr(std::min(report.size(), calc.err.size()));
+          if (!rest.empty()) {
+            EXPECT_EQ(rest.rfind("savings: ", 0), 0u) << rest;
+            EXPECT_EQ(rest.find('\n'), rest.size() - 1) << rest;
+          }
           continue;
         }
         ++results;

@@ -66,6 +66,7 @@ CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
     for (const ResultRow& row : ResultRows(request.what, request.period, calc.vars))
       calc.lines.emplace_back(TrimTrailingBlanks(row.sjis));
     calc.result = calc.vars.*kFieldKinds[Index(ComputedField(request.what))].value;
+    calc.shown = ShownResult(request.what, request.period, calc.vars);
     auto exact = [&](FieldKind kind) {
       return calc.entries[Index(kind)] ? calc.entries[Index(kind)]->entry.exact : 0.0;
     };

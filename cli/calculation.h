@@ -31,6 +31,7 @@ struct Calculation {
   Variables vars;
   std::array<std::optional<CommandEntry>, 4> entries;  // by FieldKind, in the screen's order
   Single result;
+  Single shown;                    // the result in the units of its line (ShownResult)
   std::vector<std::string> lines;  // Shift-JIS, each from its first column, trailing blanks trimmed
   double exact = 0;
   std::vector<YearRow> table;

@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "cli/calc_command.h"
+#include "cli/locale_text.h"
 #include "cli/options.h"
 #include "cli/plan_command.h"
+#include "cli/printable.h"
 #include "cli/replay_command.h"
 #include "cli/usage.h"
 
@@ -29,7 +31,11 @@ struct Dispatch {
   int operator()(const CalcRequest& request) const { return RunCalc(request, stdout, stderr); }
   int operator()(const ReplayRequest& request) const { return RunReplay(request, stdout, stderr); }
   int operator()(const UsageError& error) const {
-    return UsageFailure("savings", error.message, kSavingsUsage);
+    // The C1 controls too under a UTF-8 locale; UsageFailure alone escapes
+    // those that are controls in every encoding.
+    return UsageFailure("savings",
+                        Printable(error.message, LocaleEncoding() == TextEncoding::kUtf8),
+                        kSavingsUsage);
   }
 };
 

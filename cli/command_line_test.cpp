@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,25 +16,38 @@
 namespace savings {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 TEST(CommandLine, HelpAndVersionExitZero) {
   struct Case {
     const char* exe;
-    const char* arg;
+    std::vector<std::string> args;
     const char* starts;
   };
   const Case cases[] = {
-      {SAVINGS_EXE, "--help", "usage: savings "},
-      {SAVINGS_EXE, "--version", "savings 1.0.0\n"},
-      {SAVINGS_WINDOW, "--help", "usage: savings-window "},
-      {SAVINGS_WINDOW, "--version", "savings-window 1.0.0\n"},
+      {SAVINGS_EXE, {"--help"}, "usage: savings "},
+      {SAVINGS_EXE, {"-h"}, "usage: savings "},
+      {SAVINGS_EXE, {"--version"}, "savings 1.0.0\n"},
+      // In a subcommand help comes first, whatever else is given.
+      {SAVINGS_EXE, {"calc", "--help"}, "usage: savings "},
+      {SAVINGS_EXE, {"calc", "-h"}, "usage: savings "},
+      {SAVINGS_EXE, {"calc", "final", "--help", "extra"}, "usage: savings "},
+      {SAVINGS_EXE, {"replay", "--help"}, "usage: savings "},
+      {SAVINGS_EXE, {"replay", "-h", "extra"}, "usage: savings "},
+      {SAVINGS_WINDOW, {"--help"}, "usage: savings-window "},
+      {SAVINGS_WINDOW, {"-h"}, "usage: savings-window "},
+      {SAVINGS_WINDOW, {"--version"}, "savings-window 1.0.0\n"},
   };
   for (const Case& c : cases) {
-    ProcessResult run = RunProcess({c.exe, c.arg});
-    EXPECT_EQ(run.exit_code, 0) << c.exe << " " << c.arg;
-    EXPECT_EQ(run.out.rfind(c.starts, 0), 0u) << c.exe << " " << c.arg << ": " << run.out;
-    EXPECT_EQ(run.err, "") << c.exe << " " << c.arg;
+    std::vector<std::string> argv{c.exe};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string name = std::string(c.exe) + " " + c.args[0];
+    ProcessResult run = RunProcess(argv);
+    EXPECT_EQ(run.exit_code, 0) << name;
+    EXPECT_EQ(run.out.rfind(c.starts, 0), 0u) << name << ": " << run.out;
+    EXPECT_EQ(run.err, "") << name;
   }
   // The help names every form and every calc option.
   std::string help = RunProcess({SAVINGS_EXE, "--help"}).out;
@@ -50,12 +64,30 @@ TEST(CommandLine, UsageErrorsNameTheirCauseAndExitTwo) {
   struct Case {
     std::vector<std::string> args;
     const char* line;
+    const char* exe = SAVINGS_EXE;
   };
   const Case cases[] = {
+      {{"--fullscreen"}, "savings-window: unknown option --fullscreen", SAVINGS_WINDOW},
+      {{"--help", "extra"}, "savings-window: unexpected argument extra", SAVINGS_WINDOW},
+      {{"-h", "extra"}, "savings-window: unexpected argument extra", SAVINGS_WINDOW},
+      {{"--version", "extra"}, "savings-window: unexpected argument extra", SAVINGS_WINDOW},
+      {{"keys"}, "savings-window: unexpected argument keys", SAVINGS_WINDOW},
+      {{"-\x1b[31m"}, "savings-window: unknown option -\\x1b[31m", SAVINGS_WINDOW},
       {{"--bogus"}, "savings: unknown option --bogus"},
       {{"-x"}, "savings: unknown option -x"},
       {{"frobnicate"}, "savings: unknown command frobnicate"},
       {{"--version", "extra"}, "savings: unexpected argument extra"},
+      {{"--help", "extra"}, "savings: unexpected argument extra"},
+      {{"-h", "extra"}, "savings: unexpected argument extra"},
+      {{"-h", "calc"}, "savings: unexpected argument calc"},
+      // Control bytes of an argument are shown escaped.
+      {{"--\x1b]0;title\x07"}, "savings: unknown option --\\x1b]0;title\\x07"},
+      {{"x\x1b[2J\r\xc2\x9b"}, "savings: unknown command x\\x1b[2J\\x0d\\xc2\\x9b"},
+      {{"calc", "final", "--json=1", "--principal", "1", "--rate", "5", "--years", "1"},
+       "savings: option --json takes no text"},
+      {{"replay", "keys", "--lf-is-return=yes"}, "savings: option --lf-is-return takes no text"},
+      {{"replay", "keys", "--png", "p.png", "extra"}, "savings: unexpected argument extra"},
+      {{"replay", "--lf-is-return"}, "savings: replay needs FILE"},
       {{"calc"}, "savings: calc needs WHAT: final, rate, principal or years"},
       {{"calc", "interest", "--principal", "1"}, "savings: unknown WHAT interest"},
       {{"calc", "final", "--principal", "1000", "--rate", "5"},
@@ -80,18 +112,15 @@ TEST(CommandLine, UsageErrorsNameTheirCauseAndExitTwo) {
       {{"replay", "keys", "--png"}, "savings: option --png needs a text"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> argv{SAVINGS_EXE};
+    std::vector<std::string> argv{c.exe};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     ProcessResult run = RunProcess(argv);
+    std::string program = fs::path(c.exe).filename();
     EXPECT_EQ(run.exit_code, 2) << c.line;
     EXPECT_EQ(run.out, "") << c.line;
     EXPECT_EQ(FirstLine(run.err), c.line);
-    EXPECT_NE(run.err.find("\nusage: savings "), std::string::npos) << c.line;
+    EXPECT_NE(run.err.find("\nusage: " + program + " "), std::string::npos) << c.line;
   }
-  ProcessResult window = RunProcess({SAVINGS_WINDOW, "--fullscreen"});
-  EXPECT_EQ(window.exit_code, 2);
-  EXPECT_EQ(FirstLine(window.err), "savings-window: unknown option --fullscreen");
-  EXPECT_NE(window.err.find("\nusage: savings-window "), std::string::npos);
 }
 
 TEST(CommandLine, FullOutputIsAFailure) {

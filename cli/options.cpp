@@ -46,10 +46,11 @@ constexpr option kCalcOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-enum ReplayOption : int { kPng = 2000, kReplayHelp };
+enum ReplayOption : int { kPng = 2000, kLfIsReturn, kReplayHelp };
 
 constexpr option kReplayOptions[] = {
     {"png", required_argument, nullptr, kPng},
+    {"lf-is-return", no_argument, nullptr, kLfIsReturn},
     {"help", no_argument, nullptr, kReplayHelp},
     {nullptr, 0, nullptr, 0},
 };
@@ -60,6 +61,11 @@ std::string Offending(char** argv) { return argv[optind - 1]; }
 // getopt_long's '?' and ':' as a usage error.
 UsageError OptionError(int result, char** argv) {
   if (result == ':') return {"option " + Offending(argv) + " needs a text"};
+  // A row's own value: a long option without a text given one ("--json=1").
+  if (optopt >= kAnnual) {
+    std::string given = Offending(argv);
+    return {"option " + given.substr(0, given.find('=')) + " takes no text"};
+  }
   // A short option has no row at all; optopt names it, as argv may hold
   // others after it in the same word.
   if (optopt != 0) return {UnknownOption("-" + std::string(1, static_cast<char>(optopt)))};
@@ -67,15 +73,17 @@ UsageError OptionError(int result, char** argv) {
 }
 
 // Runs getopt_long over argv[0..argc-1], argv[0] being the subcommand, and
-// hands each option to `take`; stops at the first error or at what `take`
-// returns. The operands are left at argv[optind..].
+// hands each option to `take`; stops at the first error, at -h (help, the
+// one short option) or at what `take` returns. The operands are left at
+// argv[optind..].
 template <typename Take>
 std::optional<Request> ReadOptions(int argc, char** argv, const option* options, Take take) {
   optind = 0;  // a fresh scan, as GNU getopt defines 0 to mean
   opterr = 0;  // the messages are ours
   for (;;) {
-    int result = getopt_long(argc, argv, ":", options, nullptr);
+    int result = getopt_long(argc, argv, ":h", options, nullptr);
     if (result == -1) return std::nullopt;
+    if (result == 'h') return HelpRequest{};
     if (result == '?' || result == ':') return OptionError(result, argv);
     if (std::optional<Request> stop = take(result)) return stop;
   }
@@ -155,7 +163,11 @@ Request ParseReplay(int argc, char** argv) {
   if (std::optional<Request> stop =
           ReadOptions(argc, argv, kReplayOptions, [&](int value) -> std::optional<Request> {
             if (value == kReplayHelp) return HelpRequest{};
-            request.png_file = optarg;
+            if (value == kLfIsReturn) {
+              request.lf_is_return = true;
+            } else {
+              request.png_file = optarg;
+            }
             return std::nullopt;
           }))
     return *stop;
@@ -169,7 +181,7 @@ Request ParseReplay(int argc, char** argv) {
 
 Request ParseCommandLine(int argc, char** argv) {
   std::string_view first = argv[1];
-  if (first == "--help" && argc == 2) return HelpRequest{};
+  if (IsHelp(first) && argc == 2) return HelpRequest{};
   if (first == "--version" && argc == 2) return VersionRequest{};
   if (first == "calc") return ParseCalc(argc - 1, argv + 1);
   if (first == "replay") return ParseReplay(argc - 1, argv + 1);

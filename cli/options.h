@@ -25,9 +25,10 @@ struct CalcRequest {
   std::array<std::optional<std::string>, 4> entries;
 };
 
-// `savings replay FILE [--png PICTURE]`.
+// `savings replay FILE [--lf-is-return] [--png PICTURE]`.
 struct ReplayRequest {
   std::string keys_file;  // "-" for standard input
+  bool lf_is_return = false;
   std::optional<std::string> png_file;
 };
 

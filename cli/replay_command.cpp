@@ -1,15 +1,16 @@
 // Replay: keys from a file, a copy of the console kept at every wait.
 #include "cli/replay_command.h"
 
-#include <cerrno>
+#include <sys/stat.h>
+
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "cli/key_file.h"
+#include "cli/locale_text.h"
+#include "cli/printable.h"
+#include "cli/replace_file.h"
 #include "console/screen_text.h"
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
@@ -21,18 +22,19 @@ namespace savings {
 
 namespace {
 
-std::optional<std::string> ReadKeys(const std::string& path) {
-  if (path == "-") {
-    std::ostringstream bytes;
-    bytes << std::cin.rdbuf();
-    return bytes.str();
+// The scripted platform fed from a KeyFile: a block is read only when the
+// keys read before it are used up.
+class StreamedPlatform : public ScriptedPlatform {
+ public:
+  explicit StreamedPlatform(KeyFile& keys) : keys_(keys) {}
+  std::optional<Key> WaitKey(const Console& console) override {
+    if (keys_left() == 0) Type(keys_.Next());
+    return ScriptedPlatform::WaitKey(console);
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return bytes;
-}
+
+ private:
+  KeyFile& keys_;
+};
 
 // The console as it stood at a wait: what is printed and drawn at the end.
 // The graphics plane is copied only when it has changed and a picture is
@@ -71,19 +73,41 @@ std::string ConsoleOutputText(std::string_view sjis) {
   return text;
 }
 
+// A file's name in a message, control bytes escaped.
+std::string Shown(const std::string& path) {
+  if (path == "-") return "standard input";
+  return Printable(path, LocaleEncoding() == TextEncoding::kUtf8);
+}
+
+// "savings: cannot read FILE: reason" and the like.
+int FileFailure(std::FILE* err, const char* what, const std::string& path, const char* why) {
+  std::fprintf(err, "savings: cannot %s %s: %s\n", what, Shown(path).c_str(), why);
+  return 1;
+}
+
+// The picture may not replace the keys it is made from.
+bool IsKeyFile(const std::string& png_file, const KeyFile& keys) {
+  struct stat target {};
+  return stat(png_file.c_str(), &target) == 0 && target.st_dev == keys.status().st_dev &&
+         target.st_ino == keys.status().st_ino;
+}
+
 }  // namespace
 
 int RunReplay(const ReplayRequest& request, std::FILE* out, std::FILE* err) {
-  std::optional<std::string> keys = ReadKeys(request.keys_file);
-  if (!keys) {
-    std::fprintf(err, "savings: cannot read %s: %s\n", request.keys_file.c_str(),
-                 std::strerror(errno));
-    return 1;
+  KeyFile keys(request.keys_file, request.lf_is_return);
+  if (keys.open_error() != 0)
+    return FileFailure(err, "read", request.keys_file, std::strerror(keys.open_error()));
+  // The picture's folder is checked before the run, which may be long.
+  if (request.png_file) {
+    if (IsKeyFile(*request.png_file, keys))
+      return FileFailure(err, "write", *request.png_file, "it is the key file");
+    if (int error = CheckReplaceable(*request.png_file))
+      return FileFailure(err, "write", *request.png_file, std::strerror(error));
   }
-  ScriptedPlatform platform;
+  StreamedPlatform platform(keys);
   platform.set_input_is_console(false);
   platform.set_output_is_console(false);
-  platform.Type(*keys);
   LastWait last(request.png_file.has_value());
   platform.on_wait = [&](const Console& console) { last.Keep(console); };
   Console console(platform);
@@ -92,13 +116,21 @@ int RunReplay(const ReplayRequest& request, std::FILE* out, std::FILE* err) {
   std::fputs((ScreenText(last.console().text()) + "\n").c_str(), out);
   std::fputs(ConsoleOutputText(platform.console_output()).c_str(), out);
 
+  if (keys.read_error() != 0)
+    return FileFailure(err, "read", request.keys_file, std::strerror(keys.read_error()));
+  if (keys.lf_without_cr() && !request.lf_is_return) {
+    std::fprintf(err,
+                 "savings: %s has LF line ends and no CR; RETURN is CR, so each LF was an "
+                 "ordinary key (--lf-is-return takes LF as RETURN)\n",
+                 Shown(request.keys_file).c_str());
+  }
   if (request.png_file) {
     RasterPicture picture;
     Rasterise(last.console(), picture);
-    if (!WritePng(picture, *request.png_file)) {
-      std::fprintf(err, "savings: cannot write %s\n", request.png_file->c_str());
-      return 1;
-    }
+    std::vector<std::uint8_t> png = PngBytes(picture);
+    if (png.empty()) return FileFailure(err, "write", *request.png_file, "libpng failed");
+    if (int error = ReplaceFile(*request.png_file, png))
+      return FileFailure(err, "write", *request.png_file, std::strerror(error));
   }
   return exit_code;
 }

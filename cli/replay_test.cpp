@@ -1,11 +1,13 @@
-// `savings replay` against the scripted platform: for each key file, the
-// executable's 25 rows and console output equal the screen the scripted
-// program showed at its last wait for the same bytes, and --png equals the
-// rasteriser's picture of that moment.
+// `savings replay` through the executable: screens written out from the
+// layout tables, from a file and from standard input; one cross-check
+// against the scripted platform, for the picture --png writes (the
+// rasteriser's of the same moment) with the rows beside it; the reports,
+// *Break*, and the line editor's last byte.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "console/screen_text.h"
 #include "console/scripted_platform.h"
@@ -104,15 +106,6 @@ TEST(Replay, ReportsAndBreakFollowTheScreen) {
   EXPECT_EQ(brk.out.substr(brk.out.size() - 9), "\n*Break*\n");
 }
 
-TEST(Replay, KeysFromStandardInput) {
-  TempFolder folder("replay_test");
-  std::string keys_file = folder.File("replay_stdin_keys");
-  std::ofstream(keys_file, std::ios::binary) << "2";
-  ProcessResult run = RunProcess({SAVINGS_EXE, "replay", "-"}, InputFrom(keys_file));
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, ScriptedRun("2").rows);
-}
-
 TEST(Replay, FilesThatCannotBeUsedFail) {
   TempFolder folder("replay_test");
   std::string missing = folder.File("no_such_keys_file");
@@ -126,7 +119,122 @@ TEST(Replay, FilesThatCannotBeUsedFail) {
   ProcessResult unwritten =
       RunProcess({SAVINGS_EXE, "replay", keys_file, "--png", "/nonexistent-dir/x.png"});
   EXPECT_EQ(unwritten.exit_code, 1);
-  EXPECT_EQ(unwritten.err, "savings: cannot write /nonexistent-dir/x.png\n");
+  EXPECT_EQ(unwritten.err,
+            "savings: cannot write /nonexistent-dir/x.png: No such file or directory\n");
+}
+
+// Rows written out from the screens' layout tables, not from the program:
+// text at (row, column), everything else blank, 25 rows.
+struct Placed {
+  int row, column;
+  std::string text;
+};
+
+std::string Screen(const std::vector<Placed>& texts) {
+  std::vector<std::string> rows(kRows);
+  for (const Placed& at : texts) rows[at.row - 1] = std::string(at.column - 1, ' ') + at.text;
+  std::string screen;
+  for (const std::string& row : rows) screen += row + "\n";
+  return screen;
+}
+
+TEST(Replay, ScreensAsTheLayoutPlacesThem) {
+  const std::string title = "       ★ 預 貯 金 計 算 ★";
+  auto PeriodMenu = [&](const char* subtitle) {
+    return Screen({{3, 24, title},
+                   {5, 24, subtitle},
+                   {7, 24, "    1.   元 利 合 計 を求める"},
+                   {9, 24, "    2.   利       率 を求める"},
+                   {11, 24, "    3.   金       額 を求める"},
+                   {13, 24, "    4.   年       数 を求める"},
+                   {15, 24, "    0.   メインメニュ－"},
+                   {17, 24, "  処理番号を選択して下さい....."}});
+  };
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"no keys: the main menu", "",
+       Screen({{3, 24, title},
+               {5, 24, "     （金額･利率･年数の関係）"},
+               {8, 24, "      1.  １  年  複利計算"},
+               {10, 24, "      2.  半  年  複利計算"},
+               {12, 24, "      3.    月    複利計算"},
+               {14, 24, "      0.  終        了"},
+               {17, 24, "    処理番号を選択して下さい....."}})},
+      {"key 1: the annual menu, items 1 to 4 final, rate, principal, years", "1",
+       PeriodMenu("（１年複利：金額･利率･年数の関係）")},
+      {"key 2: the half-yearly menu", "2", PeriodMenu("（半年複利：金額･利率･年数の関係）")},
+      // 1000 · 1.05^10 = 1628.89: the picture rounds to 1,629; the years
+      // step to column 57, the rate's echo is "###.#####".
+      {"annual final amount of 1000 yen at 5 % for 10 years", "111000\r5\r10\r",
+       Screen({{3, 25, "１年複利：金額･利率･年数の関係から"},
+               {4, 25, "      預貯金の受取額を求める"},
+               {6, 20, "元金はいくらですか........          1,000  円"},
+               {7, 20, "年利率は、何％ですか......        5.00000  ％"},
+               {8, 20, "預ける年数は、何年ですか..            10   年"},
+               {11, 31, "年利率   5  ％ で"},
+               {13, 31, "元金       1,000円 を"},
+               {15, 31, " 10   年預けると"},
+               {17, 29, "      1,629円になります"}})},
+      // The error report follows the 25 rows, CR LF as LF.
+      {"error 13 from 5.5% on the rate", "111000\r5.5%\r",
+       Screen({{3, 25, "１年複利：金額･利率･年数の関係から"},
+               {4, 25, "      預貯金の受取額を求める"},
+               {6, 20, "元金はいくらですか........          1,000  円"},
+               // typed at the entry column 52, the unit at 63
+               {7, 20, "年利率は、何％ですか......      5.5%       ％"}}) +
+           "\n変数,式の型が一致しません(ERR=13)\nmodule=PELOR    at address 6B76:0075\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder("replay_test");
+    std::string keys_file = folder.File("replay_literal_keys");
+    std::ofstream(keys_file, std::ios::binary) << c.keys;
+    // From the file, and from standard input.
+    for (const ProcessResult& run :
+         {RunProcess({SAVINGS_EXE, "replay", keys_file}),
+          RunProcess({SAVINGS_EXE, "replay", "-"}, InputFrom(keys_file))}) {
+      EXPECT_EQ(run.exit_code, 0);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out, c.out);
+    }
+  }
+}
+
+// The line editor holds 255 bytes: the 255th is taken and RETURN after it
+// ends the line; a 256th is refused (with the bell), so the line's last
+// digit is lost. Row 6 shows the principal's echo.
+TEST(Replay, AnEntryOfExactly255BytesAndItsLineEnd) {
+  const std::string label = std::string(19, ' ') + "元金はいくらですか........";
+  struct Case {
+    std::size_t blanks;  // between the 1 and the 2
+    std::string row6;
+  };
+  const Case cases[] = {
+      {253, label + std::string(13, ' ') + "12"},  // 255 bytes: 12
+      {254, label + std::string(14, ' ') + "1"},   // 256 bytes: the 2 refused
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blanks + 2);
+    TempFolder folder("replay_test");
+    std::string keys_file = folder.File("replay_long_entry_keys");
+    std::ofstream(keys_file, std::ios::binary)
+        << "11"
+        << "1" << std::string(c.blanks, ' ') << "2\r100\r1\r";
+    ProcessResult run = RunProcess({SAVINGS_EXE, "replay", keys_file});
+    EXPECT_EQ(run.exit_code, 0);
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < run.out.size();) {
+      std::size_t end = run.out.find('\n', at);
+      rows.push_back(run.out.substr(at, end - at));
+      at = end + 1;
+    }
+    ASSERT_GE(rows.size(), 25u) << run.out;
+    EXPECT_EQ(rows[5], c.row6);
+  }
 }
 
 }  // namespace

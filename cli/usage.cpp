@@ -4,15 +4,16 @@
 
 #include <string>
 
+#include "cli/printable.h"
 #include "generated/version.h"
 
 namespace savings {
 
 const char kSavingsUsage[] =
     "usage: savings                  the calculator's screens in this terminal\n"
-    "       savings --help | --version\n"
+    "       savings -h | --help | --version\n"
     "       savings calc WHAT [--annual | --half-year | --monthly] [--json] [--table] ENTRIES\n"
-    "       savings replay FILE [--png PICTURE]\n";
+    "       savings replay FILE [--lf-is-return] [--png PICTURE]\n";
 
 const char kSavingsHelp[] =
     "\n"
@@ -22,15 +23,18 @@ const char kSavingsHelp[] =
     "  ENTRIES       the other three of --principal TEXT (yen), --rate TEXT (a yearly\n"
     "                rate in percent), --years TEXT and --final TEXT (the target, yen)\n"
     "  --annual      compounded once a year (the default); --half-year, --monthly\n"
-    "  --json        one JSON object: the entries, the result, its lines and the\n"
-    "                value computed without rounding each step\n"
+    "  --json        one JSON object: the entries, the result (also in its line's\n"
+    "                units, as display), its lines and the value computed without\n"
+    "                rounding each step\n"
     "  --table       with final: the final amount after each whole year\n"
     "Each TEXT is taken as the screen's entry field takes a typed line: it begins\n"
     "with a digit 1 to 9 (0.3 % is 3E-1) and holds no comma.\n"
     "\n"
     "replay runs the screens on the keys of FILE (\"-\": standard input), as from\n"
     "redirected input, and prints the 25 rows of the screen as it stood at the last\n"
-    "wait for a key, then what the program wrote to its console output.\n"
+    "wait for a key, then what the program wrote to its console output. RETURN is\n"
+    "CR; a FILE with LF line ends and no CR is run as it is, with a note on stderr.\n"
+    "  --lf-is-return takes each line end (LF or CR LF) as RETURN\n"
     "  --png PICTURE also writes that screen's 640x400 picture\n"
     "\n"
     "Exit codes: 0 done; 1 a run-time error of the calculation or a file that cannot\n"
@@ -70,10 +74,13 @@ void PrintVersion(std::FILE* out, std::string_view program) {
 }
 
 int UsageFailure(std::string_view program, std::string_view message, const char* usage) {
-  std::fprintf(stderr, "%.*s: %.*s\n%s", static_cast<int>(program.size()), program.data(),
-               static_cast<int>(message.size()), message.data(), usage);
+  std::string shown = Printable(message, false);
+  std::fprintf(stderr, "%.*s: %s\n%s", static_cast<int>(program.size()), program.data(),
+               shown.c_str(), usage);
   return 2;
 }
+
+bool IsHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
 
 std::string UnknownOption(std::string_view option) {
   return "unknown option " + std::string(option);
@@ -85,7 +92,7 @@ std::string UnexpectedArgument(std::string_view argument) {
 
 std::string TopLevelMistake(int argc, char** argv) {
   std::string_view first = argv[1];
-  if (argc > 2 && (first == "--help" || first == "--version")) return UnexpectedArgument(argv[2]);
+  if (argc > 2 && (IsHelp(first) || first == "--version")) return UnexpectedArgument(argv[2]);
   if (!first.empty() && first.front() == '-') return UnknownOption(first);
   return {};
 }

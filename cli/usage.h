@@ -24,6 +24,9 @@ void PrintVersion(std::FILE* out, std::string_view program);
 // exit code of a usage error.
 int UsageFailure(std::string_view program, std::string_view message, const char* usage);
 
+// --help or its short form -h.
+bool IsHelp(std::string_view argument);
+
 // "unknown option OPTION" and "unexpected argument ARGUMENT".
 std::string UnknownOption(std::string_view option);
 std::string UnexpectedArgument(std::string_view argument);

@@ -13,13 +13,13 @@ namespace {
 
 const char kWindowUsage[] =
     "usage: savings-window              the calculator's screens in a desktop window\n"
-    "       savings-window --help | --version\n";
+    "       savings-window -h | --help | --version\n";
 
 }  // namespace
 
 int RunWindowCommandLine(int argc, char** argv) {
   std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
+  if (argc == 2 && IsHelp(first)) {
     std::fputs(kWindowUsage, stdout);
     return 0;
   }

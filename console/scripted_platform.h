@@ -45,8 +45,10 @@ class ScriptedPlatform : public Platform {
   // pause does not discard it.
   void PressAfterPause(Key key) { after_pause_.push_back(key); }
 
-  int bells() const { return bells_; }
-  int waits() const { return waits_; }
+  // 64 bits: an endless input (replay of /dev/zero) waits and rings without
+  // end.
+  long long bells() const { return bells_; }
+  long long waits() const { return waits_; }
   int pauses() const { return pauses_; }
   int captures() const { return captures_; }
   int restores() const { return restores_; }
@@ -60,7 +62,8 @@ class ScriptedPlatform : public Platform {
   std::string console_output_;
   bool input_is_console_ = true;
   bool output_is_console_ = true;
-  int bells_ = 0, waits_ = 0, pauses_ = 0, captures_ = 0, restores_ = 0;
+  long long bells_ = 0, waits_ = 0;
+  int pauses_ = 0, captures_ = 0, restores_ = 0;
 };
 
 }  // namespace savings

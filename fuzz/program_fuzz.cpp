@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (exit_code != 0 || platform.captures() != 1 || platform.restores() != 1) std::abort();
   // Each wait takes a key or meets the end of the keys; after that end only
   // the closing prompt of an error may wait once more.
-  if (platform.waits() > static_cast<int>(keys) + 2) std::abort();
+  if (platform.waits() > static_cast<long long>(keys) + 2) std::abort();
   CheckConsoleOutput(platform.console_output());
   return 0;
 }

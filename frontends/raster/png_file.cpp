@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+
 namespace savings {
 
 namespace {
@@ -41,6 +43,23 @@ bool WritePng(const RasterPicture& picture, std::FILE* file) {
 bool WritePng(const RasterPicture& picture, const std::string& path) {
   return WriteRgbFile(picture.data(), RasterPicture::kWidth, RasterPicture::kHeight,
                       RasterPicture::kPitch, path);
+}
+
+std::vector<std::uint8_t> PngBytes(const RasterPicture& picture) {
+  png_image image = RgbHeader(RasterPicture::kWidth, RasterPicture::kHeight);
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> bytes;
+  // The first call measures, the second writes.
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, picture.data(), RasterPicture::kPitch,
+                                nullptr)) {
+    bytes.resize(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.data(),
+                                   RasterPicture::kPitch, nullptr))
+      bytes.clear();
+    bytes.resize(std::min<std::size_t>(bytes.size(), size));
+  }
+  png_image_free(&image);
+  return bytes;
 }
 
 bool WritePng(const RgbImage& image, const std::string& path) {

@@ -16,6 +16,9 @@ namespace savings {
 // Writes the picture as an 8-bit RGB PNG; false if the file cannot be written.
 bool WritePng(const RasterPicture& picture, std::FILE* file);
 bool WritePng(const RasterPicture& picture, const std::string& path);
+// The same file's bytes, for a caller that writes them itself; empty if
+// libpng fails.
+std::vector<std::uint8_t> PngBytes(const RasterPicture& picture);
 
 // Reads a 640x400 PNG back; nullopt for any other file.
 std::optional<RasterPicture> ReadPng(const std::string& path);
