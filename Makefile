@@ -33,7 +33,7 @@ CMAKE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSAVINGS_WERROR
   -DCMAKE_TARGET_MESSAGES=$(TARGET_MESSAGES)
 CMAKE_BUILD = cmake --build $(BUILD) -j $(JOBS) $(BUILD_VERBOSE)
 
-.PHONY: format-check all build run window pictures test test-sanitize web serve bench fuzz-short \
+.PHONY: format-check all build run window pictures test test-sanitize web serve bench bench-web fuzz-short \
   fuzz-long clean install uninstall deb test-install test-package .configure-run .configure-window \
   .configure-all
 
@@ -121,6 +121,11 @@ web: .configure-window
 serve: web
 	@node frontends/web/serve.mjs $(BUILD)/web $(PORT)
 
+# The page's first visit in headless Chromium: bytes and time to the menu.
+bench-web: web
+	@frontends/web/install-deps.sh --test
+	@node bench/web/first_visit.mjs $(BUILD)/web
+
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@$(DEPS) run window test
@@ -135,6 +140,7 @@ bench: build
 	@$(BUILD)/bench/numbers_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/calc/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/calc/calc_terminal_bench
+	@$(BUILD)/bench/terminal/terminal_bench
 	@$(BUILD)/bench/plan/plan_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/plan/plan_throughput
 

@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-#include "cli/plan_input.h"
+#include "cli/printable.h"
+#include "plan/plan_input.h"
 #include "plan/plan_text.h"
 
 namespace savings {
@@ -194,7 +195,7 @@ void PlanBatch::TakeRow(std::string_view line, std::string& out) {
   out += '\n';
 }
 
-int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
+int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, bool utf8_messages) {
   PlanBatch batch;
   std::string buffer, output;
   std::vector<char> chunk(1 << 20);
@@ -215,11 +216,17 @@ int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
     if (output.size() >= (1 << 20)) flush();
     if (got == 0 || refused) break;
   }
+  if (!refused && std::ferror(in)) {
+    // What was read is answered; the rest did not arrive.
+    flush();
+    std::fputs("savings plan: --batch: cannot read standard input\n", err);
+    return 1;
+  }
   if (!refused && !buffer.empty()) refused = !batch.TakeLine(buffer, output);
   flush();
   if (refused || !batch.has_header()) {
-    std::fprintf(err, "savings plan: --batch: %s\n",
-                 refused ? batch.refusal().c_str() : "the CSV needs a header line");
+    std::string why = refused ? batch.refusal() : "the CSV needs a header line";
+    std::fprintf(err, "savings plan: --batch: %s\n", Printable(why, utf8_messages).c_str());
     return 2;
   }
   return batch.any_row_failed() ? 1 : 0;

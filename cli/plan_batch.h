@@ -41,7 +41,9 @@ class PlanBatch {
 };
 
 // The whole batch from `in` to `out`: 0 every row answered, 1 a row had no
-// answer, 2 the header was refused (one line on `err`).
-int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err);
+// answer or the input could not be read, 2 the header was refused (one
+// line on `err`, its control bytes escaped, C1 controls too when
+// `utf8_messages`).
+int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, bool utf8_messages);
 
 }  // namespace savings

@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "cli/locale_text.h"
 #include "cli/plan_batch.h"
-#include "cli/plan_input.h"
 #include "cli/plan_messages.h"
 #include "cli/plan_output.h"
+#include "cli/printable.h"
 #include "cli/usage.h"
+#include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
 
@@ -162,8 +164,11 @@ std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
   return request;
 }
 
+bool Utf8Messages() { return LocaleEncoding() == TextEncoding::kUtf8; }
+
+// The refusal's line, arguments in it with their control bytes escaped.
 int Refuse(const std::string& line, std::FILE* err) {
-  std::fprintf(err, "savings plan: %s\n", line.c_str());
+  std::fprintf(err, "savings plan: %s\n", Printable(line, Utf8Messages()).c_str());
   return 2;
 }
 
@@ -221,7 +226,7 @@ int RunPlan(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err
     std::fputs(kPlanHelp, out);
     return 0;
   }
-  if (request.batch) return RunPlanBatch(in, out, err);
+  if (request.batch) return RunPlanBatch(in, out, err, Utf8Messages());
   return Solve(request, out, err);
 }
 

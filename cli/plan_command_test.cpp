@@ -183,6 +183,10 @@ TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
       {{"final", "--rate", "5", "--years", "1", "--per-year", "1.5"},
        "--per-year: a whole number of periods a year, such as 1, 2, 12 or 365"},
       {{"final", "--bogus"}, "--bogus: unknown option"},
+      // An argument cannot send the terminal an escape sequence.
+      {{"final", "\x1b[2J"}, "\\x1b[2J: unexpected argument"},
+      {{"\x1b]0;title\a", "--rate", "5"},
+       "\\x1b]0;title\\x07: cannot be solved for: say final, principal, deposit, rate or years"},
       {{"final", "-x"}, "-x: unknown option"},
       {{"final", "--rate"}, "--rate: needs a value"},
       {{"final", "--rate", "5", "--rate", "6", "--years", "1"}, "--rate: given twice"},
@@ -378,12 +382,19 @@ TEST_F(PlanBatchTest, AHeaderWithUnknownColumnsIsRefused) {
   EXPECT_EQ(unknown.err,
             "savings plan: --batch: unknown column \"rates\" (the columns: solve, principal, "
             "deposit, rate, years, final, per_year, begin, tax)\n");
+  ProcessResult escaped = Batch("solve,\x1b[31m\n");
+  EXPECT_EQ(escaped.exit_code, 2);
+  EXPECT_EQ(escaped.err.substr(0, 48), "savings plan: --batch: unknown column \"\\x1b[31m\"");
   ProcessResult twice = Batch("rate,rate\n");
   EXPECT_EQ(twice.exit_code, 2);
   EXPECT_EQ(twice.err, "savings plan: --batch: column \"rate\" named twice\n");
   ProcessResult empty = Batch("");
   EXPECT_EQ(empty.exit_code, 2);
   EXPECT_EQ(empty.err, "savings plan: --batch: the CSV needs a header line\n");
+  // A folder for standard input: read fails, and that is no success.
+  ProcessResult unreadable = Plan({"--batch"}, InputFrom(folder_.string()));
+  EXPECT_EQ(unreadable.exit_code, 1);
+  EXPECT_EQ(unreadable.err, "savings plan: --batch: cannot read standard input\n");
 }
 
 TEST(PlanCommand, HelpTellsThePlan) {

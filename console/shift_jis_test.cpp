@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace savings {
 namespace {
@@ -43,6 +44,31 @@ TEST(ShiftJisTest, UnmappedCodesAndCodePoints) {
   EXPECT_FALSE(UnicodeToSjis(U'\u00E9').has_value());  // é
   EXPECT_FALSE(UnicodeToSjis(U'\U0001F600').has_value());
   EXPECT_EQ(SjisToUtf8("\x80"), "\uFFFD");
+}
+
+// CP932 gives some characters two or three codes (the JIS one, the NEC row
+// 13 one, the IBM extension's and its NEC-selected copy): each code reads as
+// the character, and the character converts back to one code, the JIS one,
+// else NEC row 13's, else the IBM extension's, as Windows converts it.
+TEST(ShiftJisTest, DuplicateCodesReadAsOneCharacterThatConvertsToItsCanonicalCode) {
+  struct Case {
+    char32_t code_point;
+    SjisCode canonical;
+    std::vector<SjisCode> duplicates;
+  };
+  const Case cases[] = {
+      {U'≒', 0x81E0, {0x8790}},          {U'∵', 0x81E6, {0x879A, 0xFA5B}},
+      {U'￢', 0x81CA, {0xEEF9, 0xFA54}}, {U'Ⅰ', 0x8754, {0xFA4A}},
+      {U'ⅰ', 0xFA40, {0xEEEF}},          {U'纊', 0xFA5C, {0xED40}},
+      {U'髙', 0xFBFC, {0xEEE0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UnicodeToSjis(c.code_point), c.canonical) << std::hex << c.canonical;
+    EXPECT_EQ(SjisToUnicode(c.canonical), c.code_point) << std::hex << c.canonical;
+    for (SjisCode duplicate : c.duplicates) {
+      EXPECT_EQ(SjisToUnicode(duplicate), c.code_point) << std::hex << duplicate;
+    }
+  }
 }
 
 TEST(SjisBytesTest, GivesShiftJisBytesOrRefuses) {

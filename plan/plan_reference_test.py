@@ -4,7 +4,10 @@
 # solve, and a few ill-conditioned ones, through `savings plan --batch`.
 # An amount's error is taken against the largest amount of its plan, a rate's
 # and a time's against themselves. Every answer must have at least 13 correct
-# significant digits and the median at least 15.
+# significant digits and the median at least 15. Then every rate: plans of
+# whole periods, whose relation is a polynomial in 1+i, with both signs of
+# flows, their rates (`--json`'s result.all) against the polynomial's
+# positive roots.
 #
 # Usage: plan_reference_test.py SAVINGS_EXECUTABLE
 import csv
@@ -14,7 +17,9 @@ import statistics
 import subprocess
 import sys
 
-from mpmath import mp, mpf, log, log1p, expm1, exp, findroot
+import json
+
+from mpmath import mp, mpf, log, log1p, expm1, exp, findroot, polyroots
 
 mp.dps = 50
 PER_YEAR = [1, 2, 4, 12, 52, 365, 8760]
@@ -154,4 +159,44 @@ def main():
         sys.exit("accuracy goal missed: every answer 13 digits, the median 15")
 
 
+def every_rate(exe, rng):
+    """Rates of random plans against the positive roots of their polynomial."""
+    checked = two = 0
+    for _ in range(120):
+        n = rng.randint(1, 12)
+        begin = rng.random() < 0.5
+        p = rng.choice([1, -1]) * rng.randint(1, 100000)
+        d = rng.choice([1, -1]) * rng.randint(0, 50000)
+        f = rng.choice([1, -1]) * rng.randint(0, 200000)
+        if rng.random() < 0.4:
+            # Paid in, then taken out, a debt left: two changes of sign.
+            p, d = abs(p), -abs(d) - 1
+            f = d - rng.randint(1, 100000) if not begin else -rng.randint(1, 100000)
+        # final = P·v^n + D·(v^(n−1) + ... + 1), or + D·(v^n + ... + v) at the start.
+        if begin:
+            coefficients = [mpf(p + d)] + [mpf(d)] * (n - 1) + [mpf(-f)]
+        else:
+            coefficients = [mpf(p)] + [mpf(d)] * (n - 1) + [mpf(d - f)]
+        while len(coefficients) > 1 and coefficients[0] == 0:
+            coefficients.pop(0)
+        if len(coefficients) < 2:
+            continue
+        with mp.workdps(30):
+            roots = polyroots(coefficients, maxsteps=100, extraprec=30)
+        want = sorted(float((r.real - 1) * 100) for r in roots
+                      if abs(r.imag) < mpf(10) ** -20 and r.real > 0)
+        args = [exe, "plan", "rate", "--principal", str(p), "--deposit", str(d), "--years", str(n),
+                "--final", str(f), "--json"] + (["--begin"] if begin else [])
+        out = json.loads(subprocess.run(args, capture_output=True, text=True).stdout)
+        got = out["result"]["all"] if "result" in out else []
+        if out.get("error") == "every_rate":
+            continue
+        if len(got) != len(want) or any(abs(a - b) > 1e-9 * max(1, abs(b)) for a, b in zip(got, want)):
+            sys.exit(f"rates of {args[2:]}: got {got} ({out.get('error')}), want {want}")
+        checked += 1
+        two += len(want) == 2
+    print(f"{checked} plans of whole periods: every rate found ({two} with two)")
+
+
 main()
+every_rate(sys.argv[1], random.Random(126))

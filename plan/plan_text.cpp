@@ -6,7 +6,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "plan/exact_product.h"
 
 namespace savings::plan {
 
@@ -98,23 +101,6 @@ const char* HintOf(Field field) {
   }
 }
 
-// a·b − (a·b rounded), exactly: Dekker's product, each factor split into
-// halves of 32 bits so that their products are exact (fmal is emulated in
-// software for long double, and slow).
-long double ProductError(long double a, long double b) {
-  constexpr long double kSplit = 4294967297.0L;  // 2^32 + 1
-  auto split = [](long double x, long double& high, long double& low) {
-    long double t = kSplit * x;
-    high = t - (t - x);
-    low = x - high;
-  };
-  long double a_high, a_low, b_high, b_low;
-  split(a, a_high, a_low);
-  split(b, b_high, b_low);
-  long double product = a * b;
-  return ((a_high * b_high - product) + a_high * b_low + a_low * b_high) + a_low * b_low;
-}
-
 std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, bool residual) {
   TextRefusal refusal{HintOf(field)};
   text = Trim(text);
@@ -139,9 +125,14 @@ std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, 
   // The significant digits into an integer, the point into the exponent;
   // trailing zeros of the fraction dropped.
   while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  int exponent = -static_cast<int>(fraction.size());
+  // Trailing zeros of a whole number go to the exponent too.
+  while (fraction.empty() && !whole.empty() && (whole.back() == '0' || whole.back() == ',')) {
+    if (whole.back() == '0') ++exponent;
+    whole.remove_suffix(1);
+  }
   std::uint64_t mantissa = 0;
   int significant = 0;
-  int exponent = -static_cast<int>(fraction.size());
   auto take = [&](char c) {
     if (c == ',') return;
     if (mantissa == 0 && c == '0') return;
@@ -240,8 +231,18 @@ const char* FailureName(Failure failure) {
 
 void AppendShortestText(std::string& text, double value) {
   char digits[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
   if (error == std::errc()) text.append(digits, end);
+#else
+  // A C++ library without to_chars for doubles (the WebAssembly build's):
+  // the fewest of 15, 16 or 17 digits that read back.
+  for (int precision = 15; precision <= 17; ++precision) {
+    std::snprintf(digits, sizeof digits, "%.*g", precision, value);
+    if (precision == 17 || std::strtod(digits, nullptr) == value) break;
+  }
+  text += digits;
+#endif
 }
 
 std::string ShortestText(double value) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_dec_float.hpp>
 #include <nlohmann/json.hpp>
 
 #include "plan/plan_json.h"
@@ -55,6 +56,24 @@ TEST(PlanText, ReadsPlainDecimalsExactly) {
       // The literal is the nearest long double too.
       EXPECT_EQ(std::get<long double>(read), c.value) << c.text;
     }
+  }
+}
+
+// value + residual against the text in 50 decimal digits (Boost): the pair
+// holds the decimal to about 38 digits, the value alone to 19.
+TEST(PlanText, ResidualHoldsWhatTheLongDoubleLacks) {
+  using Decimal = boost::multiprecision::cpp_dec_float_50;
+  for (const char* text : {"0.1", "1000000.01", "20.315", "123456789.987654321", "0.000001",
+                           "-2500.33", "98765432109876543210000000"}) {
+    auto read = ReadExactNumber(text, Field::kFinal);
+    ASSERT_TRUE(std::holds_alternative<ExactNumber>(read)) << text;
+    ExactNumber number = std::get<ExactNumber>(read);
+    Decimal exact(text);
+    Decimal pair = Decimal(number.value) + Decimal(number.residual);
+    Decimal alone = Decimal(number.value);
+    EXPECT_LE(abs(pair - exact), abs(exact) * Decimal("1e-35")) << text;
+    EXPECT_LE(abs(alone - exact), abs(exact) * Decimal("6e-20")) << text;
+    EXPECT_EQ(number.value, std::get<long double>(ReadNumber(text, Field::kFinal))) << text;
   }
 }
 

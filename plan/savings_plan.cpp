@@ -10,6 +10,8 @@
 #include <limits>
 #include <utility>
 
+#include "plan/exact_product.h"
+
 namespace savings::plan {
 
 namespace {
@@ -45,33 +47,73 @@ Real Gap(const Plan& plan) {
   return (plan.final_amount - plan.principal) + (plan.final_residual - plan.principal_residual);
 }
 
+// e^x − 1 − x without the cancellation of the two: its series below 0.1.
+Real ExpMinusOneMinusX(Real x) {
+  if (std::fabs(x) >= 0.1L) return std::expm1(x) - x;
+  Real term = x * x / 2, sum = term;
+  for (int k = 3; k < 20 && std::fabs(term) > 1e-21L * std::fabs(sum); ++k) {
+    term *= x / k;
+    sum += term;
+  }
+  return sum;
+}
+
 // The relation as a function of w = log1p(i), final amount moved to the
 // left: f(w) for w <= 0 and f(w)/(1+i)^n for w > 0. Both have the sign of f
 // and stay finite over the whole range searched. Near w = 0 they are
 // written as
-//   f = (P − F) + P·((1+i)^n − 1) + D·(1+i·b)·((1+i)^n − 1)/i
-//   f/(1+i)^n = (P − F) + D·(1+i·b)·(1 − (1+i)^−n)/i + F·(1 − (1+i)^−n)
-// so that nothing cancels at small rates; further out as they stand, so
-// that the difference of P and F cannot swallow a small last term.
+//   f = (P + D·n − F) + P·((1+i)^n − 1) + D·(A − n) + b·D·i·A
+//   f/(1+i)^n = (P + D·n − F) + D·(A' − n) + b·D·i·A' + F·(1 − (1+i)^−n)
+// with A = ((1+i)^n − 1)/i and A' = (1 − (1+i)^−n)/i, whose differences
+// from n come from e^x − 1 − x, so that nothing cancels at small rates;
+// further out as they stand, so that the difference of P and F cannot
+// swallow a small last term.
 struct RateRelation {
   Real principal, deposit, final_amount, gap, n;
   bool begin;
+  Real short_of = 0;  // P + D·n − F, D·n with its rounding error
+
+  RateRelation(const Plan& plan, Real periods)
+      : principal(plan.principal + plan.principal_residual),
+        deposit(plan.deposit),
+        final_amount(plan.final_amount + plan.final_residual),
+        gap(Gap(plan)),
+        n(periods),
+        begin(plan.begin) {
+    // Summed without error (Neumaier): at a small rate the interest is what
+    // is left of these, and may be far smaller than each.
+    const Real parts[] = {plan.principal,           plan.principal_residual, deposit * n,
+                          ProductError(deposit, n), -plan.final_amount,      -plan.final_residual};
+    Real sum = 0, lost = 0;
+    for (Real part : parts) {
+      Real next = sum + part;
+      lost += std::fabs(sum) >= std::fabs(part) ? (sum - next) + part : (part - next) + sum;
+      sum = next;
+    }
+    short_of = sum + lost;
+  }
 
   Real operator()(Real w) const {
-    if (w == 0) return -gap + deposit * n;
+    if (w == 0) return short_of;
     Real i = std::expm1(w);
     Real deposit_end = begin ? deposit + deposit * i : deposit;
     bool near_zero = std::fabs(n * w) < 1;
     if (w < 0) {
       Real growth = std::expm1(n * w);  // (1+i)^n − 1
-      Real deposits = Times(deposit_end, growth / i);
-      if (near_zero) return -gap + principal * growth + deposits;
-      return Times(principal, std::exp(n * w)) + deposits - final_amount;
+      if (near_zero) {
+        Real beyond_n = (ExpMinusOneMinusX(n * w) - n * ExpMinusOneMinusX(w)) / i;
+        Real at_start = begin ? Times(deposit * i, growth / i) : 0;
+        return short_of + principal * growth + Times(deposit, beyond_n) + at_start;
+      }
+      return Times(principal, std::exp(n * w)) + Times(deposit_end, growth / i) - final_amount;
     }
     Real discount = std::expm1(-n * w);  // (1+i)^−n − 1
-    Real deposits = Times(deposit_end, -discount / i);
-    if (near_zero) return -gap + deposits - final_amount * discount;
-    return principal + deposits - Times(final_amount, std::exp(-n * w));
+    if (near_zero) {
+      Real beyond_n = -(ExpMinusOneMinusX(-n * w) + n * ExpMinusOneMinusX(w)) / i;
+      Real at_start = begin ? Times(deposit * i, -discount / i) : 0;
+      return short_of + Times(deposit, beyond_n) + at_start - final_amount * discount;
+    }
+    return principal + Times(deposit_end, -discount / i) - Times(final_amount, std::exp(-n * w));
   }
 
   // df/dw at w = 0 (the same as df/di there): n·(P + D·((n − 1)/2 + b)).
@@ -317,12 +359,7 @@ Solution SolveYears(const Plan& plan) {
 
 Solution SolveRate(const Plan& plan) {
   Real n = Periods(plan);
-  RateRelation f{plan.principal + plan.principal_residual,
-                 plan.deposit,
-                 plan.final_amount + plan.final_residual,
-                 Gap(plan),
-                 n,
-                 plan.begin};
+  RateRelation f(plan, n);
   Real at_zero = f(0);
   // No rate can act: no period, all interest withheld, nothing in, or one
   // deposit paid at the end of the only period.

@@ -12,8 +12,10 @@ screen, the console output, stderr and the exit code must be the same byte
 for byte; every EVERY-th session also compares the `--png` picture. The
 committed seed sessions (fuzz/corpus/program) run first. A list of
 `savings calc` command lines is compared the same way (text output and
-exit code). Prints one line per difference and a summary; exit 1 when any
-session differs.
+exit code); their stderr is compared after taking away what the command line
+now adds on purpose (the "savings: " before a refusal, the line naming the
+cause of error 13), so that any other change of a message still shows.
+Prints one line per difference and a summary; exit 1 when any differs.
 """
 
 import argparse
@@ -68,6 +70,15 @@ def session(r):
 def run(argv, stdin=None):
     done = subprocess.run(argv, input=stdin, capture_output=True, timeout=60)
     return done.returncode, done.stdout, done.stderr
+
+
+def without_added_words(stderr):
+    lines = []
+    for line in stderr.split(b"\n"):
+        if b"error 13 comes from" in line:
+            continue
+        lines.append(line[len(b"savings: "):] if line.startswith(b"savings: --") else line)
+    return b"\n".join(lines)
 
 
 def calc_cases(r, count):
@@ -133,6 +144,7 @@ def main():
     for argv in calc_cases(r, args.calc):
         calc_count += 1
         old, new = run([args.old] + argv), run([args.new] + argv)
+        new = (new[0], new[1], without_added_words(new[2]))
         if old != new:
             differences += 1
             print(f"calc {' '.join(argv)}: differs\n  old {old}\n  new {new}")

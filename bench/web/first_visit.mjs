@@ -3,9 +3,11 @@
 // and compressed bodies, as the browser counts them) before the first frame
 // of the main menu is drawn, and the time from the start of navigation to
 // that frame, beside the time a bare HTML page takes to load from the same
-// server. Each the median of RUNS runs (5 unless given), each in a fresh
-// browser context.
-// Usage: node bench/web/first_visit.mjs WEB_FOLDER [RUNS]
+// server, and a bare page of a line of Japanese (whose first layout costs
+// what the machine's Japanese font costs). Each the median of RUNS runs (5
+// unless given), each in a fresh browser context.
+// Usage: node bench/web/first_visit.mjs WEB_FOLDER [RUNS]; SERVE=PATH takes
+// the server from another serve.mjs, for a figure from an older build.
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -15,7 +17,7 @@ import { fileURLToPath } from 'node:url';
 const here = dirname(fileURLToPath(import.meta.url));
 const web = join(here, '..', '..', 'frontends', 'web');
 const { chromium } = createRequire(join(web, 'package.json'))('playwright-core');
-const { serve } = await import(join(web, 'serve.mjs'));
+const { serve } = await import(process.env.SERVE || join(web, 'serve.mjs'));
 
 const [folder, runsArgument] = process.argv.slice(2);
 if (!folder) {
@@ -29,6 +31,8 @@ const served = mkdtempSync(join(tmpdir(), 'first-visit-'));
 cpSync(folder, served, { recursive: true });
 writeFileSync(join(served, 'bare.html'),
               '<!doctype html><html lang="en"><meta charset="utf-8"><title>bare</title><p>bare</p></html>\n');
+writeFileSync(join(served, 'bare-ja.html'),
+              '<!doctype html><html lang="ja"><meta charset="utf-8"><title>預貯金計算</title><p>預貯金計算 読み込み中…</p></html>\n');
 const server = await serve(served);
 const origin = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
@@ -42,6 +46,15 @@ const browser = await chromium.launch({
 async function visit(path, ready, measure) {
   const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, serviceWorkers: 'block' });
   const page = await context.newPage();
+  // The moment the page counts its first frame (body's data-frames), as
+  // the page's own clock has it.
+  await page.addInitScript(() => {
+    new MutationObserver((changes, observer) => {
+      if (document.body?.dataset.frames !== '1') return;
+      window.firstFrame = performance.now();
+      observer.disconnect();
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-frames'] });
+  });
   const session = await context.newCDPSession(page);
   await session.send('Network.enable');
   await session.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -61,12 +74,13 @@ async function visit(path, ready, measure) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const menus = [], bares = [];
+const menus = [], bares = [], japanese = [];
+const loaded = () => performance.getEntriesByType('navigation')[0]?.loadEventEnd > 0;
+const loadTime = () => performance.getEntriesByType('navigation')[0].loadEventEnd;
 for (let i = 0; i < runs; ++i) {
-  bares.push(await visit('bare.html', () => performance.getEntriesByType('navigation')[0]?.loadEventEnd > 0,
-                         () => performance.getEntriesByType('navigation')[0].loadEventEnd));
-  menus.push(await visit('', () => performance.getEntriesByName('savings-first-frame').length > 0,
-                         () => performance.getEntriesByName('savings-first-frame')[0].startTime));
+  bares.push(await visit('bare.html', loaded, loadTime));
+  japanese.push(await visit('bare-ja.html', loaded, loadTime));
+  menus.push(await visit('', () => window.firstFrame !== undefined, () => window.firstFrame));
 }
 await browser.close();
 server.close();
@@ -78,3 +92,5 @@ console.log(`first visit until the menu draws: ${(median(menus.map((m) => m.byte
 console.log(`menu drawn after: ${menuTime.toFixed(1)} ms (runs: ${menus.map((m) => m.time.toFixed(1)).join(', ')})`);
 console.log(`bare page loaded after: ${bareTime.toFixed(1)} ms (runs: ${bares.map((b) => b.time.toFixed(1)).join(', ')})`);
 console.log(`ratio: ${(menuTime / bareTime).toFixed(2)}`);
+const japaneseTime = median(japanese.map((b) => b.time));
+console.log(`bare Japanese page loaded after: ${japaneseTime.toFixed(1)} ms (runs: ${japanese.map((b) => b.time.toFixed(1)).join(', ')}); ratio ${(menuTime / japaneseTime).toFixed(2)}`);

@@ -35,7 +35,7 @@ int CursorMarkTop(CursorMark mark) { return mark == CursorMark::kLowerHalf ? kCe
 void DrawCell(const Console& console, int row, int column, bool has_mark, RasterPicture& picture) {
   const Cell& cell = console.text().At(row, column);
   const GraphicsPlane& plane = console.graphics();
-  Glyph glyph = GlyphOf(cell.code);
+  Glyph::Half glyph = GlyphOf(cell.code).HalfOf(cell.part);
   std::uint32_t ink = kPacked[cell.color & 7];
   bool reverse = (cell.color & kReverseBit) != 0;
   int mark_top = has_mark ? CursorMarkTop(console.cursor_mark()) : kCellHeight;
@@ -44,7 +44,7 @@ void DrawCell(const Console& console, int row, int column, bool has_mark, Raster
   // the first pixel of the row below, which column 1 has already drawn.
   std::size_t last_pixel_bytes = column == kColumns ? 3 : sizeof(std::uint32_t);
   for (int y = 0; y < kCellHeight; ++y) {
-    std::uint8_t bits = glyph.Bits(cell.part, y);
+    std::uint8_t bits = glyph.rows[y * glyph.stride];
     // Reverse video and the cursor mark each invert the character's pixels.
     if (reverse != (y >= mark_top)) bits = static_cast<std::uint8_t>(~bits);
     std::uint8_t* out = picture.Row(y0 + y) + x0 * 3;

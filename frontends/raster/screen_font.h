@@ -23,11 +23,23 @@ class Glyph {
  public:
   constexpr Glyph(const std::uint8_t* bytes, bool wide) : bytes_(bytes), wide_(wide) {}
 
-  // The eight pixels of row `y` in the cell half `part`, bit 7 the leftmost;
-  // a one-byte glyph has nothing in a right half.
+  // The rows of one cell half: the eight pixels of row y (bit 7 the
+  // leftmost) are rows[y * stride]. A one-byte glyph has nothing in a right
+  // half.
+  struct Half {
+    const std::uint8_t* rows;
+    int stride;
+  };
+  Half HalfOf(CellPart part) const {
+    static constexpr std::uint8_t kBlank[16] = {};
+    if (!wide_) return {part == CellPart::kRight ? kBlank : bytes_, 1};
+    return {bytes_ + (part == CellPart::kRight ? 1 : 0), 2};
+  }
+
+  // The eight pixels of row `y` in the cell half `part`, bit 7 the leftmost.
   std::uint8_t Bits(CellPart part, int y) const {
-    if (!wide_) return part == CellPart::kRight ? 0 : bytes_[y];
-    return bytes_[2 * y + (part == CellPart::kRight ? 1 : 0)];
+    Half half = HalfOf(part);
+    return half.rows[y * half.stride];
   }
   // Row `y` as 16 pixels, bit 15 the leftmost; a one-byte glyph uses bits 15-8.
   std::uint16_t Row(int y) const {

@@ -16,7 +16,8 @@ extern "C" void OnSignal(int signal_number);
 
 int g_signal_pipe[2] = {-1, -1};
 
-constexpr int kHandledSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+constexpr int kHandledSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGINT,  SIGQUIT,
+                                   SIGTERM,  SIGHUP,  SIGALRM, SIGUSR1, SIGUSR2};
 struct sigaction g_old_actions[std::size(kHandledSignals)];
 struct sigaction g_old_sigpipe;
 volatile std::sig_atomic_t g_ending_signal = 0;
@@ -27,6 +28,12 @@ struct sigaction Action() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   return action;
+}
+
+// SIGTERM and SIGHUP have always been taken.
+bool KeptIgnored(int signal_number) {
+  return signal_number == SIGTSTP ||
+         (EndsTheProgram(signal_number) && signal_number != SIGTERM && signal_number != SIGHUP);
 }
 
 extern "C" void OnSignal(int signal_number) {
@@ -49,10 +56,15 @@ bool InstallSignalHandlers() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &g_old_sigpipe);
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    sigaction(kHandledSignals[i], nullptr, &g_old_actions[i]);
+    // A program started with SIGINT, SIGQUIT or SIGTSTP ignored (in the
+    // background of a shell without job control, say) leaves them so, and
+    // the other signals that would end it too.
+    if (KeptIgnored(kHandledSignals[i]) && g_old_actions[i].sa_handler == SIG_IGN) continue;
     struct sigaction action = Action();
     // An end interrupts a write that waits on the terminal.
     if (EndsTheProgram(kHandledSignals[i])) action.sa_flags = 0;
-    sigaction(kHandledSignals[i], &action, &g_old_actions[i]);
+    sigaction(kHandledSignals[i], &action, nullptr);
   }
   return true;
 }
@@ -67,8 +79,10 @@ void RemoveSignalHandlers() {
 int SignalPipe() { return g_signal_pipe[0]; }
 
 bool EndsTheProgram(int signal_number) {
-  return signal_number == SIGINT || signal_number == SIGQUIT || signal_number == SIGTERM ||
-         signal_number == SIGHUP;
+  for (int ending : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
+    if (signal_number == ending) return true;
+  }
+  return false;
 }
 
 int EndingSignal() { return g_ending_signal; }

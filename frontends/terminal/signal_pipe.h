@@ -21,8 +21,9 @@ int SignalPipe();
 // The next signal that arrived, or 0 when none is waiting.
 int NextSignal();
 
-// Whether the signal is one that ends the program (SIGINT, SIGQUIT, SIGTERM,
-// SIGHUP).
+// Whether the signal is one that ends the program and that it acts on:
+// SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2. (Faults such as
+// SIGSEGV end it where it stands.)
 bool EndsTheProgram(int signal_number);
 // The first signal that ends the program to have arrived, or 0.
 int EndingSignal();

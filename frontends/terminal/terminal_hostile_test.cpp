@@ -265,7 +265,7 @@ bool StallTheTerminal(Savings& run) {
 TEST(TerminalHostileTest, EndingSignalsPutTheTerminalBackEvenWhenItHasStalled) {
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT leaves no core file behind
-  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
     for (bool stalled : {false, true}) {
       std::string name = std::string(strsignal(signal_number)) + (stalled ? ", stalled" : "");
       Savings run;
@@ -283,6 +283,24 @@ TEST(TerminalHostileTest, EndingSignalsPutTheTerminalBackEvenWhenItHasStalled) {
       EXPECT_EQ(run.screen().RowText(1, 19, 20), "  ") << name;  // the graphics are gone
     }
   }
+}
+
+// Started with SIGINT and SIGQUIT ignored, as a shell without job control
+// starts a program in the background, the program leaves them ignored.
+TEST(TerminalHostileTest, SignalsIgnoredAtTheStartStayIgnored) {
+  PtySession::Options options;
+  options.ignored = {SIGINT, SIGQUIT};
+  Savings run(options);
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Signal(SIGINT);
+  run.session.Signal(SIGQUIT);
+  run.session.Type("1");  // read after both signals
+  EXPECT_TRUE(run.WaitForText(5, "１年複利："));
+  run.session.Type("0");
+  ASSERT_TRUE(run.WaitForMainMenu());
+  run.session.Type("0");
+  EXPECT_EQ(Exited(run.session.WaitExit()), 0);
+  EXPECT_TRUE(run.ModesPutBack());
 }
 
 // Stopped by SIGTSTP from outside, the program leaves the terminal as it

@@ -148,10 +148,11 @@ void TerminalPlatform::SayScreenNotShown() {
 }
 
 // How wide the terminal draws an ambiguous character is asked once, where its
-// answer comes back among the keys. Nothing waits for it: the frames are
-// drawn with explicit placements until it comes, and keys that arrive before
-// it go to the program in their order. Where no answer comes in time, that
-// stays so.
+// answer comes back among the keys. Only the line art waits for it, and no
+// longer than kLineArtWait: the text is drawn at once, ambiguous characters
+// in it placed explicitly until the answer comes, and keys that arrive
+// before it go to the program in their order. Where no answer comes in
+// time, that stays so.
 void TerminalPlatform::AskAmbiguousWidth() {
   if (encoding_ != TextEncoding::kUtf8 || display_fd_ < 0 || !input_is_tty_ ||
       !SameDevice(STDIN_FILENO, display_fd_))

@@ -70,8 +70,9 @@ class TerminalPlatform : public Platform {
   void AskAmbiguousWidth();
   void ReadInput();
   void Decoded(std::vector<InputEvent>& events);
-  // Acts on the signals that arrived: a resize redraws, SIGTERM and SIGHUP
-  // put the terminal back and end the process by the same signal.
+  // Acts on the signals that arrived: a resize redraws, a signal that ends
+  // the program puts the terminal back and ends the process by the same
+  // signal, SIGTSTP stops it (Stop), and SIGCONT sets raw mode again.
   void HandleSignals(const Console& console);
   void UpdateSize();
   bool TooSmall() const { return columns_ < kColumns || rows_ < kWindowRows; }
@@ -91,9 +92,12 @@ class TerminalPlatform : public Platform {
   // Keys held while the terminal is too small, at most; the rest are refused.
   static constexpr std::size_t kHeldKeys = 4096;
 
-  // Set first, before the program opens anything of its own.
+  // Set first, before the program opens anything of its own: descriptors
+  // 0-2 that were closed now read and write /dev/null.
   bool standard_descriptors_open_;
-  int display_fd_ = -1;  // the terminal the screen is drawn on, or -1
+  // The terminal the screen is drawn on, or -1: a non-blocking file
+  // description of its own where the terminal can be opened again.
+  int display_fd_ = -1;
   bool owns_display_fd_ = false;
   bool input_is_tty_ = false, output_is_tty_ = false;
   bool input_ended_ = false;

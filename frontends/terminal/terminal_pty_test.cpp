@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "frontends/terminal/testing/savings_run.h"
 #include "menus/testing/menu_screens.h"
@@ -108,20 +110,17 @@ struct ScreenBytes {
   int placed = 0;  // followed at once by a cursor placement
 };
 
-ScreenBytes FinalAmountScreenBytes(Savings& run) {
-  run.session.Type("1");
-  EXPECT_TRUE(run.session.PumpUntil([&] { return MenuShown(run, kPeriodMenus[0]); }));
-  std::size_t before = run.session.bytes_read();
-  run.session.Type("1");
-  EXPECT_TRUE(run.WaitForText(4, "預貯金の受取額を求める"));
-  // The frame ends with the cursor shown at the first entry field.
-  EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().cursor_visible(); }));
-  ScreenBytes screen{run.session.output().substr(before)};
+// U+2500-U+257F are E2 94 xx and E2 95 xx in UTF-8.
+bool IsLineCharacterAt(const std::string& b, std::size_t at) {
+  return at + 2 < b.size() && b[at] == '\xe2' && (b[at + 1] == '\x94' || b[at + 1] == '\x95');
+}
+
+ScreenBytes CountLineCharacters(std::string bytes) {
+  ScreenBytes screen{std::move(bytes)};
   const std::string& b = screen.bytes;
   auto is_digit = [&](std::size_t at) { return at < b.size() && b[at] >= '0' && b[at] <= '9'; };
   for (std::size_t at = 0; at + 2 < b.size(); ++at) {
-    // U+2500-U+257F are E2 94 xx and E2 95 xx in UTF-8.
-    if (b[at] != '\xe2' || (b[at + 1] != '\x94' && b[at + 1] != '\x95')) continue;
+    if (!IsLineCharacterAt(b, at)) continue;
     ++screen.line_characters;
     std::size_t next = at + 3;
     if (next + 1 >= b.size() || b[next] != '\x1b' || b[next + 1] != '[') continue;
@@ -130,6 +129,17 @@ ScreenBytes FinalAmountScreenBytes(Savings& run) {
     if (next < b.size() && (b[next] == 'G' || b[next] == 'H' || b[next] == 'C')) ++screen.placed;
   }
   return screen;
+}
+
+ScreenBytes FinalAmountScreenBytes(Savings& run) {
+  run.session.Type("1");
+  EXPECT_TRUE(run.session.PumpUntil([&] { return MenuShown(run, kPeriodMenus[0]); }));
+  std::size_t before = run.session.bytes_read();
+  run.session.Type("1");
+  EXPECT_TRUE(run.WaitForText(4, "預貯金の受取額を求める"));
+  // The frame ends with the cursor shown at the first entry field.
+  EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().cursor_visible(); }));
+  return CountLineCharacters(run.session.output().substr(before));
 }
 
 // The final-amount screen's title at its columns, the same whichever way the
@@ -152,6 +162,25 @@ TEST(TerminalTest, TheWidthAnswerLetsFramesBeDrawnAsRuns) {
   EXPECT_GT(screen.line_characters, 100);
   EXPECT_LT(screen.placed * 3, screen.line_characters) << screen.bytes;
   ExpectFinalAmountScreen(run);
+}
+
+// The first frame: the text goes out with the question, and the frame's
+// lines once the answer is in, as runs: none of them is placed on its own
+// before the terminal has said how wide it draws them.
+TEST(TerminalTest, TheFirstFrameDrawsTheTextFirstAndTheLinesAfterTheAnswer) {
+  Savings run;
+  ASSERT_TRUE(run.WaitForMainMenu());
+  ExpectScreen(run, kMainMenu);
+  const std::string& output = run.session.output();
+  std::size_t question = output.find("\x1b[6n");
+  ASSERT_NE(question, std::string::npos);
+  std::size_t text = output.find("処理番号");
+  std::size_t first_line = question;
+  while (first_line < output.size() && !IsLineCharacterAt(output, first_line)) ++first_line;
+  EXPECT_LT(text, first_line);
+  ScreenBytes frame = CountLineCharacters(output.substr(question));
+  EXPECT_GT(frame.line_characters, 100);
+  EXPECT_LT(frame.placed * 3, frame.line_characters) << frame.bytes;
 }
 
 // A terminal that never answers: the frames place each ambiguous character

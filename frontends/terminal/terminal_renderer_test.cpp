@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
@@ -267,6 +270,11 @@ struct WidthCase {
   const char* name;
   std::optional<int> told;  // what the renderer is told
   int drawn;                // how wide the terminal draws ambiguous characters
+  // When the renderer is told: before the first frame, or before the second
+  // (after a first frame of text alone, waiting for the answer, or after a
+  // whole one drawn without it, as when the answer comes late).
+  enum class Told { kFirst, kAfterText, kAfterWholeFrame };
+  Told when = Told::kFirst;
 };
 
 class LayoutInEveryWidth : public testing::TestWithParam<WidthCase> {};
@@ -286,11 +294,17 @@ TEST_P(LayoutInEveryWidth, EveryScreenOfACalculationKeepsItsTextInPlace) {
       "0"
       "\b");
   TerminalRenderer renderer(TextEncoding::kUtf8);
-  renderer.set_ambiguous_columns(c.told);
+  using Told = WidthCase::Told;
+  renderer.set_ambiguous_columns(c.when == Told::kFirst ? c.told : std::nullopt);
+  renderer.set_graphics_deferred(c.when == Told::kAfterText);
   VtermScreen libvterm(25, 80);
   ModelTerminal model(25, 80, ModelTerminal::Encoding::kUtf8, c.drawn);
   int waits = 0;
   platform.on_wait = [&](const Console& console) {
+    if (c.when != Told::kFirst && waits == 1) {
+      renderer.set_ambiguous_columns(c.told);
+      renderer.set_graphics_deferred(false);
+    }
     std::string bytes = renderer.Render(console, 25);
     std::string when = "wait " + std::to_string(++waits);
     if (c.drawn == 1) {
@@ -303,11 +317,19 @@ TEST_P(LayoutInEveryWidth, EveryScreenOfACalculationKeepsItsTextInPlace) {
     }
     model.Feed(bytes);
     ExpectTextInPlace(console, model, c.drawn, when + " (model)");
-    // Told the width, line art shows too: the main menu's frame corner. (Not
-    // told, a terminal that draws it wide covers one line character with
-    // the next, as it always did; the text stays in place.)
-    if (waits == 1 && c.told == c.drawn) {
-      EXPECT_NE(model.CellText(1, 19), " ") << model.RowText(1, 1, 80);
+    // Every cell on black, erased or written.
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column)
+        ASSERT_EQ(model.Background(row, column), 40) << when << ": " << row << "," << column;
+    }
+    // Told the width, line art shows too: the main menu's frame corner, from
+    // the first frame on, or from the one after the answer. (Not told, a
+    // terminal that draws it wide covers one line character with the next,
+    // as it always did; the text stays in place.)
+    if (waits == 1 && c.when == Told::kAfterText) {
+      EXPECT_EQ(model.CellText(1, 19), " ") << model.RowText(1, 1, 80);
+    } else if (waits <= 2 && c.told == c.drawn && !(waits == 1 && c.when != Told::kFirst)) {
+      EXPECT_NE(model.CellText(1, 19), " ") << when << ": " << model.RowText(1, 1, 80);
     }
   };
   Console console(platform);
@@ -320,6 +342,9 @@ const WidthCase kWidthCases[] = {
     {"unknown, drawn wide", std::nullopt, 2},
     {"told narrow, drawn narrow", 1, 1},
     {"told wide, drawn wide", 2, 2},
+    {"told narrow after text", 1, 1, WidthCase::Told::kAfterText},
+    {"told wide after text", 2, 2, WidthCase::Told::kAfterText},
+    {"told wide after a whole frame", 2, 2, WidthCase::Told::kAfterWholeFrame},
 };
 
 INSTANTIATE_TEST_SUITE_P(Widths, LayoutInEveryWidth, testing::ValuesIn(kWidthCases),
@@ -397,6 +422,113 @@ TEST(TerminalRendererTest, ABlankRestOfARowIsErased) {
   EXPECT_NE(bytes.find("\x1b[K"), std::string::npos) << bytes;
   EXPECT_EQ(d.screen.RowText(4, 1, 80), std::string(9, ' ') + "y" + std::string(70, ' '));
   EXPECT_EQ(d.screen.ForegroundIndex(4, 30), 15);  // erased in the blank cells' colour
+}
+
+// The colours a user sees in a cell: the foreground of one that shows a
+// character and the background of every one, reverse video applied
+// (libvterm keeps the colours and the reverse flag apart).
+struct SeenColours {
+  int foreground, background;
+};
+
+SeenColours Seen(const VtermScreen& screen, int row, int column) {
+  SeenColours seen{screen.ForegroundIndex(row, column), screen.BackgroundIndex(row, column)};
+  if (screen.Cell(row, column).attrs.reverse) std::swap(seen.foreground, seen.background);
+  return seen;
+}
+
+// A text of one-column characters where the screen should show it, in a
+// text colour (0-7, 8 added for reverse video).
+struct ColouredText {
+  int row, column;
+  std::string text;
+  int color;
+};
+
+// The bright palette entry each text colour is drawn in: black, blue, green,
+// cyan, red, magenta, yellow, white.
+constexpr int kPalette[8] = {0, 12, 10, 14, 9, 13, 11, 15};
+
+// Every cell: the texts in their colours, reversed ones in black on their
+// colour, and everything else blank on `background` (-1: the terminal's
+// default, 0: black).
+void ExpectColours(const VtermScreen& screen, const std::vector<ColouredText>& texts,
+                   int background, const char* when) {
+  std::vector<std::optional<int>> foreground(25 * 80);
+  std::vector<int> back(25 * 80, background);
+  for (const ColouredText& t : texts) {
+    for (int i = 0; i < static_cast<int>(t.text.size()); ++i) {
+      int at = (t.row - 1) * 80 + t.column - 1 + i;
+      int color = kPalette[t.color & 7];
+      foreground[at] = t.color & 8 ? background : color;
+      back[at] = t.color & 8 ? color : background;
+    }
+  }
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      int at = (row - 1) * 80 + column - 1;
+      SeenColours seen = Seen(screen, row, column);
+      EXPECT_EQ(seen.background, back[at]) << when << ": background at " << row << "," << column;
+      if (foreground[at]) {
+        EXPECT_EQ(seen.foreground, *foreground[at])
+            << when << ": foreground at " << row << "," << column;
+      }
+    }
+  }
+}
+
+// The colours of every cell through a session's changes: a first frame, rows
+// shortened and blanked (erased rather than written), the too-small message
+// (after a reset), the frame drawn again, console output, and what the shell
+// writes after the end.
+TEST(TerminalRendererTest, EveryCellsColoursAfterClearsErasesAndResets) {
+  Drawn d;
+  d.renderer.set_ambiguous_columns(1);
+  std::vector<ColouredText> texts = {
+      {2, 1, "cyan", 3},    {2, 10, "REVERSED", 8 | 4}, {3, 1, "white", 7},
+      {4, 5, "blue", 1},    {5, 1, "ab", 8 | 4},        {5, 3, std::string(60, 'x'), 7},
+      {6, 70, "yellow", 6}, {7, 1, "BLACK", 8 | 0},     {8, 40, "green", 2},
+      {9, 1, "magenta", 5},
+  };
+  for (const ColouredText& t : texts) d.Put(t.row, t.column, t.text, t.color);
+  d.Draw();
+  ExpectColours(d.screen, texts, 0, "first frame");
+
+  // Row 2 loses its reversed word and row 5 its x after a reversed word:
+  // both rests are erased, and erased cells must not take the reversed
+  // pen's colour.
+  d.console.text().BlankRow(2);
+  d.console.text().BlankRow(5);
+  d.Put(2, 1, "cyan", 3);
+  d.Put(5, 1, "ab", 8 | 4);
+  std::string bytes = d.Draw();
+  EXPECT_NE(bytes.find("\x1b[K"), std::string::npos) << bytes;
+  std::vector<ColouredText> after = {
+      {2, 1, "cyan", 3},    {3, 1, "white", 7}, {4, 5, "blue", 1},   {5, 1, "ab", 8 | 4},
+      {6, 70, "yellow", 6}, {7, 1, "BLACK", 8}, {8, 40, "green", 2}, {9, 1, "magenta", 5},
+  };
+  ExpectColours(d.screen, after, 0, "after erases");
+
+  // The message on a reset and cleared screen: the terminal's own colours.
+  d.screen.Feed(d.renderer.TooSmall(70, 20));
+  ExpectColours(d.screen, {}, -1, "too small");
+  for (int column = 1; column <= 20; ++column)
+    EXPECT_EQ(Seen(d.screen, 2, column).foreground, -1) << "too small: message at " << column;
+
+  d.Draw();
+  ExpectColours(d.screen, after, 0, "drawn again");
+
+  // Console output is white on black; after the end the pen is the
+  // terminal's again, for what the shell writes.
+  d.console.MoveCursor(12, 1);
+  d.screen.Feed(d.renderer.ConsoleText("AB", d.console, 25, 80));
+  d.screen.Feed(d.renderer.Finish(d.console, 25));
+  after.push_back({12, 1, "AB", 7});
+  ExpectColours(d.screen, after, 0, "after the end");
+  d.screen.Feed("Z");
+  EXPECT_EQ(d.screen.CellText(13, 1), "Z");
+  EXPECT_EQ(Seen(d.screen, 13, 1).foreground, -1);
+  EXPECT_EQ(Seen(d.screen, 13, 1).background, -1);
 }
 
 TEST(TerminalRendererTest, TheWidthQueryAndItsAnswer) {

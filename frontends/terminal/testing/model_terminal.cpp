@@ -31,10 +31,12 @@ int ModelTerminal::Width(char32_t cp) const {
 }
 
 void ModelTerminal::Blank(int row, int column) {
+  Cell blank;
+  blank.background = background_;
   Cell& cell = At(row, column);
-  if (cell.width == 2 && column < columns_) At(row, column + 1) = Cell{};
-  if (cell.width == 0 && column > 1) At(row, column - 1) = Cell{};
-  cell = Cell{};
+  if (cell.width == 2 && column < columns_) At(row, column + 1) = blank;
+  if (cell.width == 0 && column > 1) At(row, column - 1) = blank;
+  cell = blank;
 }
 
 void ModelTerminal::LineFeed() {
@@ -43,7 +45,9 @@ void ModelTerminal::LineFeed() {
     return;
   }
   cells_.erase(cells_.begin(), cells_.begin() + columns_);
-  cells_.resize(static_cast<std::size_t>(rows_ * columns_));
+  Cell blank;
+  blank.background = background_;
+  cells_.resize(static_cast<std::size_t>(rows_ * columns_), blank);
 }
 
 void ModelTerminal::Print(const std::string& text, int width) {
@@ -54,8 +58,9 @@ void ModelTerminal::Print(const std::string& text, int width) {
     wrap_pending_ = false;
   }
   for (int c = column_; c < column_ + width; ++c) Blank(row_, c);
-  At(row_, column_) = Cell{text, width, foreground_, underline_, underline_color_};
-  if (width == 2) At(row_, column_ + 1) = Cell{"", 0, foreground_, underline_, underline_color_};
+  At(row_, column_) = Cell{text, width, foreground_, background_, underline_, underline_color_};
+  if (width == 2)
+    At(row_, column_ + 1) = Cell{"", 0, foreground_, background_, underline_, underline_color_};
   column_ += width;
   if (column_ > columns_) {
     column_ = columns_;
@@ -91,7 +96,10 @@ void ModelTerminal::Csi(std::string_view params, char final) {
       for (int c = column_; c <= columns_; ++c) Blank(row_, c);
       break;
     case 'J':
-      for (Cell& cell : cells_) cell = Cell{};
+      for (Cell& cell : cells_) {
+        cell = Cell{};
+        cell.background = background_;
+      }
       break;
     case 'n':
       replies_ += "\x1b[" + std::to_string(row_) + ";" + std::to_string(column_) + "R";
@@ -105,10 +113,15 @@ void ModelTerminal::Csi(std::string_view params, char final) {
         }
         if (p == 0) {
           foreground_ = 0;
+          background_ = 0;
           underline_ = false;
           underline_color_ = -1;
         } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
           foreground_ = p;
+        } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) {
+          background_ = p;
+        } else if (p == 49) {
+          background_ = 0;
         } else if (p == 4) {
           underline_ = true;
         } else if (p == 24) {
@@ -195,5 +208,7 @@ int ModelTerminal::UnderlineColor(int row, int column) const {
 }
 
 int ModelTerminal::Foreground(int row, int column) const { return At(row, column).foreground; }
+
+int ModelTerminal::Background(int row, int column) const { return At(row, column).background; }
 
 }  // namespace savings

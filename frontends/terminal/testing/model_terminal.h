@@ -36,6 +36,10 @@ class ModelTerminal {
   // The SGR foreground parameter the cell was drawn with (30-37, 90-97),
   // 0 for the default.
   int Foreground(int row, int column) const;
+  // The SGR background parameter (40-47, 100-107) the cell was drawn or
+  // erased with, 0 for the default: erases fill with the current
+  // background, as in xterm.
+  int Background(int row, int column) const;
   int cursor_row() const { return row_; }
   int cursor_column() const { return column_; }
 
@@ -44,6 +48,7 @@ class ModelTerminal {
     std::string text = " ";
     int width = 1;  // 2 on the left half of a wide character, 0 on its right
     int foreground = 0;
+    int background = 0;
     bool underline = false;
     int underline_color = -1;
   };
@@ -63,6 +68,7 @@ class ModelTerminal {
   int row_ = 1, column_ = 1;
   bool wrap_pending_ = false;
   int foreground_ = 0;
+  int background_ = 0;
   bool underline_ = false;
   int underline_color_ = -1;
   std::string pending_;  // an unfinished sequence or character

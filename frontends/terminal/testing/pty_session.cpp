@@ -48,6 +48,7 @@ namespace {
     setrlimit(RLIMIT_NOFILE, &limit);
   }
   for (int fd : options.closed) close(fd);
+  for (int signal_number : options.ignored) signal(signal_number, SIG_IGN);
   ChildSetup setup;
   setup.argv = {executable};
   setup.set = {"LANG=" + options.lang, "LC_ALL=" + options.lang};

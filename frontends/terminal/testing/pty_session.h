@@ -25,6 +25,8 @@ class PtySession {
     std::string stdin_file;
     // Descriptors among 0-2 that the program starts with closed.
     std::vector<int> closed;
+    // Signals the program starts with ignored.
+    std::vector<int> ignored;
     // The terminal type; nullopt: TERM unset.
     std::optional<std::string> term = "xterm-256color";
     std::string lang = "C.UTF-8";

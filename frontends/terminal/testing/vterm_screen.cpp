@@ -92,6 +92,12 @@ int VtermScreen::ForegroundIndex(int row, int column) const {
   return cell.fg.indexed.idx;
 }
 
+int VtermScreen::BackgroundIndex(int row, int column) const {
+  VTermScreenCell cell = Cell(row, column);
+  if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) || !VTERM_COLOR_IS_INDEXED(&cell.bg)) return -1;
+  return cell.bg.indexed.idx;
+}
+
 int VtermScreen::cursor_row() const {
   VTermPos pos;
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);

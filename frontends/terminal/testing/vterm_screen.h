@@ -37,6 +37,8 @@ class VtermScreen {
   // The colour index a cell is drawn in (for the 16 ANSI colours), -1 for
   // the default colour.
   int ForegroundIndex(int row, int column) const;
+  // The same for the background.
+  int BackgroundIndex(int row, int column) const;
 
   int bells() const { return bells_; }
   bool cursor_visible() const { return cursor_visible_; }

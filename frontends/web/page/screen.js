@@ -255,10 +255,7 @@
       placeKeys();
       showText(screenRows);
       if (said) say(said);
-      const frames = Number(document.body.dataset.frames || 0) + 1;
-      document.body.dataset.frames = String(frames);
-      // For a measure of the page's start: when the first frame is drawn.
-      if (frames === 1) performance.mark('savings-first-frame');
+      document.body.dataset.frames = String(Number(document.body.dataset.frames || 0) + 1);
     },
     // True while the program waits with no key left to take.
     waiting: false,

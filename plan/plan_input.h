@@ -1,6 +1,6 @@
-// A plan from the texts given for its fields, as both `savings plan` and
-// its --batch read them: the same defaults, the same refusals, so that a
-// batch row and the single command solve the same plan.
+// A plan from the texts given for its fields, as `savings plan`, its
+// --batch and the page read them: the same defaults, the same refusals, so
+// that each solves the same plan from the same texts.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
 // Each field read by plan_text, then the plan checked as a whole.
-#include "cli/plan_input.h"
+#include "plan/plan_input.h"
 
 #include "plan/plan_text.h"
 
