@@ -11,6 +11,7 @@
 
 #include "cli/locale_text.h"
 #include "cli/plan_batch.h"
+#include "cli/plan_chart_file.h"
 #include "cli/plan_messages.h"
 #include "cli/plan_output.h"
 #include "cli/printable.h"
@@ -32,6 +33,7 @@ struct PlanRequest {
   PlanTexts texts;
   bool periods_given = false;
   std::optional<Output> output;
+  std::optional<std::string> svg;  // --svg FILE: the chart too
   bool batch = false;
   bool help = false;
   int options_given = 0;
@@ -48,6 +50,7 @@ enum PlanOption : int {
   kCsv,
   kBatch,
   kHelp,
+  kSvg,
 };
 
 constexpr option kPlanOptions[] = {
@@ -67,6 +70,7 @@ constexpr option kPlanOptions[] = {
     {"csv", no_argument, nullptr, kCsv},
     {"batch", no_argument, nullptr, kBatch},
     {"help", no_argument, nullptr, kHelp},
+    {"svg", required_argument, nullptr, kSvg},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -104,6 +108,10 @@ std::optional<std::string> Take(PlanRequest& request, int value, const char* arg
       request.batch = true;
       return std::nullopt;
     case kHelp: request.help = true; return std::nullopt;
+    case kSvg:
+      if (request.svg) return Join("--svg", Tr("given twice"));
+      request.svg = argument;
+      return std::nullopt;
     default: break;
   }
   bool periods =
@@ -189,8 +197,11 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   Output output = request.output.value_or(Output::kText);
   plan::Solution solution = plan::Solve(given, solve);
   bool table = output == Output::kTable || output == Output::kCsv;
-  if (table && !solution.failure && plan::TableRows(solution.solved) > kMaxTableRows) {
-    return Refuse(Join(output == Output::kTable ? "--table" : "--csv",
+  if ((table || request.svg) && !solution.failure &&
+      plan::TableRows(solution.solved) > kMaxTableRows) {
+    return Refuse(Join(request.svg                ? "--svg"
+                       : output == Output::kTable ? "--table"
+                                                  : "--csv",
                        Tr("a table has a row a year, 100,000 at most")),
                   err);
   }
@@ -211,6 +222,13 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
       else
         std::fputs(plan::TableCsv(solution.solved).c_str(), out);
       break;
+  }
+  if (request.svg && !solution.failure) {
+    if (std::optional<std::string> error = WriteChartFile(*request.svg, solution.solved)) {
+      std::fprintf(err, "savings plan: --svg: %s: %s\n",
+                   Printable(*request.svg, Utf8Messages()).c_str(), error->c_str());
+      return 1;
+    }
   }
   return solution.failure ? 1 : 0;
 }

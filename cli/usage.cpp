@@ -62,6 +62,8 @@ const char kPlanHelp[] =
     "  --json            one JSON object: inputs, result (value, all rates, totals)\n"
     "                    or error and message\n"
     "  --table, --csv    a row a year: year, paid in, interest, balance\n"
+    "  --svg FILE        also the chart of the balance at the end of each year,\n"
+    "                    paid in and interest, as an SVG picture in FILE\n"
     "  --batch           CSV with a header of any of solve, principal, deposit, rate,\n"
     "                    years, final, per_year, begin, tax on standard input; each\n"
     "                    row out with result and error added\n"

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Runs the same sessions through two builds of `savings` and compares them.
 
-Usage: tools/compare-builds.py OLD_SAVINGS NEW_SAVINGS [--sessions N] [--seed S]
-                               [--pictures EVERY] [--keys-dir DIR]
+Usage: tools/compare-builds.py OLD_SAVINGS NEW_SAVINGS [--sessions N] [--calc N]
+                               [--seed S] [--pictures EVERY]
 
 Each session is a key file made up the way a user (or a careless one) types:
 period and quantity keys, entries in every number form the entry field
@@ -12,9 +12,10 @@ screen, the console output, stderr and the exit code must be the same byte
 for byte; every EVERY-th session also compares the `--png` picture. The
 committed seed sessions (fuzz/corpus/program) run first. A list of
 `savings calc` command lines is compared the same way (text output and
-exit code); their stderr is compared after taking away what the command line
-now adds on purpose (the "savings: " before a refusal, the line naming the
-cause of error 13), so that any other change of a message still shows.
+exit code). Stderr is compared after taking away what the command line now
+adds on purpose (the "savings: " before a refusal, the line naming the cause
+of error 13, replay's note on a key file with LF line ends), so that any
+other change of a message still shows.
 Prints one line per difference and a summary; exit 1 when any differs.
 """
 
@@ -75,7 +76,7 @@ def run(argv, stdin=None):
 def without_added_words(stderr):
     lines = []
     for line in stderr.split(b"\n"):
-        if b"error 13 comes from" in line:
+        if b"error 13 comes from" in line or b"has LF line ends and no CR" in line:
             continue
         lines.append(line[len(b"savings: "):] if line.startswith(b"savings: --") else line)
     return b"\n".join(lines)
@@ -135,7 +136,7 @@ def main():
                 with open(os.path.join(work, "picture.png"), "rb") as png:
                     picture = png.read()
                 os.unlink(os.path.join(work, "picture.png"))
-            results.append((code, out, err, picture))
+            results.append((code, out, without_added_words(err), picture))
         pictures += with_picture
         if results[0] != results[1]:
             differences += 1

@@ -22,7 +22,7 @@ packages_of() {
   case "$1" in
     run) echo "cmake make g++ gettext nlohmann-json3-dev libpng-dev zlib1g-dev unifont xfonts-shinonome" ;;
     window) echo "pkg-config libsdl2-dev" ;;
-    test) echo "libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath" ;;
+    test) echo "libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath libxml2-utils" ;;
     install) echo "groff mandoc desktop-file-utils appstream xvfb" ;;
     package) echo "build-essential debhelper dpkg-dev lintian" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;

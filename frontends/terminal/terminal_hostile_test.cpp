@@ -98,12 +98,9 @@ TEST(TerminalHostileTest, PasteOfAThousandBytesIntoAnEntry) {
   // others; what follows the paste in the same write is all taken.
   std::string paste = "1000." + std::string(995, '0');
   run.session.Type(paste + "\r5\r10\r");
-  // 745 refused keys, each with its bell, take the sanitizer build seconds on
-  // a busy machine: the wait allows for it.
-  ASSERT_TRUE(run.session.PumpUntil(
-      [&] { return run.screen().RowText(17).find(kFinalAmountResult) != std::string::npos; },
-      std::chrono::seconds(30)))
-      << run.screen().RowText(17);
+  // A thousand keys, each drawn: seconds under the sanitizers on a busy
+  // machine.
+  ASSERT_TRUE(run.WaitForText(17, kFinalAmountResult, 60s)) << run.screen().RowText(17);
   EXPECT_TRUE(run.session.PumpUntil([&] { return run.screen().bells() >= 745; }));
   EXPECT_TRUE(BellAfterTheGuide(run));
   EXPECT_EQ(run.screen().bells(), 746);

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -166,21 +168,36 @@ TEST(TerminalTest, TheWidthAnswerLetsFramesBeDrawnAsRuns) {
 
 // The first frame: the text goes out with the question, and the frame's
 // lines once the answer is in, as runs: none of them is placed on its own
-// before the terminal has said how wide it draws them.
+// before the terminal has said how wide it draws them. Only a wait of the
+// program's own (40 ms) may end without the answer: where the lines came
+// that late after the question was read here, as on a loaded machine, they
+// may be placed one by one.
 TEST(TerminalTest, TheFirstFrameDrawsTheTextFirstAndTheLinesAfterTheAnswer) {
+  using Clock = std::chrono::steady_clock;
   Savings run;
+  const std::string& output = run.session.output();
+  ASSERT_TRUE(run.session.PumpUntil([&] { return output.find("\x1b[6n") != std::string::npos; }));
+  const Clock::time_point question_read = Clock::now();
+  const std::size_t question = output.find("\x1b[6n");
+  std::optional<Clock::time_point> lines_read;
+  auto first_line = [&] {
+    std::size_t at = question;
+    while (at < output.size() && !IsLineCharacterAt(output, at)) ++at;
+    return at;
+  };
+  ASSERT_TRUE(run.session.PumpUntil([&] {
+    if (!lines_read && first_line() < output.size()) lines_read = Clock::now();
+    return run.screen().RowText(19).find("╧┘") != std::string::npos;
+  }));
   ASSERT_TRUE(run.WaitForMainMenu());
   ExpectScreen(run, kMainMenu);
-  const std::string& output = run.session.output();
-  std::size_t question = output.find("\x1b[6n");
-  ASSERT_NE(question, std::string::npos);
-  std::size_t text = output.find("処理番号");
-  std::size_t first_line = question;
-  while (first_line < output.size() && !IsLineCharacterAt(output, first_line)) ++first_line;
-  EXPECT_LT(text, first_line);
+  EXPECT_LT(output.find("処理番号"), first_line());
   ScreenBytes frame = CountLineCharacters(output.substr(question));
   EXPECT_GT(frame.line_characters, 100);
-  EXPECT_LT(frame.placed * 3, frame.line_characters) << frame.bytes;
+  ASSERT_TRUE(lines_read.has_value());
+  if (*lines_read - question_read < std::chrono::milliseconds(40)) {
+    EXPECT_LT(frame.placed * 3, frame.line_characters) << frame.bytes;
+  }
 }
 
 // A terminal that never answers: the frames place each ambiguous character

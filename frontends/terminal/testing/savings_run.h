@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,10 @@ struct SavingsRun {
   PtySession session;
   explicit SavingsRun(const PtySession::Options& options = {}) : session(SAVINGS_EXE, options) {}
   VtermScreen& screen() { return session.screen(); }
-  bool WaitForText(int row, std::string_view text) {
-    return session.PumpUntil([&] { return screen().RowText(row).find(text) != std::string::npos; });
+  bool WaitForText(int row, std::string_view text,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    return session.PumpUntil([&] { return screen().RowText(row).find(text) != std::string::npos; },
+                             timeout);
   }
   // The whole menu: its prompt, then the frame's bottom row, the last cells
   // of the frame (one write can reach the pseudo-terminal's reader in parts).

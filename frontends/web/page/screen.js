@@ -223,7 +223,12 @@
     else if (actions[button.dataset.action]) actions[button.dataset.action]();
   });
   restart.addEventListener('click', () => { startAgain(); keys.focus(); });
-  window.addEventListener('focus', () => keys.focus({ preventScroll: true }));
+  // Back in the window, the keys return to the field, unless another part of
+  // the page (the planner's form) had the focus.
+  window.addEventListener('focus', () => {
+    const had = document.activeElement;
+    if (!had || had === document.body || had === keys) keys.focus({ preventScroll: true });
+  });
   window.addEventListener('resize', fit);
   document.getElementById('legend').addEventListener('toggle', fit);
 

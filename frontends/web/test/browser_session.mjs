@@ -2,7 +2,7 @@
 // Debian's Chromium, and what its tests share: opening the page, waiting for
 // the program to wait, typing, and the comparison of the canvas (and of the
 // text mirror) with the native run of the same keys.
-// Usage of the test: node e2e.mjs WEB_FOLDER REFERENCE_TOOL OUT_FOLDER
+// Usage of the test: node e2e.mjs WEB_FOLDER REFERENCE_TOOL OUT_FOLDER SAVINGS
 import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -11,7 +11,9 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
 
-export const [webFolder, referenceTool, outFolder] = process.argv.slice(2);
+// SAVINGS: the native savings program, whose `savings plan` the page's
+// planner is held against.
+export const [webFolder, referenceTool, outFolder, savingsTool] = process.argv.slice(2);
 
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -56,6 +58,28 @@ export async function openPage() {
   await page.waitForFunction(() => document.body.dataset.state === 'running');
   await idle(page);
   return { page, errors };
+}
+
+// A page visited once from a server of its own, which is then shut down
+// with the browser offline, so that nothing more can come from the network
+// whatever the browser's offline mode covers. `ready` says when the page
+// has drawn what the visit needs; the service worker controls it by then.
+export async function visitThenGoOffline(contextOptions, ready) {
+  const ownServer = await serve(webFolder);
+  const ownUrl = `http://127.0.0.1:${ownServer.address().port}/`;
+  const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, ...contextOptions });
+  const page = await context.newPage();
+  await page.goto(ownUrl);
+  await page.waitForFunction(ready);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    }
+  });
+  await new Promise((resolve) => ownServer.close(resolve) || ownServer.closeAllConnections());
+  await context.setOffline(true);
+  return { context, page, ownUrl };
 }
 
 // The program has taken every key and waits for the next one.

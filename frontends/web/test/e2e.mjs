@@ -2,7 +2,7 @@
 // loaded from a local server, keys are typed one by one, and the canvas is
 // compared pixel for pixel with the native rasteriser's picture of the same
 // state. The page around the picture is tested in page_e2e.mjs, run from here.
-// Usage: node e2e.mjs WEB_FOLDER REFERENCE_TOOL OUT_FOLDER
+// Usage: node e2e.mjs WEB_FOLDER REFERENCE_TOOL OUT_FOLDER SAVINGS
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { browser, url, openPage, idle, perform, expectNativePicture } from './browser_session.mjs';
@@ -178,5 +178,6 @@ test('the screens draw from the embedded glyphs; a character beyond them loads t
   await page.close();
 });
 
-// The page around the picture, after the tests above.
+// The page around the picture, after the tests above; then the planner.
 await import('./page_e2e.mjs');
+await import('./planner_e2e.mjs');

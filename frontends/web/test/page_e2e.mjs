@@ -6,8 +6,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { browser, url, webFolder, openPage, idle, perform, expectNativePicture, watchPolicy } from './browser_session.mjs';
-import { serve } from '../serve.mjs';
+import { browser, url, openPage, idle, perform, expectNativePicture, watchPolicy,
+         visitThenGoOffline } from './browser_session.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -65,7 +65,8 @@ test('on a phone a whole calculation is tapped on the key pad, and nothing needs
       padShown: !document.getElementById('keypad').hidden,
       keys: [...document.querySelectorAll('[data-key]')].map((b) => ({ key: b.dataset.key, ...box(b) })),
       canvas: box(document.getElementById('picture')),
-      scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+      // The planner follows below the screen: the screen's part is what fits.
+      scroll: [document.documentElement.scrollWidth, document.querySelector('main').getBoundingClientRect().bottom],
       view: [innerWidth, innerHeight],
     };
   });
@@ -77,7 +78,8 @@ test('on a phone a whole calculation is tapped on the key pad, and nothing needs
     assert.ok(k.width >= 44 && k.height >= 44, `${k.key}: ${k.width}x${k.height}`);
     assert.ok(k.left >= 0 && k.right <= 390 && k.top >= 0 && k.bottom <= 844, `${k.key} off-screen`);
   }
-  assert.deepEqual(layout.scroll, layout.view);
+  assert.equal(layout.scroll[0], layout.view[0]);
+  assert.ok(layout.scroll[1] <= layout.view[1], JSON.stringify(layout));
   assert.ok(layout.canvas.width >= 390 - 16 && layout.canvas.right <= 390, JSON.stringify(layout.canvas));
   assert.ok(Math.abs(layout.canvas.width / layout.canvas.height - 1.6) < 0.01);
 
@@ -316,22 +318,7 @@ test('the page can be installed: its manifest as the browser reads it, with the 
 });
 
 test('after one visit the page works offline: the menu draws and a key works', async () => {
-  // A server of its own, shut down before the reload, so that nothing can
-  // come from the network whatever the browser's offline mode covers.
-  const ownServer = await serve(webFolder);
-  const ownUrl = `http://127.0.0.1:${ownServer.address().port}/`;
-  const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
-  const page = await context.newPage();
-  await page.goto(ownUrl);
-  await page.waitForFunction(() => document.body.dataset.state === 'running');
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
-    }
-  });
-  await new Promise((resolve) => ownServer.close(resolve) || ownServer.closeAllConnections());
-  await context.setOffline(true);
+  const { context, page } = await visitThenGoOffline({}, () => document.body.dataset.state === 'running');
   assert.equal(await page.evaluate(() => fetch('/not-kept').then(() => 'fetched', () => 'failed')), 'failed');
 
   await page.reload();

@@ -3,11 +3,12 @@
 # playwright-core where missing (skipped, exit 77, where they cannot be had;
 # under CI, where CI is set, that is a failure instead), builds build/web, and
 # runs the test in headless Chromium.
-# Usage: run-e2e.sh BUILD REFERENCE_TOOL
+# Usage: run-e2e.sh BUILD REFERENCE_TOOL SAVINGS
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$1"
 reference="$2"
+savings="$3"
 
 # Outside CI a missing tool skips the test; in CI it fails it.
 missing() {
@@ -28,4 +29,4 @@ fi
 command -v chromium >/dev/null 2>&1 || missing "no chromium on PATH"
 
 "$here/../build.sh" "$build" 2 >/dev/null || exit 1
-exec node "$here/e2e.mjs" "$build/web" "$reference" "$build/web-test"
+exec node "$here/e2e.mjs" "$build/web" "$reference" "$build/web-test" "$savings"

@@ -1,0 +1,108 @@
+// `savings plan --svg FILE` run as the real executable: the picture lands
+// whole in the file beside the answer, replaces what was there, and a write
+// that cannot happen leaves the old file and no temporary one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "testing/run_process.h"
+
+namespace savings {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
+  return count;
+}
+
+class PlanChartFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/plan-chart-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  ProcessResult Plan(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {SAVINGS_EXE, "plan"});
+    return RunProcess(arguments);
+  }
+  fs::path folder_;
+};
+
+TEST_F(PlanChartFile, WritesTheChartBesideTheAnswerAndReplacesAnOldOne) {
+  fs::path chart = folder_ / "chart.svg";
+  std::ofstream(chart) << "old";
+  // 1,000 at 10 % a year for 3 years: 1,331.
+  ProcessResult run = Plan({"final", "--principal", "1000", "--rate", "10", "--years", "3",
+                            "--json", "--svg", chart.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("\"value\":1331"), std::string::npos) << run.out;
+  std::string svg = Read(chart);
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u) << svg.substr(0, 80);
+  EXPECT_EQ(Count(svg, "<g class=\"bar\">"), 3u);
+  EXPECT_NE(svg.find("1,331 yen"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  // A new file's usual rights, not mkstemp's owner-only ones.
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(chart).permissions()) & 0777, 0666 & ~mask);
+}
+
+TEST_F(PlanChartFile, AFailedWriteLeavesTheOldFileAndNoAnswerWritesNone) {
+  // The target is a folder: the rename fails, the temporary file goes.
+  fs::path taken = folder_ / "taken";
+  fs::create_directory(taken);
+  std::ofstream(taken / "inside") << "kept";
+  ProcessResult run =
+      Plan({"final", "--rate", "1", "--years", "2", "--principal", "5", "--svg", taken.string()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("savings plan: --svg: " + taken.string() + ": "), std::string::npos)
+      << run.err;
+  EXPECT_EQ(Read(taken / "inside"), "kept");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+
+  // No folder to write in.
+  run = Plan({"final", "--rate", "1", "--years", "2", "--svg", (folder_ / "none/c.svg").string()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+
+  // No answer (nothing paid in, no rate: never reached), no picture.
+  fs::path chart = folder_ / "never.svg";
+  run = Plan({"years", "--rate", "0", "--final", "100", "--svg", chart.string()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_FALSE(fs::exists(chart));
+
+  // A control byte of the path is escaped in the message.
+  run = Plan(
+      {"final", "--rate", "1", "--years", "2", "--svg", (folder_ / "none/\x1b[2J.svg").string()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("none/\\x1b[2J.svg: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+
+  // Twice, or with --batch, is refused.
+  run = Plan({"final", "--rate", "1", "--years", "2", "--svg", "a", "--svg", "b"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("--svg: given twice"), std::string::npos) << run.err;
+  run = Plan({"--batch", "--svg", (folder_ / "b.svg").string()});
+  EXPECT_EQ(run.exit_code, 2);
+}
+
+}  // namespace
+}  // namespace savings

@@ -1,0 +1,388 @@
+// The savings planner beside the screen: a form whose texts go to the page's
+// WebAssembly module as they are typed, and what it sends back put on the
+// page: the answer in the command line's words with the solved value in
+// data-value as `savings plan --json` writes it, a refused field's reason
+// beside it, the chart, the year table, its CSV, the address to share and
+// the command line to copy. Nothing here computes a plan: frontends/web/
+// planner.cpp reads, solves and words it with the command line's own code.
+// The language follows the planner's switch, the browser's by default.
+'use strict';
+
+(function () {
+  const FIELDS = ['principal', 'deposit', 'rate', 'years', 'final', 'per_year', 'tax'];
+  const SOLVES = ['final', 'principal', 'deposit', 'rate', 'years'];
+  const WORDS = {
+    ja: {
+      heading: '積立の計画', 'solve-for': '求めるもの', given: 'わかっていること',
+      final: '最終金額', principal: '元金', deposit: '毎回の積立額', rate: '年利率', years: '年数',
+      'principal-label': '元金 (円)', 'deposit-label': '毎回の積立額 (円、引き出しはマイナス)',
+      per_year: '1 年の回数', tax: '税率',
+      'rate-label': '年利率 (%)', 'years-label': '年数', 'final-label': '最終金額 (円)',
+      periods: '積立と複利の回数', yearly: '年 1 回', 'half-yearly': '半年ごと', monthly: '毎月',
+      other: 'その他', 'per-year-label': '1 年の回数', begin: '各期の初めに積み立てる',
+      'tax-legend': '税金', 'tax-japan': '利子から 20.315 % 源泉徴収',
+      'tax-label': '利子から差し引く税率 (%)',
+      share: 'アドレスを共有', 'copy-command': 'コマンドをコピー', 'download-csv': 'CSV をダウンロード',
+      'chart-heading': '毎年末の残高', 'table-caption': '年ごとの表',
+      missing: (field) => `${WORDS.ja[field]}を入れてください`,
+      refused: (field) => `${WORDS.ja[field]}を直してください`,
+      loading: '計算の準備中…', stopped: 'エラーのため計算できません。ページを読み込み直してください',
+      'too-many': (years) => `表とグラフは ${years} 年までです`,
+      shared: 'アドレスをコピーしました', copied: 'コマンドをコピーしました',
+      'not-copied': 'コピーできませんでした', 'no-command': 'まだ答えがありません',
+      downloaded: 'CSV をダウンロードしました',
+    },
+    en: {
+      heading: 'Savings planner', 'solve-for': 'Solve for', given: 'What you know',
+      final: 'Final amount', principal: 'Principal', deposit: 'Deposit each period', rate: 'Rate',
+      years: 'Years', per_year: 'Periods a year', tax: 'Tax', 'principal-label': 'Principal (yen)',
+      'deposit-label': 'Deposit each period (yen, negative to withdraw)',
+      'rate-label': 'Rate (% a year)', 'years-label': 'Years', 'final-label': 'Final amount (yen)',
+      periods: 'Deposits and compounding', yearly: 'Yearly', 'half-yearly': 'Half-yearly',
+      monthly: 'Monthly', other: 'Other', 'per-year-label': 'Periods a year',
+      begin: 'Deposits at the start of each period', 'tax-legend': 'Tax',
+      'tax-japan': '20.315 % withheld from interest', 'tax-label': 'Tax withheld from interest (%)',
+      share: 'Share the address', 'copy-command': 'Copy the command', 'download-csv': 'Download CSV',
+      'chart-heading': 'Balance at the end of each year', 'table-caption': 'Year by year',
+      missing: (field) => `Enter the ${WORDS.en[field].toLowerCase()}`,
+      refused: (field) => `Correct the ${WORDS.en[field].toLowerCase()}`,
+      loading: 'Getting the calculator ready…',
+      stopped: 'The calculator stopped on an error: reload the page',
+      'too-many': (years) => `The table and chart show up to ${years} years`,
+      shared: 'Address copied', copied: 'Command copied', 'not-copied': 'Could not copy',
+      'no-command': 'No answer yet', downloaded: 'CSV downloaded',
+    },
+  };
+  const JAPAN_TAX = '20.315';
+
+  const section = document.getElementById('planner-section');
+  const form = document.getElementById('planner');
+  const result = document.getElementById('plan-result');
+  const notice = document.getElementById('plan-notice');
+  const chart = document.getElementById('plan-chart');
+  const table = document.getElementById('plan-table');
+  const taxJapan = document.getElementById('plan-tax-japan');
+  const field = (name) => form.querySelector(`[data-field="${name}"]`);
+
+  let language = (navigator.language || '').toLowerCase().startsWith('ja') ? 'ja' : 'en';
+  let planner = null;      // { reply(request) -> object } once the module runs
+  let reply = null;        // the last reply
+  let scheduled = false;
+  // The address holds the plan once there is one: opened with it, or typed.
+  let planned = false;
+
+  const words = () => WORDS[language];
+
+  function solveFor() { return form.querySelector('[data-solve]:checked').value; }
+
+  // The form as the module reads it.
+  function request() {
+    const fields = {};
+    for (const name of FIELDS) fields[name] = field(name).value;
+    return { solve: solveFor(), fields, begin: field('begin').checked, language };
+  }
+
+  // --- The address: #plan=SOLVE&principal=1,000,000&...&begin ----------
+
+  function encode(text) { return encodeURIComponent(text).replace(/%2C/g, ','); }
+
+  function fragment() {
+    const parts = [solveFor()];
+    for (const name of FIELDS) {
+      const value = field(name).value.trim();
+      if (value !== '' && name !== solveFor()) parts.push(`${name}=${encode(value)}`);
+    }
+    if (field('begin').checked) parts.push('begin');
+    return '#plan=' + parts.join('&');
+  }
+
+  // Fills the form from the address; false when it holds no plan.
+  function fillFromAddress() {
+    if (!location.hash.startsWith('#plan=')) return false;
+    const [solve, ...parts] = location.hash.slice('#plan='.length).split('&');
+    const given = new Map();
+    for (const part of parts) {
+      const at = part.indexOf('=');
+      try {
+        given.set(at < 0 ? part : part.slice(0, at), at < 0 ? '' : decodeURIComponent(part.slice(at + 1)));
+      } catch {
+        // A broken escape: the part is left out.
+      }
+    }
+    if (SOLVES.includes(solve)) form.querySelector(`[data-solve="${solve}"]`).checked = true;
+    for (const name of FIELDS) field(name).value = given.get(name) ?? (name === 'per_year' ? '1' : '');
+    field('begin').checked = given.has('begin');
+    showPeriodChoice();
+    showTaxChoice();
+    return true;
+  }
+
+  // --- The form's own links between its fields ---------------------------
+
+  function showPeriodChoice() {
+    const value = field('per_year').value.trim();
+    const choice = form.querySelector(`[name="period"][value="${['1', '2', '12'].includes(value) ? value : 'other'}"]`);
+    choice.checked = true;
+  }
+
+  function showTaxChoice() { taxJapan.checked = field('tax').value.trim() === JAPAN_TAX; }
+
+  // The solved field is not asked for: its row is disabled and says so.
+  function showSolvedRow() {
+    for (const name of SOLVES) {
+      const input = field(name);
+      const solved = name === solveFor();
+      input.disabled = solved;
+      input.closest('.plan-field').classList.toggle('plan-solved', solved);
+    }
+  }
+
+  // --- Words ------------------------------------------------------------
+
+  function showLanguage() {
+    section.lang = language;
+    for (const element of section.querySelectorAll('[data-words]')) {
+      element.textContent = words()[element.dataset.words];
+    }
+    for (const button of section.querySelectorAll('[data-language]')) {
+      button.setAttribute('aria-pressed', String(button.dataset.language === language));
+    }
+  }
+
+  function say(text) {
+    // A new node each time, so that the same words twice are said twice.
+    const line = document.createElement('span');
+    line.textContent = text;
+    notice.replaceChildren(line);
+  }
+
+  // --- The reply on the page --------------------------------------------
+
+  function lines(texts) {
+    return texts.map((text) => Object.assign(document.createElement('span'), { className: 'plan-line', textContent: text }));
+  }
+
+  // The answer's words; the live region is touched only when they change,
+  // so that it speaks once for each new answer.
+  function showResult(texts, value, all) {
+    const joined = texts.join('\n');
+    if (result.dataset.said !== joined) {
+      result.replaceChildren(...lines(texts));
+      result.dataset.said = joined;
+    }
+    if (value === undefined) result.removeAttribute('data-value');
+    else result.dataset.value = value;
+    if (all === undefined) result.removeAttribute('data-all');
+    else result.dataset.all = all.join(' ');
+    result.dataset.status = reply ? reply.status : 'loading';
+  }
+
+  function showRefusal(name, message) {
+    for (const other of FIELDS) {
+      const why = document.getElementById(`plan-${other}-why`);
+      const refused = other === name;
+      why.textContent = refused ? message : '';
+      field(other).setAttribute('aria-invalid', String(refused));
+    }
+  }
+
+  function showTable(cells) {
+    const [head, body] = [table.tHead, table.tBodies[0]];
+    if (!cells) {
+      head.replaceChildren();
+      body.replaceChildren();
+      return;
+    }
+    const headRow = document.createElement('tr');
+    for (const text of cells.head) {
+      headRow.appendChild(Object.assign(document.createElement('th'), { scope: 'col', textContent: text }));
+    }
+    head.replaceChildren(headRow);
+    body.replaceChildren(...cells.rows.map((row) => {
+      const line = document.createElement('tr');
+      row.forEach((text, column) => {
+        const cell = document.createElement(column === 0 ? 'th' : 'td');
+        if (column === 0) cell.scope = 'row';
+        cell.textContent = text;
+        line.appendChild(cell);
+      });
+      return line;
+    }));
+  }
+
+  // The module's SVG, read as an SVG document (not as HTML), put in place.
+  function showChart(svg) {
+    if (!svg) {
+      chart.replaceChildren();
+      return;
+    }
+    const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    chart.replaceChildren(document.importNode(picture, true));
+  }
+
+  function show() {
+    if (!planner) {
+      if (result.dataset.status !== 'stopped') showResult([words().loading]);
+      return;
+    }
+    reply = planner.reply(request());
+    const answered = reply.status === 'answer';
+    showRefusal(reply.status === 'refused' ? reply.field : null, reply.message);
+    if (reply.status === 'missing') {
+      showResult([reply.field === 'solve' ? words().missing('solve-for') : words().missing(reply.field)]);
+    } else if (reply.status === 'refused') {
+      showResult([words().refused(reply.field) + ': ' + reply.message]);
+    } else {
+      const extra = answered && !reply.table ? [words()['too-many'](reply.years_shown)] : [];
+      showResult([...reply.lines, ...extra], answered ? reply.value : undefined, reply.all);
+    }
+    showTable(answered ? reply.table : null);
+    showChart(answered ? reply.svg : null);
+    section.dataset.state = reply.status;
+    if (planned) history.replaceState(null, '', fragment());
+  }
+
+  // Many keys typed quickly make one computation, after they are all in.
+  // The section is marked as computing meanwhile (a test waits on it).
+  function schedule() {
+    if (scheduled) return;
+    scheduled = true;
+    section.dataset.computing = '';
+    setTimeout(() => {
+      scheduled = false;
+      show();
+      delete section.dataset.computing;
+    }, 0);
+  }
+
+  // --- The buttons ------------------------------------------------------
+
+  async function copyText(text, done) {
+    try {
+      await navigator.clipboard.writeText(text);
+      say(words()[done]);
+    } catch {
+      say(words()['not-copied']);
+    }
+  }
+
+  async function share() {
+    const address = location.href.split('#')[0] + fragment();
+    if (navigator.share) {
+      try {
+        await navigator.share({ title: words().heading, url: address });
+        return;
+      } catch (error) {
+        if (error.name === 'AbortError') return;
+      }
+    }
+    await copyText(address, 'shared');
+  }
+
+  function copyCommand() {
+    if (!reply || !reply.command) {
+      say(words()['no-command']);
+      return;
+    }
+    copyText(reply.command, 'copied');
+  }
+
+  function downloadCsv() {
+    if (!reply || !reply.csv) {
+      say(words()['no-command']);
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([reply.csv], { type: 'text/csv' }));
+    link.download = `savings-plan-${solveFor()}.csv`;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    say(words().downloaded);
+  }
+
+  const actions = { share, 'copy-command': copyCommand, 'download-csv': downloadCsv };
+
+  // --- Events -----------------------------------------------------------
+
+  form.addEventListener('submit', (event) => event.preventDefault());
+  form.addEventListener('input', (event) => {
+    const target = event.target;
+    if (target.name === 'period') {
+      if (target.value !== 'other') field('per_year').value = target.value;
+      else field('per_year').focus();
+    } else if (target === taxJapan) {
+      field('tax').value = taxJapan.checked ? JAPAN_TAX : '';
+    } else if (target === field('per_year')) {
+      showPeriodChoice();
+    } else if (target === field('tax')) {
+      showTaxChoice();
+    } else if (target.name === 'solve') {
+      showSolvedRow();
+    }
+    planned = true;
+    schedule();
+  });
+  section.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button) return;
+    if (button.dataset.language) {
+      language = button.dataset.language;
+      showLanguage();
+      schedule();
+    } else if (actions[button.dataset.action]) {
+      actions[button.dataset.action]();
+    }
+  });
+  // The screen takes the keys back on a press anywhere else; not here.
+  section.addEventListener('pointerdown', (event) => event.stopPropagation());
+  window.addEventListener('hashchange', () => {
+    if (location.hash !== fragment() && fillFromAddress()) {
+      showSolvedRow();
+      schedule();
+    }
+  });
+
+  // The module, once the page's common part (page.js) has it running.
+  async function connect() {
+    const [module, catalogue] = await Promise.all([
+      window.SavingsPage.ready,
+      fetch('planner-ja.json').then((response) => response.text()).catch(() => '{}'),
+    ]);
+    // A text into the module's memory for the length of one call.
+    const withText = (text, call) => {
+      const size = module.lengthBytesUTF8(text) + 1;
+      const pointer = module._malloc(size);
+      module.stringToUTF8(text, pointer, size);
+      try {
+        return call(pointer);
+      } finally {
+        module._free(pointer);
+      }
+    };
+    withText(catalogue, (pointer) => module._savings_planner_catalogue(pointer));
+    planner = {
+      reply(asked) {
+        const pointer = withText(JSON.stringify(asked), (text) => module._savings_planner_reply(text));
+        const text = module.UTF8ToString(pointer);
+        module._savings_planner_free(pointer);
+        return JSON.parse(text);
+      },
+    };
+    show();
+  }
+
+  // The module stopped (the screen's error): the planner says so and stops.
+  window.SavingsPage.onAbort(() => {
+    planner = null;
+    reply = null;
+    showResult([words().stopped]);
+    result.dataset.status = 'stopped';
+  });
+  planned = fillFromAddress();
+  showLanguage();
+  showSolvedRow();
+  show();
+  connect();
+})();

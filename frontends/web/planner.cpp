@@ -1,0 +1,196 @@
+// The reply's members by status:
+//   answer:  value (the solved value's JSON text), all (every rate's, for a
+//            rate), lines (the command line's answer, line by line), json
+//            (all of `savings plan --json`), table {head, rows} (the cells
+//            of --table) or null past kPageRows years, csv (--csv), svg (the
+//            chart of --svg) or null past kPageRows, years_shown, command.
+//   failure: error (its JSON name), lines, json, command.
+//   refused: field and message (what to type, the command line's words).
+//   missing: field.
+#include "frontends/web/planner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "cli/plan_messages.h"
+#include "cli/plan_output.h"
+#include "frontends/web/planner_messages.h"
+#include "plan/plan_input.h"
+#include "plan/plan_json.h"
+#include "plan/plan_text.h"
+#include "plan/svg_chart.h"
+
+namespace savings {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using plan::Field;
+
+// Years the page's table and chart show at most: a row and a bar each.
+constexpr std::uint64_t kPageRows = 1000;
+
+constexpr Field kTextFields[] = {Field::kPrincipal, Field::kDeposit, Field::kRate, Field::kYears,
+                                 Field::kFinal,     Field::kPerYear, Field::kTax};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// What a print function writes, as lines without their ends.
+template <typename Print>
+std::vector<std::string> PrintedLines(Print print) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  if (out == nullptr) std::abort();
+  print(out);
+  std::fclose(out);
+  std::vector<std::string> lines;
+  std::string_view text(buffer, size);
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  std::free(buffer);
+  return lines;
+}
+
+// The cells of a --table line: columns are two blanks or more apart, and no
+// cell holds two blanks in a row.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t at = line.find_first_not_of(' ');
+  while (at != std::string::npos) {
+    std::size_t end = line.find("  ", at);
+    cells.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+  }
+  return cells;
+}
+
+json TableOf(const plan::Plan& solved) {
+  std::vector<std::string> lines =
+      PrintedLines([&](std::FILE* out) { PrintPlanTable(solved, out); });
+  json table = {{"head", Cells(lines.at(0))}, {"rows", json::array()}};
+  for (std::size_t i = 1; i < lines.size(); ++i) table["rows"].push_back(Cells(lines[i]));
+  return table;
+}
+
+// An argument a POSIX shell reads as itself: as it is when it holds only
+// characters no shell gives a meaning, else in single quotes.
+std::string ShellWord(std::string_view text) {
+  bool plain = !text.empty();
+  for (char c : text) {
+    bool safe = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                c == '.' || c == ',' || c == '-' || c == '+' || c == '%' || c == '_';
+    plain = plain && safe;
+  }
+  if (plain) return std::string(text);
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// `savings plan` with the options the form's texts give.
+std::string CommandLine(Field solve, const PlanTexts& texts) {
+  std::string command = std::string("savings plan ") + plan::FieldName(solve);
+  for (Field field : kTextFields) {
+    const auto& text = texts.fields[static_cast<std::size_t>(field)];
+    if (field == solve || !text) continue;
+    if (field == Field::kPerYear) {
+      if (*text == "1") continue;
+      if (*text == "2" || *text == "12") {
+        command += *text == "2" ? " --half-year" : " --monthly";
+        continue;
+      }
+    }
+    std::string option = plan::FieldName(field);
+    if (field == Field::kPerYear) option = "per-year";
+    command += " --" + option + " " + ShellWord(*text);
+  }
+  if (texts.begin) command += " --begin";
+  return command;
+}
+
+json Refused(Field field, const char* hint) {
+  return {{"status", "refused"}, {"field", plan::FieldName(field)}, {"message", Tr(hint)}};
+}
+
+json Solved(Field solve, const plan::Plan& given, const PlanTexts& texts) {
+  plan::Solution solution = plan::Solve(given, solve);
+  std::string solution_json = plan::PlanJson(given, solve, solution);
+  json reply;
+  reply["status"] = solution.failure ? "failure" : "answer";
+  if (solution.failure) reply["error"] = plan::FailureName(*solution.failure);
+  reply["lines"] = PrintedLines([&](std::FILE* out) { PrintPlanAnswer(solve, solution, out); });
+  reply["json"] = solution_json;
+  reply["command"] = CommandLine(solve, texts);
+  if (solution.failure) return reply;
+  // The value's text exactly as the JSON has it: written again by the same
+  // writer from the double it reads back as.
+  nlohmann::json result = nlohmann::json::parse(solution_json)["result"];
+  reply["value"] = result["value"].dump();
+  if (result.contains("all")) {
+    reply["all"] = json::array();
+    for (const auto& rate : result["all"]) reply["all"].push_back(rate.dump());
+  }
+  bool shown = plan::TableRows(solution.solved) <= kPageRows;
+  reply["years_shown"] = kPageRows;
+  reply["table"] = shown ? TableOf(solution.solved) : json(nullptr);
+  reply["csv"] = shown ? json(plan::TableCsv(solution.solved)) : json(nullptr);
+  reply["svg"] = shown ? json(plan::ChartSvg(solution.solved, Tr)) : json(nullptr);
+  return reply;
+}
+
+// A member of `object` of JSON type `type`, or the default.
+template <typename T>
+T Member(const nlohmann::json& object, const char* name, nlohmann::json::value_t type, T absent) {
+  if (!object.is_object() || !object.contains(name) || object[name].type() != type) return absent;
+  return object[name].get<T>();
+}
+
+json Reply(const nlohmann::json& request) {
+  std::optional<Field> solve =
+      plan::FieldOfName(Member<std::string>(request, "solve", nlohmann::json::value_t::string, ""));
+  if (!solve || *solve == Field::kPerYear || *solve == Field::kTax)
+    return {{"status", "missing"}, {"field", "solve"}};
+  // The texts live in `strings` while `texts` views them.
+  std::vector<std::string> strings;
+  strings.reserve(std::size(kTextFields));
+  PlanTexts texts;
+  texts.begin = Member(request, "begin", nlohmann::json::value_t::boolean, false);
+  const nlohmann::json& fields = request.contains("fields") ? request["fields"] : nlohmann::json();
+  for (Field field : kTextFields) {
+    const char* name = plan::FieldName(field);
+    if (!fields.is_object() || !fields.contains(name) || !fields[name].is_string()) continue;
+    strings.push_back(std::string(Trimmed(fields[name].get<std::string>())));
+    if (!strings.back().empty()) texts.fields[static_cast<std::size_t>(field)] = strings.back();
+  }
+  auto read = ReadPlan(*solve, texts);
+  if (const auto* error = std::get_if<PlanInputError>(&read)) {
+    if (error->missing) return {{"status", "missing"}, {"field", plan::FieldName(error->field)}};
+    return Refused(error->field, error->hint);
+  }
+  return Solved(*solve, std::get<plan::Plan>(read), texts);
+}
+
+}  // namespace
+
+std::string PlannerReply(const std::string& request) {
+  nlohmann::json parsed = nlohmann::json::parse(request, nullptr, false);
+  if (!parsed.is_object()) return json{{"status", "missing"}, {"field", "solve"}}.dump();
+  SetPlannerJapanese(Member<std::string>(parsed, "language", nlohmann::json::value_t::string, "") ==
+                     "ja");
+  // A text from the page may hold a lone surrogate, which is no UTF-8.
+  return Reply(parsed).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace savings

@@ -1,0 +1,43 @@
+// The planner's words on the page: the command line's Tr over a catalogue
+// handed over by the page (from the same po/ja.po as the command line's
+// gettext catalogue), in the language the page asks for with each request.
+#include "frontends/web/planner_messages.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "cli/plan_messages.h"
+
+namespace savings {
+
+namespace {
+
+std::unordered_map<std::string, std::string>& Catalogue() {
+  static std::unordered_map<std::string, std::string> catalogue;
+  return catalogue;
+}
+
+bool japanese = false;
+
+}  // namespace
+
+void SetPlannerCatalogueText(const std::string& catalogue) {
+  nlohmann::json object = nlohmann::json::parse(catalogue, nullptr, false);
+  Catalogue().clear();
+  if (!object.is_object()) return;
+  for (const auto& [english, translation] : object.items())
+    if (translation.is_string()) Catalogue()[english] = translation.get<std::string>();
+}
+
+void SetPlannerJapanese(bool on) { japanese = on; }
+
+void SetUpPlanMessages() {}
+
+const char* Tr(const char* english) {
+  if (!japanese) return english;
+  auto found = Catalogue().find(english);
+  return found == Catalogue().end() || found->second.empty() ? english : found->second.c_str();
+}
+
+}  // namespace savings

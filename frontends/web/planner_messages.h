@@ -1,0 +1,16 @@
+// The planner's language on the page: the catalogue and the choice of
+// Japanese behind the command line's Tr (cli/plan_messages.h), which this
+// file implements for the page in place of gettext.
+#pragma once
+
+#include <string>
+
+namespace savings {
+
+// A JSON object from English messages to their Japanese translations.
+void SetPlannerCatalogueText(const std::string& catalogue);
+
+// Japanese (through the catalogue) or English (the messages themselves).
+void SetPlannerJapanese(bool on);
+
+}  // namespace savings

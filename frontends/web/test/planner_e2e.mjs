@@ -1,0 +1,394 @@
+// The savings planner beside the screen, in the browser test: every answer,
+// table, CSV and chart held against the real `savings plan` run for the same
+// inputs; the shared address and the copied command taken back; print,
+// offline, axe-core, the keyboard alone and a phone's taps. Loaded by
+// e2e.mjs, whose session it shares.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { browser, url, savingsTool, visitThenGoOffline, watchPolicy } from './browser_session.mjs';
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// The command line's answer, in the C locale's words (English).
+function savings(args, env = {}) {
+  const run = spawnSync(savingsTool, ['plan', ...args], {
+    encoding: 'utf8', env: { ...process.env, LC_ALL: '', LANGUAGE: '', LANG: 'C.UTF-8', ...env },
+  });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+// The text of result.value (or of result.all) exactly as --json writes it.
+function jsonValue(args) {
+  const { out, status } = savings([...args, '--json']);
+  assert.equal(status, 0, out);
+  const value = out.match(/"result":\{"value":([^,}]+)/)[1];
+  const all = out.match(/"all":\[([^\]]*)\]/);
+  return { value, all: all ? all[1].split(',') : undefined };
+}
+
+// The page's number against the command line's. The solver carries long
+// double, which is the x87's 64-bit significand natively and binary128 in
+// WebAssembly, so the two builds can differ in the last bits; they agree to
+// the 13 significant digits the solver promises, and where the doubles are
+// the same, their texts are too (the same writer).
+function assertSameNumber(shown, expected, what) {
+  const [a, b] = [Number(shown), Number(expected)];
+  if (a === b) {
+    assert.equal(shown, expected, what);
+  } else {
+    assert.ok(Math.abs(a - b) <= 1e-13 * Math.max(Math.abs(a), Math.abs(b)), `${what}: ${shown} vs ${expected}`);
+  }
+}
+
+// Every number of two CSV tables, row by row; a row's amounts are taken
+// against the largest of them.
+function assertSameCsv(shown, expected) {
+  const [a, b] = [shown, expected].map((csv) => csv.trimEnd().split('\n').map((line) => line.split(',')));
+  assert.deepEqual(a[0], b[0]);
+  assert.equal(a.length, b.length);
+  for (let row = 1; row < a.length; ++row) {
+    const scale = Math.max(...b[row].map((cell) => Math.abs(Number(cell))));
+    a[row].forEach((cell, column) => {
+      const [x, y] = [Number(cell), Number(b[row][column])];
+      if (x === y) assert.equal(cell, b[row][column]);
+      else assert.ok(Math.abs(x - y) <= 1e-13 * scale, `row ${row}: ${a[row]} vs ${b[row]}`);
+    });
+  }
+}
+
+// The form's fields and the command line's options for one plan.
+const FIELD_OPTIONS = { principal: '--principal', deposit: '--deposit', rate: '--rate', years: '--years',
+                        final: '--final', per_year: '--per-year', tax: '--tax' };
+function optionsOf(plan) {
+  const args = [plan.solve];
+  for (const [name, option] of Object.entries(FIELD_OPTIONS)) {
+    if (plan[name] !== undefined) args.push(option, plan[name]);
+  }
+  if (plan.begin) args.push('--begin');
+  return args;
+}
+
+async function openPlanner(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, locale: 'en-US', ...options });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await watchPolicy(page);
+  await page.goto(options.address ?? url);
+  await page.waitForFunction(() => document.getElementById('plan-result').dataset.status !== 'loading');
+  return { context, page, errors };
+}
+
+// Fills the form as a user types: the solve chosen, every field typed anew.
+async function fill(page, plan) {
+  await page.check(`[data-solve="${plan.solve}"]`);
+  for (const name of Object.keys(FIELD_OPTIONS)) {
+    const input = page.locator(`[data-field="${name}"]`);
+    if (name === plan.solve) continue;
+    await input.fill('');
+    if (plan[name] !== undefined) await input.pressSequentially(plan[name]);
+  }
+  await page.setChecked('[data-field="begin"]', Boolean(plan.begin));
+  return settled(page);
+}
+
+// The result once the module has answered the form as it stands.
+async function settled(page) {
+  await page.waitForFunction(() => {
+    const section = document.getElementById('planner-section');
+    return section.dataset.state !== undefined && section.dataset.computing === undefined;
+  });
+  return page.evaluate(() => {
+    const result = document.getElementById('plan-result');
+    return { status: result.dataset.status, value: result.dataset.value, all: result.dataset.all,
+             lines: [...result.querySelectorAll('.plan-line')].map((line) => line.textContent) };
+  });
+}
+
+const PLANS = [
+  // Monthly deposits with the Japanese tax, deposits at the start.
+  { solve: 'final', principal: '1,000,000', deposit: '30000', rate: '1.5', years: '20', per_year: '12',
+    tax: '20.315', begin: true },
+  { solve: 'principal', deposit: '0', rate: '0.25', years: '10.5', final: '2000000円' },
+  { solve: 'deposit', principal: '500000', rate: '3', years: '30', final: '30,000,000', per_year: '2' },
+  { solve: 'years', principal: '1000000', deposit: '50000', rate: '4%', final: '10000000', per_year: '12' },
+  // 360 monthly deposits of 1,000 reaching 1,000,000.
+  { solve: 'rate', deposit: '1000', years: '30', final: '1000000', per_year: '12' },
+];
+
+test('the planner answers a handful of plans with --json\'s value and the command line\'s words', async () => {
+  const { context, page, errors } = await openPlanner();
+  for (const plan of PLANS) {
+    const shown = await fill(page, plan);
+    const expected = jsonValue(optionsOf(plan));
+    assert.equal(shown.status, 'answer', JSON.stringify({ plan, shown }));
+    assertSameNumber(shown.value, expected.value, JSON.stringify(plan));
+    assert.deepEqual(shown.lines, savings(optionsOf(plan)).out.trimEnd().split('\n'), JSON.stringify(plan));
+  }
+  assert.deepEqual(errors, []);
+  // Nothing the planner adds breaks the page's content policy.
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+  await context.close();
+});
+
+test('a rate with two roots shows both; a plan without an answer and a refused text say why', async () => {
+  const { context, page } = await openPlanner();
+  // 100 paid in, 210 taken out at the end of each of two years, 320 owed:
+  // 0 % and 10 % both give it.
+  const twoRoots = { solve: 'rate', principal: '100', deposit: '-210', years: '2', final: '-320' };
+  const shown = await fill(page, twoRoots);
+  const expected = jsonValue(optionsOf(twoRoots));
+  assert.equal(expected.all.length, 2);
+  const shownAll = shown.all.split(' ');
+  assert.equal(shownAll.length, 2);
+  shownAll.forEach((rate, index) => assertSameNumber(rate, expected.all[index], `rate ${index}`));
+  assertSameNumber(shown.value, expected.value, 'the rate nearest zero');
+  assert.deepEqual(shown.lines, savings(optionsOf(twoRoots)).out.trimEnd().split('\n'));
+
+  // Nothing paid in each period and no interest: never reached, exit 1.
+  const never = { solve: 'years', principal: '1000', rate: '0', final: '2000' };
+  const none = await fill(page, never);
+  const cli = savings(optionsOf(never));
+  assert.equal(cli.status, 1);
+  assert.equal(none.status, 'failure');
+  assert.equal(none.value, undefined);
+  assert.deepEqual(none.lines, cli.out.trimEnd().split('\n'));
+  assert.equal(await page.locator('#plan-table tbody tr').count(), 0);
+
+  // 5E-1 is not a plain decimal: the command line's words beside the field.
+  const refused = await fill(page, { solve: 'final', principal: '100', rate: '5E-1', years: '3' });
+  const line = savings(['final', '--principal', '100', '--rate', '5E-1', '--years', '3']);
+  assert.equal(line.status, 2);
+  assert.equal(refused.status, 'refused');
+  const why = await page.evaluate(() => {
+    const input = document.querySelector('[data-field="rate"]');
+    return { described: document.getElementById(input.getAttribute('aria-describedby')).textContent,
+             invalid: input.getAttribute('aria-invalid') };
+  });
+  assert.equal(`savings plan: --rate: ${why.described}\n`, line.err);
+  assert.equal(why.invalid, 'true');
+
+  // The module stopping on an error (as the screen's run can) stops the
+  // planner with a sentence, not a stale answer.
+  await page.evaluate(() => window.Module.onAbort('test'));
+  const stopped = await settled(page);
+  assert.equal(stopped.status, 'stopped');
+  assert.deepEqual(stopped.lines, ['The calculator stopped on an error: reload the page']);
+  await context.close();
+});
+
+const SHARED = { solve: 'deposit', principal: '100,000', rate: '2.5', years: '15', final: '5000000円',
+                 per_year: '12', tax: '20.315', begin: true };
+
+test('the shared address fills a new page; the copied command gives the same value', async () => {
+  const { context, page } = await openPlanner();
+  const shown = await fill(page, SHARED);
+  await page.click('[data-action="share"]');
+  await page.waitForFunction(() => document.getElementById('plan-notice').textContent !== '');
+  const address = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(address, /#plan=deposit&principal=100,000&rate=2\.5&years=15&/);
+  assert.equal(address, await page.evaluate(() => location.href));
+
+  const other = await context.newPage();
+  await other.goto(address);
+  await other.waitForFunction(() => document.getElementById('plan-result').dataset.value !== undefined);
+  const filled = await other.evaluate(() => Object.fromEntries(
+    [...document.querySelectorAll('[data-field]')].map((input) =>
+      [input.dataset.field, input.type === 'checkbox' ? input.checked : input.value])));
+  assert.deepEqual(filled, { principal: '100,000', deposit: '', rate: '2.5', years: '15', final: '5000000円',
+                             per_year: '12', begin: true, tax: '20.315' });
+  assert.equal(await other.evaluate(() => document.querySelector('[data-solve]:checked').value), 'deposit');
+  assert.equal(await other.evaluate(() => document.getElementById('plan-result').dataset.value), shown.value);
+
+  // The command as a shell reads it, with the build's savings first on PATH.
+  await page.click('[data-action="copy-command"]');
+  await page.waitForFunction(() => document.getElementById('plan-notice').textContent.includes('ommand'));
+  const command = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(command, /^savings plan deposit /);
+  const run = spawnSync('sh', ['-c', `${command} --json`], {
+    encoding: 'utf8', env: { ...process.env, PATH: `${dirname(savingsTool)}:${process.env.PATH}` },
+  });
+  assert.equal(run.status, 0, run.stderr);
+  assertSameNumber(shown.value, run.stdout.match(/"result":\{"value":([^,}]+)/)[1], command);
+  await context.close();
+});
+
+test('the chart is --svg\'s picture, the table --table\'s cells, the CSV --csv\'s', async () => {
+  const { context, page } = await openPlanner({ acceptDownloads: true });
+  const plan = { solve: 'final', principal: '200000', deposit: '10000', rate: '3', years: '12.5', per_year: '4' };
+  await fill(page, plan);
+  const work = mkdtempSync(join(tmpdir(), 'planner-'));
+  try {
+    const svgFile = join(work, 'chart.svg');
+    assert.equal(savings([...optionsOf(plan), '--svg', svgFile]).status, 0);
+    const svg = readFileSync(svgFile, 'utf8');
+    const chart = await page.evaluate((expected) => {
+      const shown = document.querySelector('#plan-chart > svg');
+      const parsed = new DOMParser().parseFromString(expected, 'image/svg+xml').documentElement;
+      const text = (node) => new XMLSerializer().serializeToString(node);
+      return { bars: shown.querySelectorAll('g.bar').length, same: text(shown) === text(parsed),
+               title: shown.querySelector('title').textContent, width: shown.getBoundingClientRect().width };
+    }, svg);
+    // Twelve whole years and a half: 13 bars.
+    assert.deepEqual(chart, { bars: 13, same: true, title: 'Balance at the end of each year', width: chart.width });
+    assert.ok(chart.width >= 360, String(chart.width));
+
+    const cells = await page.evaluate(() => [...document.querySelectorAll('#plan-table tr')].map((row) =>
+      [...row.cells].map((cell) => `${cell.tagName}:${cell.textContent}`)));
+    const lines = savings([...optionsOf(plan), '--table']).out.trimEnd().split('\n');
+    assert.equal(cells.length, lines.length);
+    lines.forEach((line, index) => {
+      const words = line.trim().split(/ {2,}/);
+      const tags = index === 0 ? words.map(() => 'TH') : words.map((_, column) => (column === 0 ? 'TH' : 'TD'));
+      assert.deepEqual(cells[index], words.map((word, column) => `${tags[column]}:${word}`));
+    });
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('[data-action="download-csv"]')]);
+    const csv = readFileSync(await download.path(), 'utf8');
+    assertSameCsv(csv, savings([...optionsOf(plan), '--csv']).out);
+    assert.equal(download.suggestedFilename(), 'savings-plan-final.csv');
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+  await context.close();
+});
+
+test('in Japanese the labels change and the numbers stay; the words are the command line\'s', async () => {
+  const { context, page } = await openPlanner({ locale: 'ja-JP' });
+  const plan = { solve: 'final', principal: '1000', rate: '10', years: '3' };
+  const japanese = await fill(page, plan);
+  assert.equal(await page.evaluate(() => document.getElementById('planner-section').lang), 'ja');
+  assert.equal(await page.textContent('label[for="plan-rate"]'), '年利率 (%)');
+  const work = mkdtempSync(join(tmpdir(), 'planner-'));
+  const svgFile = join(work, 'chart.svg');
+  const cli = savings([...optionsOf(plan), '--svg', svgFile], { LANG: 'ja_JP.UTF-8' });
+  assert.deepEqual(japanese.lines, cli.out.trimEnd().split('\n'));
+  // The chart's words are the catalogue's too.
+  const svg = readFileSync(svgFile, 'utf8');
+  rmSync(work, { recursive: true, force: true });
+  assert.match(svg, /<title id="plan-chart-title">毎年末の残高<\/title>/);
+  assert.ok(await page.evaluate((expected) => {
+    const text = (node) => new XMLSerializer().serializeToString(node);
+    return text(document.querySelector('#plan-chart > svg')) ===
+      text(new DOMParser().parseFromString(expected, 'image/svg+xml').documentElement);
+  }, svg));
+  await page.click('[data-language="en"]');
+  const english = await settled(page);
+  assert.equal(await page.textContent('label[for="plan-rate"]'), 'Rate (% a year)');
+  assert.equal(english.value, japanese.value);
+  assert.deepEqual(english.lines, savings(optionsOf(plan)).out.trimEnd().split('\n'));
+  await context.close();
+});
+
+test('printed: the values, the answer, the chart and the table on one page, no buttons, no screen', async () => {
+  const { context, page } = await openPlanner();
+  await fill(page, { solve: 'final', principal: '1000000', deposit: '20000', rate: '2', years: '10', per_year: '12' });
+  await page.emulateMedia({ media: 'print' });
+  const shown = await page.evaluate(() => Object.fromEntries(
+    ['main', '#plan-actions', '#planner-language', '#plan-result', '#plan-chart', '#plan-table', '#plan-amounts']
+      .map((selector) => [selector, getComputedStyle(document.querySelector(selector)).display !== 'none'])));
+  assert.deepEqual(shown, { main: false, '#plan-actions': false, '#planner-language': false, '#plan-result': true,
+                            '#plan-chart': true, '#plan-table': true, '#plan-amounts': true });
+  const pdf = (await page.pdf({ format: 'A4' })).toString('latin1');
+  assert.equal(pdf.match(/\/Type\s*\/Page\b/g).length, 1);
+  await context.close();
+});
+
+test('axe-core finds no violation at all on the planner at a result; the keyboard reaches every field', async () => {
+  const { context, page } = await openPlanner();
+  await fill(page, PLANS[0]);
+  await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () =>
+    (await window.axe.run({ include: [['#planner-section']] })).violations
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+  assert.deepEqual(violations, []);
+
+  // From the language switch onwards by Tab alone: every field on the way,
+  // each with the focus ring, and a field typed into changes the answer.
+  await page.focus('[data-language="ja"]');
+  const reached = [];
+  for (let i = 0; i < 30; ++i) {
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => {
+      const element = document.activeElement;
+      const style = getComputedStyle(element);
+      return { field: element.dataset.field ?? element.dataset.action ?? element.name ?? element.id,
+               ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+    });
+    assert.ok(focused.ring, JSON.stringify(focused));
+    reached.push(focused.field);
+    if (focused.field === 'download-csv') break;
+  }
+  for (const name of ['solve', 'principal', 'deposit', 'rate', 'years', 'per_year', 'begin', 'tax', 'share',
+                      'copy-command', 'download-csv']) {
+    assert.ok(reached.includes(name), `${name} not reached: ${reached.join(' ')}`);
+  }
+  const before = await settled(page);
+  await page.focus('[data-field="rate"]');
+  // Back in the window, the field keeps the keys; the screen does not take them.
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.field), 'rate');
+  await page.keyboard.press('End');
+  await page.keyboard.type('5');
+  const after = await settled(page);
+  assert.notEqual(after.value, before.value);
+  await context.close();
+});
+
+test('after one visit the planner works offline, opened from a shared address', async () => {
+  const { context, page, ownUrl } = await visitThenGoOffline(
+    { locale: 'en-US' }, () => document.getElementById('plan-result').dataset.status !== 'loading');
+  await page.goto(ownUrl + '#plan=final&principal=1000&rate=10&years=3');
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('plan-result').dataset.value !== undefined);
+  assertSameNumber(await page.evaluate(() => document.getElementById('plan-result').dataset.value),
+                   jsonValue(['final', '--principal', '1000', '--rate', '10', '--years', '3']).value, 'offline');
+  assert.equal(await page.locator('#plan-chart g.bar').count(), 3);
+  await context.close();
+});
+
+test('on a phone the planner is tapped and typed, fits the width, and its targets are large', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, locale: 'en-US',
+  });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById('plan-result').dataset.status !== 'loading');
+  // No mouse: every press a tap, every text as the phone's keyboard commits it.
+  await page.evaluate(() => {
+    window.mouseClicks = 0;
+    document.addEventListener('mousedown', (event) => {
+      if (!event.sourceCapabilities?.firesTouchEvents) window.mouseClicks += 1;
+    }, true);
+  });
+  await page.tap('[data-solve="years"]');
+  for (const [name, text] of [['principal', '1000000'], ['deposit', '30000'], ['rate', '1'], ['final', '5000000']]) {
+    await page.tap(`[data-field="${name}"]`);
+    await page.keyboard.insertText(text);
+  }
+  await page.tap('input[name="period"][value="12"]');
+  await page.tap('#plan-tax-japan');
+  const shown = await settled(page);
+  const plan = { solve: 'years', principal: '1000000', deposit: '30000', rate: '1', final: '5000000',
+                 per_year: '12', tax: '20.315' };
+  assertSameNumber(shown.value, jsonValue(optionsOf(plan)).value, 'phone');
+  assert.equal(await page.evaluate(() => window.mouseClicks), 0);
+  const layout = await page.evaluate(() => {
+    const box = (element) => element.getBoundingClientRect();
+    const targets = [...document.querySelectorAll('#planner-section input:not([type="radio"]):not([type="checkbox"]), #planner-section button, #planner-section label:has(input[type="radio"]), #planner-section label.plan-check')]
+      .filter((element) => element.offsetParent !== null)
+      .map((element) => ({ name: element.dataset.field ?? element.textContent.trim(), height: box(element).height }));
+    return { scrollWidth: document.documentElement.scrollWidth, chart: box(document.querySelector('#plan-chart svg')).width,
+             small: targets.filter((target) => target.height < 44) };
+  });
+  assert.equal(layout.scrollWidth, 390);
+  assert.ok(layout.chart >= 340 && layout.chart <= 390, String(layout.chart));
+  assert.deepEqual(layout.small, []);
+  await context.close();
+});

@@ -1,0 +1,215 @@
+// The chart's geometry: a value axis over every cumulative amount drawn
+// (zero always on it), ticks at 1, 2 or 5 times a power of ten, and a bar
+// a row in equal slots. Coordinates are written to the hundredth of a unit.
+#include "plan/svg_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace savings::plan {
+
+namespace {
+
+constexpr double kWidth = 360, kHeight = 240;
+// The plot's frame: room on the left for the yen labels, below for the years.
+constexpr double kLeft = 74, kRight = 350, kTop = 30, kBottom = 198;
+constexpr int kValueTicks = 4;  // about this many steps up the value axis
+constexpr int kYearLabels = 6;  // at most this many years labelled
+constexpr const char* kPaidFill = "#3b6fb6";
+constexpr const char* kInterestFill = "#e0a030";
+constexpr const char* kInk = "#202020";
+constexpr const char* kGrid = "#c8c8c8";
+
+// A coordinate to the hundredth, without the locale's decimal point.
+std::string Number(double value) {
+  long long hundredths = std::llround(value * 100);
+  std::string text = hundredths < 0 ? "-" : "";
+  long long magnitude = hundredths < 0 ? -hundredths : hundredths;
+  text += std::to_string(magnitude / 100);
+  if (long long rest = magnitude % 100; rest != 0) {
+    text += '.';
+    text += static_cast<char>('0' + rest / 10);
+    if (rest % 10 != 0) text += static_cast<char>('0' + rest % 10);
+  }
+  return text;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The least of 1, 2, 5 and 10 times a power of ten that is at least `raw`;
+// never below `least`.
+double NiceStep(double raw, double least) {
+  if (!(raw > least)) return least;
+  double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double factor : {1.0, 2.0, 5.0, 10.0})
+    if (factor * power >= raw) return factor * power;
+  return 10 * power;
+}
+
+// printf with one format from the catalogue.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  int length = std::snprintf(nullptr, 0, format, args...);
+  std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, args...);
+  return text;
+}
+
+// A year as the table writes it: up to ten significant digits.
+std::string YearText(double year) { return Format("%.10g", year); }
+
+struct Bar {
+  double paid_in;  // principal and deposits up to the row's end
+  double balance;
+};
+
+struct ValueAxis {
+  double low, high, step;
+  double Y(double value) const { return kBottom - (value - low) / (high - low) * (kBottom - kTop); }
+};
+
+ValueAxis AxisOver(const std::vector<Bar>& bars) {
+  double low = 0, high = 0;
+  for (const Bar& bar : bars) {
+    low = std::min({low, bar.paid_in, bar.balance});
+    high = std::max({high, bar.paid_in, bar.balance});
+  }
+  if (high == low) high = low + 1;
+  double step = NiceStep((high - low) / kValueTicks, 1);
+  ValueAxis axis{std::floor(low / step) * step, std::ceil(high / step) * step, step};
+  if (!(axis.high - axis.low > 0) || !std::isfinite(axis.high - axis.low)) axis = {0, 1, 1};
+  return axis;
+}
+
+std::string Rect(const char* kind, double x, double width, double y0, double y1, const char* fill) {
+  return "<rect class=\"" + std::string(kind) + "\" x=\"" + Number(x) + "\" y=\"" +
+         Number(std::min(y0, y1)) + "\" width=\"" + Number(width) + "\" height=\"" +
+         Number(std::fabs(y1 - y0)) + "\" fill=\"" + fill + "\"/>";
+}
+
+std::string Text(double x, double y, const char* anchor, const std::string& words,
+                 const char* extra = "") {
+  return "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + anchor + "\"" +
+         extra + ">" + Escaped(words) + "</text>";
+}
+
+std::string ValueTicks(const ValueAxis& axis) {
+  std::string svg = "<g class=\"value-axis\" font-size=\"11\" fill=\"" + std::string(kInk) + "\">";
+  long long steps = std::llround((axis.high - axis.low) / axis.step);
+  for (long long k = 0; k <= steps; ++k) {
+    double value = axis.low + static_cast<double>(k) * axis.step;
+    double y = axis.Y(value);
+    svg += "<line x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kRight) + "\" y1=\"" + Number(y) +
+           "\" y2=\"" + Number(y) + "\" stroke=\"" + (value == 0 ? kInk : kGrid) +
+           "\" stroke-width=\"" + (value == 0 ? "1" : "0.5") + "\"/>";
+    svg += Text(kLeft - 4, y + 4, "end", YenText(value));
+  }
+  return svg + "</g>";
+}
+
+std::string YearTicks(const std::vector<YearRow>& rows, double slot) {
+  std::string svg = "<g class=\"year-axis\" font-size=\"11\" fill=\"" + std::string(kInk) + "\">";
+  double every = NiceStep(static_cast<double>(rows.size()) / kYearLabels, 1);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    double year = rows[i].year;
+    if (year != std::floor(year) || std::fmod(year, every) != 0) continue;
+    svg +=
+        Text(kLeft + (static_cast<double>(i) + 0.5) * slot, kBottom + 14, "middle", YearText(year));
+  }
+  return svg + "</g>";
+}
+
+std::string Legend(Translate translate) {
+  std::string svg = "<g class=\"legend\" font-size=\"11\" fill=\"" + std::string(kInk) + "\">";
+  svg += "<rect x=\"" + Number(kLeft) + "\" y=\"8\" width=\"10\" height=\"10\" fill=\"" +
+         kPaidFill + "\"/>";
+  svg += Text(kLeft + 14, 17, "start", translate("Paid in"));
+  svg += "<rect x=\"" + Number(kLeft + 130) + "\" y=\"8\" width=\"10\" height=\"10\" fill=\"" +
+         kInterestFill + "\"/>";
+  svg += Text(kLeft + 144, 17, "start", translate("Interest"));
+  return svg + "</g>";
+}
+
+}  // namespace
+
+std::string YenText(double amount) {
+  double rounded = std::nearbyint(amount);
+  char digits[400];
+  int length = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(rounded));
+  std::string text = rounded < 0 ? "-" : "";
+  for (int i = 0; i < length; ++i) {
+    if (i > 0 && (length - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string ChartSvg(const Plan& solved, Translate translate) {
+  std::vector<YearRow> rows = Table(solved);
+  std::vector<Bar> bars;
+  double paid_in = 0;
+  for (const YearRow& row : rows) {
+    paid_in += row.paid_in;
+    bars.push_back({paid_in, row.balance});
+  }
+  ValueAxis axis = AxisOver(bars);
+  double slot = rows.empty() ? 0 : (kRight - kLeft) / static_cast<double>(rows.size());
+
+  std::string title = translate("Balance at the end of each year");
+  std::string desc;
+  if (rows.empty()) {
+    desc = translate("No years, so no bars.");
+  } else {
+    const YearRow& last = rows.back();
+    desc = Format(translate("After %s years: %s yen, of which %s yen paid in and %s yen interest."),
+                  YearText(last.year).c_str(), YenText(last.balance).c_str(),
+                  YenText(bars.back().paid_in).c_str(),
+                  YenText(last.balance - bars.back().paid_in).c_str());
+  }
+
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Number(kWidth) +
+                    " " + Number(kHeight) + "\" width=\"" + Number(kWidth) + "\" height=\"" +
+                    Number(kHeight) +
+                    "\" role=\"img\" aria-labelledby=\"plan-chart-title plan-chart-desc\" "
+                    "font-family=\"sans-serif\">";
+  svg += "<title id=\"plan-chart-title\">" + Escaped(title) + "</title>";
+  svg += "<desc id=\"plan-chart-desc\">" + Escaped(desc) + "</desc>";
+  svg += "<rect width=\"" + Number(kWidth) + "\" height=\"" + Number(kHeight) +
+         "\" fill=\"#ffffff\"/>";
+  svg += Legend(translate);
+  svg += ValueTicks(axis);
+  svg += "<g class=\"bars\">";
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    double x = kLeft + (static_cast<double>(i) + 0.1) * slot;
+    double zero = axis.Y(0), paid = axis.Y(bars[i].paid_in), balance = axis.Y(bars[i].balance);
+    svg += "<g class=\"bar\">";
+    svg += Rect("paid", x, slot * 0.8, zero, paid, kPaidFill);
+    svg += Rect("interest", x, slot * 0.8, paid, balance, kInterestFill);
+    svg += "</g>";
+  }
+  svg += "</g>";
+  svg += YearTicks(rows, slot);
+  svg += "<g font-size=\"11\" fill=\"" + std::string(kInk) + "\">";
+  svg += Text((kLeft + kRight) / 2, kHeight - 10, "middle", translate("Years"));
+  svg += Text(14, (kTop + kBottom) / 2, "middle", translate("Yen"),
+              (" transform=\"rotate(-90 14 " + Number((kTop + kBottom) / 2) + ")\"").c_str());
+  svg += "</g></svg>\n";
+  return svg;
+}
+
+}  // namespace savings::plan
