@@ -18,9 +18,12 @@ namespace savings {
 namespace {
 
 struct Dispatch {
+  const PictureEncoder& encode_picture;
+
   int operator()(const HelpRequest&) const {
     std::fputs(kSavingsUsage, stdout);
     std::fputs(kSavingsHelp, stdout);
+    std::fputs("\n", stdout);
     std::fputs(kPlanHelp, stdout);
     return 0;
   }
@@ -29,7 +32,9 @@ struct Dispatch {
     return 0;
   }
   int operator()(const CalcRequest& request) const { return RunCalc(request, stdout, stderr); }
-  int operator()(const ReplayRequest& request) const { return RunReplay(request, stdout, stderr); }
+  int operator()(const ReplayRequest& request) const {
+    return RunReplay(request, encode_picture, stdout, stderr);
+  }
   int operator()(const UsageError& error) const {
     // The C1 controls too under a UTF-8 locale; UsageFailure alone escapes
     // those that are controls in every encoding.
@@ -41,10 +46,10 @@ struct Dispatch {
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, const PictureEncoder& encode_picture) {
   int exit_code = std::string_view(argv[1]) == "plan"
                       ? RunPlan(argc - 1, argv + 1, stdin, stdout, stderr)
-                      : std::visit(Dispatch{}, ParseCommandLine(argc, argv));
+                      : std::visit(Dispatch{encode_picture}, ParseCommandLine(argc, argv));
   // A full disk or a closed pipe must not pass for success.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fputs("savings: cannot write standard output\n", stderr);

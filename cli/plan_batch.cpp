@@ -219,14 +219,14 @@ int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, bool utf8_messag
   if (!refused && std::ferror(in)) {
     // What was read is answered; the rest did not arrive.
     flush();
-    std::fputs("savings plan: --batch: cannot read standard input\n", err);
+    std::fputs("savings: --batch: cannot read standard input\n", err);
     return 1;
   }
   if (!refused && !buffer.empty()) refused = !batch.TakeLine(buffer, output);
   flush();
   if (refused || !batch.has_header()) {
     std::string why = refused ? batch.refusal() : "the CSV needs a header line";
-    std::fprintf(err, "savings plan: --batch: %s\n", Printable(why, utf8_messages).c_str());
+    std::fprintf(err, "savings: --batch: %s\n", Printable(why, utf8_messages).c_str());
     return 2;
   }
   return batch.any_row_failed() ? 1 : 0;

@@ -73,8 +73,7 @@ TEST_F(PlanChartFile, AFailedWriteLeavesTheOldFileAndNoAnswerWritesNone) {
   ProcessResult run =
       Plan({"final", "--rate", "1", "--years", "2", "--principal", "5", "--svg", taken.string()});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("savings plan: --svg: " + taken.string() + ": "), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("savings: --svg: " + taken.string() + ": "), std::string::npos) << run.err;
   EXPECT_EQ(Read(taken / "inside"), "kept");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 

@@ -13,9 +13,9 @@
 #include "cli/plan_batch.h"
 #include "cli/plan_chart_file.h"
 #include "cli/plan_messages.h"
-#include "cli/plan_output.h"
 #include "cli/printable.h"
 #include "cli/usage.h"
+#include "plan/plan_answer.h"
 #include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
@@ -39,9 +39,10 @@ struct PlanRequest {
   int options_given = 0;
 };
 
-// Long options only: a field's value is its Field, the rest follow.
+// Long options: a field's value is its Field, the rest follow, above every
+// character so that the one short option, -h, stays apart.
 enum PlanOption : int {
-  kAnnual = 100,
+  kAnnual = 256,
   kHalfYear,
   kMonthly,
   kBegin,
@@ -107,6 +108,7 @@ std::optional<std::string> Take(PlanRequest& request, int value, const char* arg
       --request.options_given;
       request.batch = true;
       return std::nullopt;
+    case 'h':
     case kHelp: request.help = true; return std::nullopt;
     case kSvg:
       if (request.svg) return Join("--svg", Tr("given twice"));
@@ -148,7 +150,7 @@ std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
   optind = 0;  // a fresh scan, as GNU getopt defines 0 to mean
   opterr = 0;
   for (;;) {
-    int result = getopt_long(argc, argv, ":", kPlanOptions, nullptr);
+    int result = getopt_long(argc, argv, ":h", kPlanOptions, nullptr);
     if (result == -1) break;
     if (result == '?' || result == ':') return OptionError(result, argc, argv);
     if (std::optional<std::string> refusal = Take(request, result, optarg)) return *refusal;
@@ -176,7 +178,7 @@ bool Utf8Messages() { return LocaleEncoding() == TextEncoding::kUtf8; }
 
 // The refusal's line, arguments in it with their control bytes escaped.
 int Refuse(const std::string& line, std::FILE* err) {
-  std::fprintf(err, "savings plan: %s\n", Printable(line, Utf8Messages()).c_str());
+  std::fprintf(err, "savings: %s\n", Printable(line, Utf8Messages()).c_str());
   return 2;
 }
 
@@ -225,8 +227,8 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   }
   if (request.svg && !solution.failure) {
     if (std::optional<std::string> error = WriteChartFile(*request.svg, solution.solved)) {
-      std::fprintf(err, "savings plan: --svg: %s: %s\n",
-                   Printable(*request.svg, Utf8Messages()).c_str(), error->c_str());
+      std::fprintf(err, "savings: --svg: %s: %s\n", Printable(*request.svg, Utf8Messages()).c_str(),
+                   error->c_str());
       return 1;
     }
   }

@@ -137,7 +137,7 @@ TEST(PlanCommand, JapaneseUnderAJapaneseLocale) {
       Plan({"final", "--deposit", "100", "--rate", "-50", "--years", "2", "--begin"}, japanese);
   EXPECT_EQ(result.out, "最終金額: 75 円\n払込総額: 200 円\n利息: -125 円\n");
   ProcessResult refused = Plan({"final", "--rate", "5E-1", "--years", "1"}, japanese);
-  EXPECT_EQ(refused.err, "savings plan: --rate: 年利をパーセントで（例: 0.5、-1.25、2%）\n");
+  EXPECT_EQ(refused.err, "savings: --rate: 年利をパーセントで（例: 0.5、-1.25、2%）\n");
   ProcessResult none = Plan({"rate", "--years", "3", "--final", "100"}, japanese);
   EXPECT_EQ(none.out, "この最終金額になる利率はありません。\n");
   // English under any other locale.
@@ -198,7 +198,7 @@ TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
   for (const Case& c : cases) {
     ProcessResult result = Plan(c.args);
     EXPECT_EQ(result.exit_code, 2) << c.line;
-    EXPECT_EQ(result.err, "savings plan: " + c.line + "\n");
+    EXPECT_EQ(result.err, "savings: " + c.line + "\n");
     EXPECT_EQ(result.out, "");
   }
 }
@@ -380,21 +380,21 @@ TEST_F(PlanBatchTest, AHeaderWithUnknownColumnsIsRefused) {
   EXPECT_EQ(unknown.exit_code, 2);
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(unknown.err,
-            "savings plan: --batch: unknown column \"rates\" (the columns: solve, principal, "
+            "savings: --batch: unknown column \"rates\" (the columns: solve, principal, "
             "deposit, rate, years, final, per_year, begin, tax)\n");
   ProcessResult escaped = Batch("solve,\x1b[31m\n");
   EXPECT_EQ(escaped.exit_code, 2);
-  EXPECT_EQ(escaped.err.substr(0, 48), "savings plan: --batch: unknown column \"\\x1b[31m\"");
+  EXPECT_EQ(escaped.err.substr(0, 43), "savings: --batch: unknown column \"\\x1b[31m\"");
   ProcessResult twice = Batch("rate,rate\n");
   EXPECT_EQ(twice.exit_code, 2);
-  EXPECT_EQ(twice.err, "savings plan: --batch: column \"rate\" named twice\n");
+  EXPECT_EQ(twice.err, "savings: --batch: column \"rate\" named twice\n");
   ProcessResult empty = Batch("");
   EXPECT_EQ(empty.exit_code, 2);
-  EXPECT_EQ(empty.err, "savings plan: --batch: the CSV needs a header line\n");
+  EXPECT_EQ(empty.err, "savings: --batch: the CSV needs a header line\n");
   // A folder for standard input: read fails, and that is no success.
   ProcessResult unreadable = Plan({"--batch"}, InputFrom(folder_.string()));
   EXPECT_EQ(unreadable.exit_code, 1);
-  EXPECT_EQ(unreadable.err, "savings plan: --batch: cannot read standard input\n");
+  EXPECT_EQ(unreadable.err, "savings: --batch: cannot read standard input\n");
 }
 
 TEST(PlanCommand, HelpTellsThePlan) {

@@ -4,12 +4,11 @@
 // it is installed.
 #pragma once
 
+#include "plan/plan_words.h"
+
 namespace savings {
 
 // Reads the locale once; later calls do nothing.
 void SetUpPlanMessages();
-
-// The translation of an English message, or the message itself.
-const char* Tr(const char* english);
 
 }  // namespace savings

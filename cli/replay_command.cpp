@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/key_file.h"
 #include "cli/locale_text.h"
@@ -14,8 +15,6 @@
 #include "console/screen_text.h"
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
-#include "frontends/raster/png_file.h"
-#include "frontends/raster/rasteriser.h"
 #include "program/program.h"
 
 namespace savings {
@@ -94,7 +93,8 @@ bool IsKeyFile(const std::string& png_file, const KeyFile& keys) {
 
 }  // namespace
 
-int RunReplay(const ReplayRequest& request, std::FILE* out, std::FILE* err) {
+int RunReplay(const ReplayRequest& request, const PictureEncoder& encode_picture, std::FILE* out,
+              std::FILE* err) {
   KeyFile keys(request.keys_file, request.lf_is_return);
   if (keys.open_error() != 0)
     return FileFailure(err, "read", request.keys_file, std::strerror(keys.open_error()));
@@ -125,9 +125,7 @@ int RunReplay(const ReplayRequest& request, std::FILE* out, std::FILE* err) {
                  Shown(request.keys_file).c_str());
   }
   if (request.png_file) {
-    RasterPicture picture;
-    Rasterise(last.console(), picture);
-    std::vector<std::uint8_t> png = PngBytes(picture);
+    std::vector<std::uint8_t> png = encode_picture(last.console());
     if (png.empty()) return FileFailure(err, "write", *request.png_file, "libpng failed");
     if (int error = ReplaceFile(*request.png_file, png))
       return FileFailure(err, "write", *request.png_file, std::strerror(error));

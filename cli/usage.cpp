@@ -41,7 +41,6 @@ const char kSavingsHelp[] =
     "be read or written; 2 a usage error or a refused entry.\n";
 
 const char kPlanHelp[] =
-    "\n"
     "usage: savings plan final|principal|deposit|rate|years [OPTIONS]\n"
     "       savings plan --batch < SCENARIOS.csv\n"
     "\n"

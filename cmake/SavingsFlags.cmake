@@ -10,6 +10,9 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 option(SAVINGS_WERROR "Treat warnings as errors" OFF)
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+# GCC's note that passing a union with a long double changed ABI in GCC 4.4
+# speaks of object files built by compilers of 2009; nothing here links them.
+add_compile_options(-Wno-psabi)
 if(SAVINGS_WERROR)
   add_compile_options(-Werror)
 endif()

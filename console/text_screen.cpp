@@ -8,6 +8,7 @@ namespace savings {
 TextScreen::TextScreen() = default;
 
 void TextScreen::BlankRow(int row) {
+  MarkChanged(row);
   std::fill_n(cells_.begin() + Index(row, 1), kColumns, Cell{});
 }
 
@@ -86,6 +87,7 @@ void TextScreen::Newline() {
 }
 
 void TextScreen::ScrollWindow() {
+  for (int row = 1; row <= kWindowRows; ++row) MarkChanged(row);
   std::copy(cells_.begin() + Index(2, 1), cells_.begin() + Index(kWindowRows + 1, 1),
             cells_.begin());
   BlankRow(kWindowRows);

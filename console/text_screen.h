@@ -57,14 +57,26 @@ class TextScreen {
   // Column 1 of the next row, scrolling the window from row 24 or 25.
   void Newline();
 
+  // Bumped whenever a cell of the row (1-25) may have changed, so that a
+  // front-end can redraw only the rows that did: one that saw this value
+  // has seen the row as it is. The cursor is not part of it.
+  std::uint64_t row_version(int row) const { return row_versions_[row - 1]; }
+
  private:
   static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
-  Cell& CellAt(int row, int column) { return cells_[Index(row, column)]; }
+  // Every change to a cell goes through here, or marks its rows itself.
+  Cell& CellAt(int row, int column) {
+    MarkChanged(row);
+    return cells_[Index(row, column)];
+  }
+  void MarkChanged(int row) { row_versions_[row - 1] = ++version_; }
   // Turns the other half of a full-width character at this cell into a space.
   void BreakCharacterAt(int row, int column);
   void ScrollWindow();
 
   std::array<Cell, kColumns * kRows> cells_{};
+  std::array<std::uint64_t, kRows> row_versions_{};
+  std::uint64_t version_ = 0;
   int row_ = 1;
   int column_ = 1;
 };

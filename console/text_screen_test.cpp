@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "console/screen_text.h"
 #include "console/shift_jis.h"
@@ -125,6 +128,48 @@ TEST(TextScreenTest, WrappingPastRow24Scrolls) {
   t.PutText("abc", Ending::kNone, 7);
   EXPECT_EQ(RowText(t, 23, 79, 80), "ab");
   EXPECT_EQ(RowText(t, 24, 1, 1), "c");
+}
+
+// Random writes of every kind (text with each ending, full-width characters
+// that break others, the label line's raw cells, blanked rows, scrolling):
+// after each, every row whose cells differ from before has a new version.
+TEST(TextScreenTest, EveryChangedRowHasANewVersion) {
+  std::mt19937 random(25);
+  auto pick = [&](int first, int last) {
+    return std::uniform_int_distribution<int>(first, last)(random);
+  };
+  const std::string pieces[] = {"a", "12345", Utf8ToSjis("預貯金"), std::string(79, 'x'), " "};
+  TextScreen t;
+  auto cells = [&](int row) {
+    std::vector<Cell> out;
+    for (int column = 1; column <= kColumns; ++column) out.push_back(t.At(row, column));
+    return out;
+  };
+  std::array<std::vector<Cell>, kRows> before;
+  std::array<std::uint64_t, kRows> seen{};
+  for (int row = 1; row <= kRows; ++row) before[row - 1] = cells(row);
+  for (int step = 0; step < 3000; ++step) {
+    int kind = pick(0, 9);
+    auto color = static_cast<std::uint8_t>(pick(0, 31));
+    if (kind == 0) {
+      t.BlankRow(pick(1, kRows));
+    } else if (kind == 1) {
+      t.PutCellsAt(kRows, pick(1, kColumns), pieces[pick(0, 4)], color);
+    } else if (kind == 2) {
+      t.Newline();
+    } else {
+      t.SetCursor(pick(1, kWindowRows), pick(1, kColumns + 1));
+      t.PutText(pieces[pick(0, 4)], static_cast<Ending>(pick(0, 2)), color);
+    }
+    for (int row = 1; row <= kRows; ++row) {
+      std::vector<Cell> now = cells(row);
+      if (now != before[row - 1]) {
+        ASSERT_NE(t.row_version(row), seen[row - 1]) << "step " << step << " row " << row;
+      }
+      before[row - 1] = now;
+      seen[row - 1] = t.row_version(row);
+    }
+  }
 }
 
 }  // namespace

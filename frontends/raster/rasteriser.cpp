@@ -59,15 +59,16 @@ void DrawCell(const Console& console, int row, int column, bool has_mark, Raster
 }  // namespace
 
 void Rasterise(const Console& console, RasterPicture& picture) {
+  for (int row = 1; row <= kRows; ++row) RasteriseRow(console, row, picture);
+}
+
+void RasteriseRow(const Console& console, int row, RasterPicture& picture) {
   const TextScreen& text = console.text();
-  bool mark = console.cursor_mark() != CursorMark::kHidden;
+  bool mark = console.cursor_mark() != CursorMark::kHidden && row == text.cursor_row();
   // Past the end of a row (column 81) the mark stays on the last column.
   int mark_column = text.cursor_cell();
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      bool has_mark = mark && row == text.cursor_row() && column == mark_column;
-      DrawCell(console, row, column, has_mark, picture);
-    }
+  for (int column = 1; column <= kColumns; ++column) {
+    DrawCell(console, row, column, mark && column == mark_column, picture);
   }
 }
 

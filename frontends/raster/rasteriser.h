@@ -61,5 +61,8 @@ class RasterPicture {
 
 // Draws the whole console into `picture`.
 void Rasterise(const Console& console, RasterPicture& picture);
+// Draws text row `row` (1-25) of the console, its 16 rows of pixels, into
+// `picture`: Rasterise is this for each row.
+void RasteriseRow(const Console& console, int row, RasterPicture& picture);
 
 }  // namespace savings

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/plan_messages.h"
-#include "cli/plan_output.h"
 #include "frontends/web/planner_messages.h"
+#include "plan/plan_answer.h"
 #include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
+#include "plan/plan_words.h"
 #include "plan/svg_chart.h"
 
 namespace savings {

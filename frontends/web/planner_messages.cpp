@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "cli/plan_messages.h"
+#include "plan/plan_words.h"
 
 namespace savings {
 
@@ -31,8 +31,6 @@ void SetPlannerCatalogueText(const std::string& catalogue) {
 }
 
 void SetPlannerJapanese(bool on) { japanese = on; }
-
-void SetUpPlanMessages() {}
 
 const char* Tr(const char* english) {
   if (!japanese) return english;

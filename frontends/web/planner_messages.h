@@ -1,6 +1,6 @@
 // The planner's language on the page: the catalogue and the choice of
-// Japanese behind the command line's Tr (cli/plan_messages.h), which this
-// file implements for the page in place of gettext.
+// Japanese behind the plan's Tr (plan/plan_words.h), which this file
+// implements for the page in place of the command line's gettext.
 #pragma once
 
 #include <string>

@@ -131,11 +131,28 @@ void WindowPlatform::Present() {
   SDL_RenderPresent(renderer_);
 }
 
+// Only the rows that changed since the last frame are drawn and uploaded.
 void WindowPlatform::Show(const Console& console) {
-  Rasterise(console, picture_);
-  SDL_UpdateTexture(texture_, nullptr, picture_.data(), RasterPicture::kPitch);
+  for (const IncrementalRaster::Rows& rows : raster_.Update(console)) {
+    int top = (rows.first - 1) * kCellHeight;
+    SDL_Rect band{0, top, RasterPicture::kWidth, (rows.last - rows.first + 1) * kCellHeight};
+    SDL_UpdateTexture(texture_, &band, raster_.picture().data() + top * RasterPicture::kPitch,
+                      RasterPicture::kPitch);
+  }
   Present();
   PlaceInputMethod(console);
+}
+
+// A renderer that has lost its textures (a reset graphics device) gets the
+// texture again, with the whole picture: the next frames upload only the
+// rows they change.
+void WindowPlatform::RestoreTexture() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                               RasterPicture::kWidth, RasterPicture::kHeight);
+  if (texture_ == nullptr) return;
+  SDL_UpdateTexture(texture_, nullptr, raster_.picture().data(), RasterPicture::kPitch);
+  Present();
 }
 
 // The input method's window goes to the entry's cursor, in window points.
@@ -182,6 +199,8 @@ void WindowPlatform::HandleEvent(const SDL_Event& event, const Console& console)
     case SDL_KEYDOWN: HandleKeyDown(event.key, console); break;
     case SDL_TEXTINPUT: HandleText(event.text.text); break;
     case SDL_TEXTEDITING: composing_ = event.edit.text[0] != '\0'; break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: RestoreTexture(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -237,7 +256,7 @@ void WindowPlatform::PasteClipboard() {
 void WindowPlatform::SavePicture() {
   std::string name;
   std::FILE* file = OpenNewPicture(name);
-  bool ok = file != nullptr && WritePng(picture_, file);
+  bool ok = file != nullptr && WritePng(raster_.picture(), file);
   if (file != nullptr && std::fclose(file) != 0) ok = false;
   SetTitle(ok ? "saved " + name : "could not save the picture");
 }

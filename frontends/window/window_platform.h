@@ -19,6 +19,7 @@
 #include "console/console.h"
 #include "console/console_output.h"
 #include "console/platform.h"
+#include "frontends/raster/incremental_raster.h"
 #include "frontends/raster/rasteriser.h"
 #include "frontends/window/bell.h"
 
@@ -74,6 +75,7 @@ class WindowPlatform : public Platform {
   void Open();
   void Close();
   void Show(const Console& console);
+  void RestoreTexture();
   void DrawPicture();
   void Present();
   void HandleEvent(const SDL_Event& event, const Console& console);
@@ -88,7 +90,7 @@ class WindowPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  RasterPicture picture_;
+  IncrementalRaster raster_;
   std::optional<savings::Bell> bell_;  // made once SDL runs
   ConsoleOutput output_;
   std::deque<Key> keys_;

@@ -204,6 +204,37 @@ TEST_F(WindowTest, ShowsTheRasterisedPictureAndSavesItOnPrintScreen) {
   EXPECT_TRUE(*first == RasterAfter("1"));
 }
 
+// A whole calculation, key by key, with a reset of the renderer's textures
+// on the way: each frame uploads only the rows that changed, and every one
+// shows what the rasteriser draws whole.
+TEST_F(WindowTest, EveryFrameOfACalculationShowsThePictureDrawnWhole) {
+  WindowPlatform window;
+  Console console(window);
+  const std::string keys = "111000\r5\r10\r 2\b";
+  std::size_t idle = 0;
+  window.on_idle = [&] {
+    SCOPED_TRACE("frame " + std::to_string(idle));
+    ExpectWindowShows(window, RasterOf(console));
+    if (idle == keys.size()) {
+      PushKey(SDLK_BACKSPACE);  // ends the program from the main menu
+    } else if (keys[idle] == '\r') {
+      PushKey(SDLK_RETURN);
+    } else if (keys[idle] == '\b') {
+      PushKey(SDLK_BACKSPACE);
+    } else {
+      PushText(std::string(1, keys[idle]).c_str());
+    }
+    if (idle == 6) {
+      SDL_Event reset{};
+      reset.type = SDL_RENDER_TARGETS_RESET;
+      SDL_PushEvent(&reset);
+    }
+    ++idle;
+  };
+  EXPECT_EQ(RunProgram(console), 0);
+  EXPECT_GE(idle, keys.size());
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramInOrder) {
   WindowPlatform window;
   Console console(window);

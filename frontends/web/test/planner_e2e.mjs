@@ -171,7 +171,7 @@ test('a rate with two roots shows both; a plan without an answer and a refused t
     return { described: document.getElementById(input.getAttribute('aria-describedby')).textContent,
              invalid: input.getAttribute('aria-invalid') };
   });
-  assert.equal(`savings plan: --rate: ${why.described}\n`, line.err);
+  assert.equal(`savings: --rate: ${why.described}\n`, line.err);
   assert.equal(why.invalid, 'true');
 
   // The module stopping on an error (as the screen's run can) stops the

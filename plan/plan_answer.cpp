@@ -1,6 +1,6 @@
 // Amounts to the yen with thousands commas, rates to ten digits, years as
 // years and months; every sentence through Tr.
-#include "cli/plan_output.h"
+#include "plan/plan_answer.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/plan_messages.h"
+#include "plan/plan_words.h"
 
 namespace savings {
 
