@@ -7,7 +7,7 @@
 // what the machine's Japanese font costs). Each page is timed the same way:
 // when its content is there (the program's first frame drawn on the canvas,
 // the bare page's paragraph parsed: "drawn"), and when the browser has laid
-// that out and painted it (the start of the second frame after: "painted");
+// that out and painted it (a task queued from its next frame: "painted");
 // a bare page's load event is given as well, which can come before anything
 // is painted. Each the median of RUNS runs (5 unless given), each in a
 // fresh browser context.
@@ -53,15 +53,15 @@ async function visit(path) {
   const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, serviceWorkers: 'block' });
   const page = await context.newPage();
   // The content is there when the page counts its first frame (body's
-  // data-frames) or the bare page's paragraph is parsed; by the start of
-  // the browser's second frame after that, the first has been laid out
-  // and painted.
+  // data-frames) or the bare page's paragraph is parsed; a task queued from
+  // the browser's next frame runs once that frame has been laid out and
+  // painted.
   await page.addInitScript(() => {
     new MutationObserver((changes, observer) => {
       if (document.body?.dataset.frames !== '1' && !document.getElementById('bare')) return;
       window.drawn = performance.now();
       observer.disconnect();
-      requestAnimationFrame(() => requestAnimationFrame(() => { window.painted = performance.now(); }));
+      requestAnimationFrame(() => setTimeout(() => { window.painted = performance.now(); }));
     }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-frames'] });
   });
   const session = await context.newCDPSession(page);

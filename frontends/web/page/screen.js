@@ -275,7 +275,7 @@
       showText(screenRows);
       if (said) say(said);
       document.body.dataset.frames = String(Number(document.body.dataset.frames || 0) + 1);
-      if (document.body.dataset.frames === '1') requestAnimationFrame(() => setTimeout(revealRest));
+      if (document.body.dataset.frames === '1') requestAnimationFrame(() => requestAnimationFrame(revealRest));
     },
     // True while the program waits with no key left to take.
     waiting: false,
@@ -313,8 +313,9 @@
       return new Promise((resolve) => { restarter = resolve; });
     },
   };
-  // The parts of the page below the picture are laid out once its first
-  // frame has been drawn (page.css), or once the program has stopped.
+  // The legend and the planner (page.css) are laid out in the browser's
+  // frame after the one that paints the program's first frame, or once the
+  // program has stopped.
   function revealRest() {
     document.body.dataset.shown = '';
     fit();
