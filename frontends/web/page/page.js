@@ -1,15 +1,18 @@
 // The page's common part: the screen's WebAssembly module (savings.js and
 // savings.wasm), the moment the rest of the page is shown, and the service
-// worker. Each part is a script of its own, loaded after this one and before
-// savings.js: screen.js, the program's screen, sets Module.page, the
-// interface the program calls, and says when its first frame is painted;
-// another part (the planner beside the screen) fetches a module of its own
-// once that frame is painted.
+// worker. screen.js, the program's screen, is loaded after this one and
+// before savings.js: it sets Module.page, the interface the program calls,
+// and says when its first frame is painted. The planner beside the screen
+// (planner.js) is fetched once that frame is painted and fetches a module
+// of its own.
 'use strict';
 
 window.SavingsPage = (function () {
   const abortWatchers = [];
   const shownWatchers = [];
+  // The planner beside the screen: its script, like its module, comes after
+  // the menu's first frame, so that none of its bytes delay it.
+  const laterScripts = ['planner.js'];
   let shown = false;
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
@@ -56,11 +59,17 @@ window.SavingsPage = (function () {
       if (shown) watcher();
       else shownWatchers.push(watcher);
     },
-    // The screen's word that the rest of the page is shown.
+    // The screen's word that the rest of the page is shown: the parts that
+    // nothing before the first frame needs are fetched from here on.
     shown() {
       if (shown) return;
       shown = true;
       for (const watcher of shownWatchers.splice(0)) watcher();
+      for (const source of laterScripts) {
+        const script = document.createElement('script');
+        script.src = source;
+        document.body.appendChild(script);
+      }
     },
   };
 })();

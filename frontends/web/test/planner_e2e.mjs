@@ -190,7 +190,8 @@ test('the planner\'s module is fetched only after the screen\'s first frame; a m
     await released;
     await route.continue();
   });
-  await page.goto(url);
+  // Held, it may hold the page's load event too: wait only for the document.
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
   const when = await asked;
   assert.ok(when.frames >= 1 && when.shown, JSON.stringify(when));
   assert.equal(await page.evaluate(() => document.getElementById('plan-result').dataset.status), 'loading');
