@@ -67,13 +67,20 @@ async function visit(path) {
   const session = await context.newCDPSession(page);
   await session.send('Network.enable');
   await session.send('Network.setCacheDisabled', { cacheDisabled: true });
-  let bytes = 0, done = false;
+  // Each response's bytes, counted only when the page had it whole by the
+  // time the content was painted (its own resource timing says when): what
+  // the page fetches after that frame is no part of the figure.
+  const urls = new Map(), sizes = new Map();
+  let done = false;
   const encodings = new Map();
+  session.on('Network.requestWillBeSent', (event) => { urls.set(event.requestId, event.request.url); });
   session.on('Network.responseReceived', (event) => {
     encodings.set(event.requestId, event.response.headers['content-encoding'] ||
                                    event.response.headers['Content-Encoding'] || 'none');
   });
-  session.on('Network.loadingFinished', (event) => { if (!done) bytes += event.encodedDataLength; });
+  session.on('Network.loadingFinished', (event) => {
+    if (!done) sizes.set(event.requestId, event.encodedDataLength);
+  });
   await page.goto(origin + path);
   await page.waitForFunction(() => window.painted !== undefined &&
                                    performance.getEntriesByType('navigation')[0]?.loadEventEnd > 0);
@@ -82,7 +89,13 @@ async function visit(path) {
     drawn: window.drawn,
     painted: window.painted,
     loaded: performance.getEntriesByType('navigation')[0].loadEventEnd,
+    before: [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+      .filter((entry) => entry.responseEnd <= window.painted).map((entry) => entry.name),
   }));
+  const before = new Set(times.before);
+  delete times.before;
+  let bytes = 0;
+  for (const [id, size] of sizes) if (before.has(urls.get(id))) bytes += size;
   await context.close();
   return { bytes, ...times, encodings: [...new Set(encodings.values())].join(',') };
 }

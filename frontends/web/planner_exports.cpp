@@ -1,5 +1,5 @@
-// The planner's entries in the page's WebAssembly module, beside the
-// screen's: UTF-8 texts in, a reply the page frees with
+// The entries of the planner's own WebAssembly module (planner-module.js,
+// apart from the screen's): UTF-8 texts in, a reply the page frees with
 // savings_planner_free.
 #include <emscripten.h>
 

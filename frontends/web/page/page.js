@@ -1,13 +1,19 @@
-// The page's common part: the one WebAssembly module (savings.js and
-// savings.wasm) that the parts of the page share, and the service worker.
-// Each part is a script of its own, loaded after this one and before
-// savings.js: screen.js, the program's screen, sets Module.page, the
-// interface the program calls; another part (a form beside the screen)
-// calls the module's exported functions once SavingsPage.ready resolves.
+// The page's common part: the screen's WebAssembly module (savings.js and
+// savings.wasm), the moment the rest of the page is shown, and the service
+// worker. screen.js, the program's screen, is loaded after this one and
+// before savings.js: it sets Module.page, the interface the program calls,
+// and says when its first frame is painted. The planner beside the screen
+// (planner.js) is fetched once that frame is painted and fetches a module
+// of its own.
 'use strict';
 
 window.SavingsPage = (function () {
   const abortWatchers = [];
+  const shownWatchers = [];
+  // The planner beside the screen: its script, like its module, comes after
+  // the menu's first frame, so that none of its bytes delay it.
+  const laterScripts = ['planner.js'];
+  let shown = false;
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
 
@@ -47,5 +53,23 @@ window.SavingsPage = (function () {
     ready,
     // Calls `watcher(what)` when the module stops on an error.
     onAbort(watcher) { abortWatchers.push(watcher); },
+    // Calls `watcher()` once the screen's first frame is painted (or the
+    // screen has stopped) and the rest of the page is shown.
+    onShown(watcher) {
+      if (shown) watcher();
+      else shownWatchers.push(watcher);
+    },
+    // The screen's word that the rest of the page is shown: the parts that
+    // nothing before the first frame needs are fetched from here on.
+    shown() {
+      if (shown) return;
+      shown = true;
+      for (const watcher of shownWatchers.splice(0)) watcher();
+      for (const source of laterScripts) {
+        const script = document.createElement('script');
+        script.src = source;
+        document.body.appendChild(script);
+      }
+    },
   };
 })();

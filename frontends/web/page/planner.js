@@ -1,6 +1,6 @@
-// The savings planner beside the screen: a form whose texts go to the page's
-// WebAssembly module as they are typed, and what it sends back put on the
-// page: the answer in the command line's words with the solved value in
+// The savings planner beside the screen: a form whose texts go to the
+// planner's own WebAssembly module as they are typed, and what it sends back
+// put on the page: the answer in the command line's words with the solved value in
 // data-value as `savings plan --json` writes it, a refused field's reason
 // beside it, the chart, the year table, its CSV, the address to share and
 // the command line to copy. Nothing here computes a plan: frontends/web/
@@ -344,12 +344,32 @@
     }
   });
 
-  // The module, once the page's common part (page.js) has it running.
+  // The planner's own module (planner-module.js and its wasm), fetched once
+  // the screen's first frame is painted or the planner is first focused,
+  // whichever comes first, so that no byte of it comes before the menu.
+  let loading = null;
+  function loadModule() {
+    if (!loading) {
+      loading = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = 'planner-module.js';
+        script.onload = () => resolve(window.createSavingsPlanner({
+          printErr(words) { console.warn(words); },
+          onAbort: stop,
+        }));
+        script.onerror = () => reject(new Error('planner-module.js did not load'));
+        document.head.appendChild(script);
+      });
+    }
+    return loading;
+  }
+
   async function connect() {
     const [module, catalogue] = await Promise.all([
-      window.SavingsPage.ready,
+      loadModule(),
       fetch('planner-ja.json').then((response) => response.text()).catch(() => '{}'),
     ]);
+    if (result.dataset.status === 'stopped') return;
     // A text into the module's memory for the length of one call.
     const withText = (text, call) => {
       const size = module.lengthBytesUTF8(text) + 1;
@@ -373,16 +393,28 @@
     show();
   }
 
-  // The module stopped (the screen's error): the planner says so and stops.
-  window.SavingsPage.onAbort(() => {
+  // The module stopped on an error, or could not be had: the planner says
+  // so and stops.
+  function stop(what) {
+    if (what !== undefined) console.warn(what);
     planner = null;
     reply = null;
     showResult([words().stopped]);
     result.dataset.status = 'stopped';
-  });
+    section.dataset.state = 'stopped';
+  }
+
+  let started = false;
+  function start() {
+    if (started) return;
+    started = true;
+    connect().catch(stop);
+  }
+  // The screen's frame is painted before the module is fetched.
+  window.SavingsPage.onShown(() => setTimeout(start, 0));
+  section.addEventListener('focusin', start);
   planned = fillFromAddress();
   showLanguage();
   showSolvedRow();
   show();
-  connect();
 })();

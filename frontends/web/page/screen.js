@@ -319,6 +319,7 @@
   function revealRest() {
     document.body.dataset.shown = '';
     fit();
+    SavingsPage.shown();
   }
 
   SavingsPage.onAbort((what) => {

@@ -173,14 +173,46 @@ test('a rate with two roots shows both; a plan without an answer and a refused t
   });
   assert.equal(`savings: --rate: ${why.described}\n`, line.err);
   assert.equal(why.invalid, 'true');
+  await context.close();
+});
 
-  // The module stopping on an error (as the screen's run can) stops the
-  // planner with a sentence, not a stale answer.
-  await page.evaluate(() => window.Module.onAbort('test'));
-  const stopped = await settled(page);
+test('the planner\'s module is fetched only after the screen\'s first frame; a module that fails stops it with a sentence', async () => {
+  // Held until the test lets it go: the screen draws and paints without it.
+  const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, locale: 'en-US' });
+  const page = await context.newPage();
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  let answerAsked;
+  const asked = new Promise((resolve) => { answerAsked = resolve; });
+  await page.route(/planner-module\.js$/, async (route) => {
+    answerAsked(await page.evaluate(() => ({ frames: Number(document.body.dataset.frames || 0),
+                                             shown: document.body.dataset.shown !== undefined })));
+    await released;
+    await route.continue();
+  });
+  // Held, it may hold the page's load event too: wait only for the document.
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  const when = await asked;
+  assert.ok(when.frames >= 1 && when.shown, JSON.stringify(when));
+  assert.equal(await page.evaluate(() => document.getElementById('plan-result').dataset.status), 'loading');
+  release();
+  const answered = await fill(page, PLANS[0]);
+  assert.equal(answered.status, 'answer');
+  await context.close();
+
+  // Its wasm refused by the server: the planner says it stopped, not a
+  // stale answer nor the loading sentence forever.
+  const failing = await browser.newContext({ viewport: { width: 1300, height: 900 }, locale: 'en-US' });
+  const other = await failing.newPage();
+  await other.route(/planner-module\.wasm$/, (route) => route.fulfill({ status: 500, body: '' }));
+  await other.goto(url);
+  await other.waitForFunction(() => document.getElementById('plan-result').dataset.status === 'stopped');
+  const stopped = await settled(other);
   assert.equal(stopped.status, 'stopped');
   assert.deepEqual(stopped.lines, ['The calculator stopped on an error: reload the page']);
-  await context.close();
+  // The screen runs on beside it.
+  assert.equal(await other.evaluate(() => document.body.dataset.state), 'running');
+  await failing.close();
 });
 
 const SHARED = { solve: 'deposit', principal: '100,000', rate: '2.5', years: '15', final: '5000000円',
