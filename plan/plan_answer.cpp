@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/plan_text.h"
 #include "plan/plan_words.h"
 
 namespace savings {
@@ -17,18 +18,6 @@ namespace {
 using plan::Field;
 
 // A whole number of yen with a comma every three digits.
-std::string Yen(double amount) {
-  char digits[400];
-  double rounded = std::nearbyint(amount);
-  int length = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(rounded));
-  std::string text = rounded < 0 ? "-" : "";
-  for (int i = 0; i < length; ++i) {
-    if (i > 0 && (length - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
-}
-
 // Ten significant digits, no trailing zeros.
 std::string Digits(double value) {
   char text[64];
@@ -83,20 +72,21 @@ void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out
   if (solution.failure) {
     Line(out, Tr(plan::FailureText(*solution.failure)));
     if (*solution.failure == plan::Failure::kBeyondLimit)
-      Line(out, Format(Tr("The balance approaches %s yen."), Yen(solution.limit).c_str()));
+      Line(out,
+           Format(Tr("The balance approaches %s yen."), plan::YenText(solution.limit).c_str()));
     return;
   }
   const plan::Plan& solved = solution.solved;
   plan::Totals totals = plan::Summarize(solved);
   switch (solve) {
     case Field::kFinal:
-      Line(out, Format(Tr("Final amount: %s yen"), Yen(solution.value).c_str()));
+      Line(out, Format(Tr("Final amount: %s yen"), plan::YenText(solution.value).c_str()));
       break;
     case Field::kPrincipal:
-      Line(out, Format(Tr("Principal: %s yen"), Yen(solution.value).c_str()));
+      Line(out, Format(Tr("Principal: %s yen"), plan::YenText(solution.value).c_str()));
       break;
     case Field::kDeposit:
-      Line(out, Format(Tr("Deposit each period: %s yen"), Yen(solution.value).c_str()));
+      Line(out, Format(Tr("Deposit each period: %s yen"), plan::YenText(solution.value).c_str()));
       break;
     case Field::kRate:
       if (solution.rates.size() > 1) Line(out, Tr("Two rates give this final amount:"));
@@ -108,15 +98,16 @@ void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out
       break;
     default: break;
   }
-  Line(out, Format(Tr("Paid in: %s yen"), Yen(totals.paid_in).c_str()));
-  Line(out, Format(Tr("Interest: %s yen"), Yen(totals.interest).c_str()));
+  Line(out, Format(Tr("Paid in: %s yen"), plan::YenText(totals.paid_in).c_str()));
+  Line(out, Format(Tr("Interest: %s yen"), plan::YenText(totals.interest).c_str()));
 }
 
 void PrintPlanTable(const plan::Plan& solved, std::FILE* out) {
   std::vector<std::array<std::string, 4>> cells{
       {Tr("Year"), Tr("Paid in"), Tr("Interest"), Tr("Balance")}};
   for (const plan::YearRow& row : plan::Table(solved))
-    cells.push_back({Digits(row.year), Yen(row.paid_in), Yen(row.interest), Yen(row.balance)});
+    cells.push_back({Digits(row.year), plan::YenText(row.paid_in), plan::YenText(row.interest),
+                     plan::YenText(row.balance)});
   // Widths in columns of the terminal: a UTF-8 lead byte of a Japanese
   // heading (three bytes, two columns) counts two.
   auto width_of = [](const std::string& text) {

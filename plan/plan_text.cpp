@@ -245,6 +245,18 @@ void AppendShortestText(std::string& text, double value) {
 #endif
 }
 
+std::string YenText(double amount) {
+  double rounded = std::nearbyint(amount);
+  char digits[400];
+  int length = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(rounded));
+  std::string text = rounded < 0 ? "-" : "";
+  for (int i = 0; i < length; ++i) {
+    if (i > 0 && (length - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
 std::string ShortestText(double value) {
   std::string text;
   AppendShortestText(text, value);

@@ -50,6 +50,10 @@ std::optional<Field> FieldOfName(std::string_view name);
 // "out_of_range".
 const char* FailureName(Failure failure);
 
+// A whole number of yen with a comma every three digits ("-1,234,568"),
+// rounded to the nearest yen, halves to even.
+std::string YenText(double amount);
+
 // The shortest decimal that reads back as `value` ("0.1", "1e+300").
 std::string ShortestText(double value);
 // The same appended to `text`.

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "plan/plan_text.h"
+
 namespace savings::plan {
 
 namespace {
@@ -146,18 +148,6 @@ std::string Legend(Translate translate) {
 }
 
 }  // namespace
-
-std::string YenText(double amount) {
-  double rounded = std::nearbyint(amount);
-  char digits[400];
-  int length = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(rounded));
-  std::string text = rounded < 0 ? "-" : "";
-  for (int i = 0; i < length; ++i) {
-    if (i > 0 && (length - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
-}
 
 std::string ChartSvg(const Plan& solved, Translate translate) {
   std::vector<YearRow> rows = Table(solved);

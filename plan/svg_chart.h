@@ -23,8 +23,4 @@ using Translate = const char* (*)(const char* english);
 // Solution::solved). A plan of no years draws axes and no bar.
 std::string ChartSvg(const Plan& solved, Translate translate);
 
-// A whole number of yen with a comma every three digits ("-1,234,568"),
-// rounded to the nearest yen, halves to even.
-std::string YenText(double amount);
-
 }  // namespace savings::plan

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/plan_text.h"
+
 namespace savings::plan {
 namespace {
 

@@ -68,6 +68,20 @@ def session(r):
     return bytes(keys)
 
 
+def seed_sessions(keyboard_only=False):
+    """The committed sessions of fuzz/corpus/program, each as (name, keys).
+    A seed's first byte is the fuzzer's choice of console ("0" the keyboard
+    and the screen); `keyboard_only` keeps those seeds alone."""
+    corpus = os.path.join(ROOT, "fuzz", "corpus", "program")
+    sessions = []
+    for name in sorted(os.listdir(corpus)):
+        with open(os.path.join(corpus, name), "rb") as seed:
+            data = seed.read()
+        if not keyboard_only or data[:1] == b"0":
+            sessions.append((name, data[1:]))
+    return sessions
+
+
 def run(argv, stdin=None):
     done = subprocess.run(argv, input=stdin, capture_output=True, timeout=60)
     return done.returncode, done.stdout, done.stderr
@@ -111,11 +125,7 @@ def main():
     args = parser.parse_args()
     r = random.Random(args.seed)
     work = tempfile.mkdtemp(prefix="compare-builds-")
-    corpus = os.path.join(ROOT, "fuzz", "corpus", "program")
-    files = []
-    for name in sorted(os.listdir(corpus)):
-        with open(os.path.join(corpus, name), "rb") as seed:
-            files.append((name, seed.read()[1:]))  # the first byte is the fuzzer's flags
+    files = seed_sessions()
     for n in range(args.sessions):
         files.append((f"random-{n}", session(r)))
     differences = 0

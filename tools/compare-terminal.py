@@ -15,18 +15,16 @@ per difference and a summary; exit 1 when any session differs. Needs tmux.
 """
 
 import argparse
-import importlib.util
 import os
 import random
+import runpy
 import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("compare_builds",
-                                              os.path.join(HERE, "compare-builds.py"))
-compare_builds = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(compare_builds)
+# compare-builds.py's sessions, run from its file (its name is no module name).
+COMPARE_BUILDS = runpy.run_path(os.path.join(HERE, "compare-builds.py"))
 
 
 def tmux(*argv):
@@ -124,14 +122,8 @@ def main():
     parser.add_argument("--seed", type=int, default=2)
     args = parser.parse_args()
     r = random.Random(args.seed)
-    corpus = os.path.join(os.path.dirname(HERE), "fuzz", "corpus", "program")
-    sessions = []
-    for name in sorted(os.listdir(corpus)):
-        with open(os.path.join(corpus, name), "rb") as seed:
-            data = seed.read()
-        if data[:1] == b"0":  # the keyboard and the screen, as typed into a terminal
-            sessions.append((name, data[1:]))
-    sessions += [(f"random-{n}", compare_builds.session(r)) for n in range(args.sessions)]
+    sessions = COMPARE_BUILDS["seed_sessions"](keyboard_only=True)  # as typed into a terminal
+    sessions += [(f"random-{n}", COMPARE_BUILDS["session"](r)) for n in range(args.sessions)]
     differences = 0
     for index, (name, keys) in enumerate(sessions):
         old = pictures_of(args.old, keys, f"{index}o")

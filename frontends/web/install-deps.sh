@@ -4,20 +4,27 @@
 # the npm packages of package-lock.json (playwright-core, axe-core). The
 # Debian packages come through tools/install-deps.sh, which says before it
 # what it installs and why, and installs Debian's npm only where there is
-# no npm. Exits 77 when they cannot be had, so that the test can say so.
+# no npm. When they cannot be had it says which, and exits 77 so that the
+# test can be skipped, or 1 under CI (CI set), where it may not be.
 set -eu
 cd "$(dirname "$0")"
 
+cannot() {
+  echo "$1" >&2
+  [ -n "${CI:-}" ] && exit 1
+  exit 77
+}
+
 job=web
 [ "${1:-}" = "--test" ] && job=browser
-../../tools/install-deps.sh "$job" || exit 77
+../../tools/install-deps.sh "$job" ||
+  cannot "Cannot install the Debian packages of the $job job (tools/install-deps.sh $job failed)"
 
 if [ "$job" = browser ] && { [ ! -f node_modules/playwright-core/package.json ] ||
                              [ ! -f node_modules/axe-core/package.json ]; }; then
   echo "Installing playwright-core and axe-core from the npm registry (package-lock.json), for the browser test"
   if ! npm ci --no-audit --no-fund --loglevel=error >/dev/null; then
-    echo "Cannot install playwright-core and axe-core from the npm registry (npm ci failed)" >&2
-    exit 77
+    cannot "Cannot install playwright-core and axe-core from the npm registry (npm ci failed)"
   fi
 fi
 exit 0
