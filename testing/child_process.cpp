@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -21,10 +22,24 @@ void Redirect(const std::string& path, int fd, int flags) {
   if (opened != fd) close(opened);
 }
 
+// Default actions for every signal but those to be ignored, and an empty
+// mask: what a program started from an interactive shell meets.
+void ResetSignals(const std::vector<int>& ignored) {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (signal_number == SIGKILL || signal_number == SIGSTOP) continue;
+    bool ignore = std::find(ignored.begin(), ignored.end(), signal_number) != ignored.end();
+    signal(signal_number, ignore ? SIG_IGN : SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 }  // namespace
 
 void ExecChild(const ChildSetup& setup) {
   if (setup.new_session) setsid();
+  ResetSignals(setup.ignored);
   for (const std::string& name : setup.unset) unsetenv(name.c_str());
   for (const std::string& entry : setup.set) {
     std::size_t equals = entry.find('=');

@@ -28,10 +28,15 @@ struct ChildSetup {
   std::string stdin_file, stdout_file, stderr_file;
   // A session of its own, so that the child has no controlling terminal.
   bool new_session = false;
+  // Signals the child starts with ignored. Every other signal starts with
+  // its default action and none blocked, whatever the test was started
+  // with (a shell without job control starts a background job with SIGINT
+  // and SIGQUIT ignored, and a program keeps what it inherits).
+  std::vector<int> ignored;
 };
 
-// In a child just forked: the session, environment, folder and files, then
-// the program. Never returns: exit code 126 when a file or the folder cannot
+// In a child just forked: the session, signals, environment, folder and
+// files, then the program. Never returns: exit code 126 when a file or the folder cannot
 // be opened, 127 when the program cannot be run.
 [[noreturn]] void ExecChild(const ChildSetup& setup);
 

@@ -1,13 +1,16 @@
-// The shared test helpers themselves: a child's environment, folder and
-// files as set up, its exit codes when it cannot start, the end of a child
-// left running, and a temporary folder removed with what it holds.
+// The shared test helpers themselves: a child's environment, folder, files
+// and signals as set up, its exit codes when it cannot start, the end of a
+// child left running, and a temporary folder removed with what it holds.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/run_process.h"
@@ -61,6 +64,40 @@ TEST(ChildProcessTest, ARunningChildIsEndedAndReaped) {
   EXPECT_TRUE(WIFSIGNALED(*status));
   EXPECT_EQ(WTERMSIG(*status), SIGTERM);
   EXPECT_FALSE(child.Running());
+}
+
+// A child meets default signal actions and no blocked signal, whatever this
+// test process inherited (CI may start it with SIGINT ignored), except the
+// signals it is asked to start with ignored.
+TEST(ChildProcessTest, SignalsStartAtTheirDefaultsUnlessAskedToBeIgnored) {
+  struct Case {
+    int sent;
+    std::vector<int> ignored;
+    bool ends_it;
+  } cases[] = {{SIGINT, {}, true}, {SIGUSR1, {}, true}, {SIGINT, {SIGINT}, false}};
+  struct sigaction ignore = {};
+  struct sigaction old_int = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &old_int);
+  sigset_t usr1, old_mask;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &usr1, &old_mask);
+  for (const Case& c : cases) {
+    ChildSetup setup;
+    setup.argv = {"/bin/sh", "-c", "kill -" + std::to_string(c.sent) + " $$; exit 3"};
+    setup.ignored = c.ignored;
+    ChildProcess child(setup);
+    std::optional<int> status = child.WaitExit(seconds(10));
+    ASSERT_TRUE(status.has_value()) << strsignal(c.sent);
+    if (c.ends_it) {
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.sent) << strsignal(c.sent);
+    } else {
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3) << strsignal(c.sent);
+    }
+  }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  sigaction(SIGINT, &old_int, nullptr);
 }
 
 TEST(RunProcessTest, OutputErrorAndExitCodeWithoutATerminal) {

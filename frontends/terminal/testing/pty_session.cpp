@@ -48,8 +48,8 @@ namespace {
     setrlimit(RLIMIT_NOFILE, &limit);
   }
   for (int fd : options.closed) close(fd);
-  for (int signal_number : options.ignored) signal(signal_number, SIG_IGN);
   ChildSetup setup;
+  setup.ignored = options.ignored;
   setup.argv = {executable};
   setup.set = {"LANG=" + options.lang, "LC_ALL=" + options.lang};
   if (!options.locale_path.empty()) setup.set.push_back("LOCPATH=" + options.locale_path);
