@@ -15,6 +15,7 @@
 #include "console/error_end.h"
 #include "console/number_format.h"
 #include "console/shift_jis.h"
+#include "plan/plan_text.h"
 
 namespace savings {
 
@@ -26,18 +27,6 @@ using json = nlohmann::ordered_json;
 std::string Bits(Single value) {
   char text[9];
   std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value.bits()));
-  return text;
-}
-
-// A whole number of yen with a comma every three digits.
-std::string GroupedYen(double yen) {
-  char digits[400];
-  int length = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(yen));
-  std::string text = yen < 0 ? "-" : "";
-  for (int i = 0; i < length; ++i) {
-    if (i > 0 && (length - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
   return text;
 }
 
@@ -87,7 +76,7 @@ void PrintLines(const Calculation& calc, TextEncoding encoding, std::FILE* out) 
 void PrintTable(const Calculation& calc, std::FILE* out) {
   std::vector<std::array<std::string, 3>> cells{{"years", "final amount", "gain"}};
   for (const YearRow& row : calc.table)
-    cells.push_back({FreeText(row.years), row.amount_sjis, GroupedYen(row.gain)});
+    cells.push_back({FreeText(row.years), row.amount_sjis, plan::YenText(row.gain)});
   std::array<std::size_t, 3> width{};
   for (const auto& row : cells)
     for (std::size_t c = 0; c < 3; ++c) width[c] = std::max(width[c], row[c].size());

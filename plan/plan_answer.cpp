@@ -17,7 +17,6 @@ namespace {
 
 using plan::Field;
 
-// A whole number of yen with a comma every three digits.
 // Ten significant digits, no trailing zeros.
 std::string Digits(double value) {
   char text[64];
@@ -25,26 +24,17 @@ std::string Digits(double value) {
   return text;
 }
 
-// printf into a string, the format a catalogue's text.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  int length = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
-
 void Line(std::FILE* out, const std::string& text) { std::fprintf(out, "%s\n", text.c_str()); }
 
 // "10 years and 3 months", "1 year", "5 months".
 std::string YearsAndMonths(double whole, double months) {
-  std::string years_text =
-      whole == 1 ? std::string(Tr("1 year")) : Format(Tr("%s years"), Digits(whole).c_str());
-  std::string months_text =
-      months == 1 ? std::string(Tr("1 month")) : Format(Tr("%s months"), Digits(months).c_str());
+  std::string years_text = whole == 1 ? std::string(Tr("1 year"))
+                                      : plan::FormatText(Tr("%s years"), Digits(whole).c_str());
+  std::string months_text = months == 1 ? std::string(Tr("1 month"))
+                                        : plan::FormatText(Tr("%s months"), Digits(months).c_str());
   if (months == 0) return years_text;
   if (whole == 0) return months_text;
-  return Format(Tr("%s and %s"), years_text.c_str(), months_text.c_str());
+  return plan::FormatText(Tr("%s and %s"), years_text.c_str(), months_text.c_str());
 }
 
 void PrintYears(double years, std::FILE* out) {
@@ -54,16 +44,16 @@ void PrintYears(double years, std::FILE* out) {
     whole += 1;
     months = 0;
   }
-  Line(out,
-       Format(Tr("Years: %s (%s)"), Digits(years).c_str(), YearsAndMonths(whole, months).c_str()));
+  Line(out, plan::FormatText(Tr("Years: %s (%s)"), Digits(years).c_str(),
+                             YearsAndMonths(whole, months).c_str()));
 }
 
 void PrintRate(double rate, const plan::Plan& solved, std::FILE* out) {
   plan::Plan at_rate = solved;
   at_rate.rate = rate;
   plan::Totals totals = plan::Summarize(at_rate);
-  Line(out, Format(Tr("Rate: %s %% a year (effective yearly rate %s %%)"), Digits(rate).c_str(),
-                   Digits(totals.effective_rate).c_str()));
+  Line(out, plan::FormatText(Tr("Rate: %s %% a year (effective yearly rate %s %%)"),
+                             Digits(rate).c_str(), Digits(totals.effective_rate).c_str()));
 }
 
 }  // namespace
@@ -72,21 +62,23 @@ void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out
   if (solution.failure) {
     Line(out, Tr(plan::FailureText(*solution.failure)));
     if (*solution.failure == plan::Failure::kBeyondLimit)
-      Line(out,
-           Format(Tr("The balance approaches %s yen."), plan::YenText(solution.limit).c_str()));
+      Line(out, plan::FormatText(Tr("The balance approaches %s yen."),
+                                 plan::YenText(solution.limit).c_str()));
     return;
   }
   const plan::Plan& solved = solution.solved;
   plan::Totals totals = plan::Summarize(solved);
   switch (solve) {
     case Field::kFinal:
-      Line(out, Format(Tr("Final amount: %s yen"), plan::YenText(solution.value).c_str()));
+      Line(out,
+           plan::FormatText(Tr("Final amount: %s yen"), plan::YenText(solution.value).c_str()));
       break;
     case Field::kPrincipal:
-      Line(out, Format(Tr("Principal: %s yen"), plan::YenText(solution.value).c_str()));
+      Line(out, plan::FormatText(Tr("Principal: %s yen"), plan::YenText(solution.value).c_str()));
       break;
     case Field::kDeposit:
-      Line(out, Format(Tr("Deposit each period: %s yen"), plan::YenText(solution.value).c_str()));
+      Line(out, plan::FormatText(Tr("Deposit each period: %s yen"),
+                                 plan::YenText(solution.value).c_str()));
       break;
     case Field::kRate:
       if (solution.rates.size() > 1) Line(out, Tr("Two rates give this final amount:"));
@@ -94,12 +86,12 @@ void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out
       break;
     case Field::kYears:
       PrintYears(solution.value, out);
-      Line(out, Format(Tr("Periods needed: %s"), Digits(totals.whole_periods).c_str()));
+      Line(out, plan::FormatText(Tr("Periods needed: %s"), Digits(totals.whole_periods).c_str()));
       break;
     default: break;
   }
-  Line(out, Format(Tr("Paid in: %s yen"), plan::YenText(totals.paid_in).c_str()));
-  Line(out, Format(Tr("Interest: %s yen"), plan::YenText(totals.interest).c_str()));
+  Line(out, plan::FormatText(Tr("Paid in: %s yen"), plan::YenText(totals.paid_in).c_str()));
+  Line(out, plan::FormatText(Tr("Interest: %s yen"), plan::YenText(totals.interest).c_str()));
 }
 
 void PrintPlanTable(const plan::Plan& solved, std::FILE* out) {

@@ -4,7 +4,9 @@
 // command line and the page share.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,15 @@ const char* FailureName(Failure failure);
 // A whole number of yen with a comma every three digits ("-1,234,568"),
 // rounded to the nearest yen, halves to even.
 std::string YenText(double amount);
+
+// printf into a string; the format is often a catalogue's text.
+template <typename... Args>
+std::string FormatText(const char* format, Args... args) {
+  int length = std::snprintf(nullptr, 0, format, args...);
+  std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, args...);
+  return text;
+}
 
 // The shortest decimal that reads back as `value` ("0.1", "1e+300").
 std::string ShortestText(double value);

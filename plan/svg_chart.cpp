@@ -63,17 +63,8 @@ double NiceStep(double raw, double least) {
   return 10 * power;
 }
 
-// printf with one format from the catalogue.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  int length = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
-
 // A year as the table writes it: up to ten significant digits.
-std::string YearText(double year) { return Format("%.10g", year); }
+std::string YearText(double year) { return FormatText("%.10g", year); }
 
 struct Bar {
   double paid_in;  // principal and deposits up to the row's end
@@ -166,10 +157,10 @@ std::string ChartSvg(const Plan& solved, Translate translate) {
     desc = translate("No years, so no bars.");
   } else {
     const YearRow& last = rows.back();
-    desc = Format(translate("After %s years: %s yen, of which %s yen paid in and %s yen interest."),
-                  YearText(last.year).c_str(), YenText(last.balance).c_str(),
-                  YenText(bars.back().paid_in).c_str(),
-                  YenText(last.balance - bars.back().paid_in).c_str());
+    desc = FormatText(
+        translate("After %s years: %s yen, of which %s yen paid in and %s yen interest."),
+        YearText(last.year).c_str(), YenText(last.balance).c_str(),
+        YenText(bars.back().paid_in).c_str(), YenText(last.balance - bars.back().paid_in).c_str());
   }
 
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Number(kWidth) +
