@@ -127,8 +127,9 @@ TEST(CommandLine, UsageErrorsNameTheirCauseAndExitTwo) {
 }
 
 TEST(CommandLine, FullOutputIsAFailure) {
-  std::ofstream probe("/dev/full");
-  if (!probe) {
+  // Looked at, not opened: an open for writing would make a plain file of
+  // that name where the device is missing.
+  if (!fs::is_character_file("/dev/full")) {
     const char* ci = std::getenv("CI");
     if (ci != nullptr && *ci != '\0') FAIL() << "no /dev/full to write to, and CI is set";
     GTEST_SKIP() << "no /dev/full here";
