@@ -152,26 +152,17 @@ bool PtySession::ReadOnce(int timeout_ms) {
   return true;
 }
 
-bool PtySession::Await(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-                       bool read) {
+bool PtySession::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
-    if (read) {
-      ReadOnce(1);
-    } else {
-      usleep(1000);
-    }
+    ReadOnce(1);
   }
   return true;
 }
 
-bool PtySession::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  return Await(done, timeout, true);
-}
-
 bool PtySession::WaitUnread(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  return Await(done, timeout, false);
+  return WaitUntil(done, timeout);
 }
 
 void PtySession::PumpFor(std::chrono::milliseconds duration) {
@@ -179,22 +170,24 @@ void PtySession::PumpFor(std::chrono::milliseconds duration) {
   while (std::chrono::steady_clock::now() < end) ReadOnce(10);
 }
 
-std::optional<int> PtySession::AwaitExit(std::chrono::milliseconds timeout, bool read) {
-  int status = 0;
-  if (!Await([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout, read))
-    return std::nullopt;
+bool PtySession::Reaped(int& status) {
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
   exited_ = true;
-  while (read && ReadOnce(0)) {
+  return true;
+}
+
+std::optional<int> PtySession::WaitExit(std::chrono::milliseconds timeout) {
+  int status = 0;
+  if (!PumpUntil([&] { return Reaped(status); }, timeout)) return std::nullopt;
+  while (ReadOnce(0)) {
   }
   return status;
 }
 
-std::optional<int> PtySession::WaitExit(std::chrono::milliseconds timeout) {
-  return AwaitExit(timeout, true);
-}
-
 std::optional<int> PtySession::WaitExitUnread(std::chrono::milliseconds timeout) {
-  return AwaitExit(timeout, false);
+  int status = 0;
+  if (!WaitUntil([&] { return Reaped(status); }, timeout)) return std::nullopt;
+  return status;
 }
 
 std::size_t PtySession::unread() const {

@@ -91,9 +91,8 @@ class PtySession {
  private:
   // Reads whatever is there within `timeout`; false when nothing came.
   bool ReadOnce(int timeout_ms);
-  // Until `done` holds, reading the output meanwhile or not; false on timeout.
-  bool Await(const std::function<bool()>& done, std::chrono::milliseconds timeout, bool read);
-  std::optional<int> AwaitExit(std::chrono::milliseconds timeout, bool read);
+  // Whether the child has ended, its wait status then in `status`.
+  bool Reaped(int& status);
 
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;          // the child waited for
