@@ -240,9 +240,7 @@ TEST(TerminalHostileTest, ClosedStandardDescriptorsEndAsTheEndOfInputDoes) {
 // Whether the program is blocked with output unread, and not in its wait
 // for a key: a terminal that has stopped reading holds it up.
 bool Stalled(Savings& run) {
-  std::optional<PollWait> wait = PollWaitOf(run.session.pid());
-  bool waiting_for_key = wait && wait->fds == 2 && !wait->timed;
-  return run.session.unread() > 0 && ProcessState(run.session.pid()) == 'S' && !waiting_for_key;
+  return run.session.unread() > 0 && ProcessState(run.session.pid()) == 'S' && !run.WaitingForKey();
 }
 
 // A terminal that reads nothing more: resizes make the program redraw the
@@ -250,8 +248,7 @@ bool Stalled(Savings& run) {
 bool StallTheTerminal(Savings& run) {
   for (int i = 0; i < 400; ++i) {
     run.session.Resize(25 + i % 2, 80);
-    if (!run.session.WaitUnread([&] { return Stalled(run) || run.WaitForKeyWaitUnread(); }))
-      return false;
+    if (!run.session.WaitUnread([&] { return Stalled(run) || run.WaitingForKey(); })) return false;
     if (Stalled(run)) return true;
   }
   return false;

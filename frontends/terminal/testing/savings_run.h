@@ -27,18 +27,15 @@ struct SavingsRun {
   bool WaitForMainMenu() {
     return WaitForText(17, "処理番号を選択して下さい") && WaitForText(19, "╧┘");
   }
-  // Until the program waits for a key with nothing pending: blocked, with no
-  // time limit, in its poll of the terminal and of its signals.
-  bool WaitForKeyWait() {
-    return session.PumpUntil([&] {
-      std::optional<PollWait> wait = PollWaitOf(session.pid());
-      return wait && wait->fds == 2 && !wait->timed;
-    });
-  }
-  // Whether the program waits for a key now, the output not read meanwhile.
-  bool WaitForKeyWaitUnread() {
+  // Whether the program waits for a key with nothing pending: blocked, with
+  // no time limit, in its poll of the terminal and of its signals.
+  bool WaitingForKey() {
     std::optional<PollWait> wait = PollWaitOf(session.pid());
     return wait && wait->fds == 2 && !wait->timed;
+  }
+  // Until the program waits for a key, the output read meanwhile.
+  bool WaitForKeyWait() {
+    return session.PumpUntil([&] { return WaitingForKey(); });
   }
   // Whether the program is in the closing prompt's pause: blocked in a timed
   // poll of its signals alone, the terminal not read.
