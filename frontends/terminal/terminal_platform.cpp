@@ -243,7 +243,8 @@ void TerminalPlatform::HandleSignals(const Console& console) {
 }
 
 // Told to stop (SIGTSTP from outside: raw mode takes CTRL+Z as a key): the
-// terminal as it was found while stopped, raw again after, and redrawn.
+// terminal as it was found while stopped, and raw again after (HandleSignals
+// then has the screen redrawn).
 void TerminalPlatform::Stop() {
   if (captured_ && !restored_) {
     if (display_fd_ >= 0) pending_ += renderer_.Suspend(VisibleRows());
@@ -253,9 +254,6 @@ void TerminalPlatform::Stop() {
   StopAsTold();
   if (EndingSignal()) return;  // ended while stopped: the end is next
   if (captured_ && !restored_) EnterRawModes();
-  UpdateSize();
-  renderer_.Invalidate();
-  showing_too_small_ = false;
 }
 
 void TerminalPlatform::Draw(const Console& console) {
