@@ -42,7 +42,6 @@ class TerminalRenderer {
   // character, and then once more where the answer says two columns. The
   // frame after the deferral ends adds it.
   void set_graphics_deferred(bool deferred) { graphics_deferred_ = deferred; }
-  bool graphics_deferred() const { return graphics_deferred_; }
 
   // The bytes that bring the terminal from the last frame to the model,
   // cursor mark included. `rows` is how many rows the terminal shows of the
