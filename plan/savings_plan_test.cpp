@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "testing/case_name.h"
+
 namespace savings::plan {
 namespace {
 
@@ -92,13 +94,7 @@ TEST_P(PlanCase, GivesTheHandWorkedValue) {
       << c.name << ": " << solution.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, PlanCase, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& param) {
-                           std::string name;
-                           for (const char* p = param.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Plans, PlanCase, testing::ValuesIn(kCases), CaseName<Case>);
 
 struct RootsCase {
   const char* name;

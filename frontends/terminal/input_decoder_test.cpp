@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/shift_jis.h"
-#include "frontends/terminal/testing/case_name.h"
+#include "testing/case_name.h"
 
 namespace savings {
 namespace {

@@ -13,10 +13,10 @@
 #include "console/scripted_platform.h"
 #include "console/shift_jis.h"
 #include "frontends/terminal/terminal_glyphs.h"
-#include "frontends/terminal/testing/case_name.h"
 #include "frontends/terminal/testing/model_terminal.h"
 #include "frontends/terminal/testing/vterm_screen.h"
 #include "program/program.h"
+#include "testing/case_name.h"
 
 namespace savings {
 namespace {
