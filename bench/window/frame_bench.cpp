@@ -14,6 +14,7 @@
 #include "console/scripted_platform.h"
 #include "frontends/raster/incremental_raster.h"
 #include "frontends/raster/rasteriser.h"
+#include "frontends/window/window_platform.h"
 #include "program/program.h"
 
 namespace savings {
@@ -53,11 +54,9 @@ class Texture {
   void UploadWhole(const RasterPicture& picture) {
     SDL_UpdateTexture(texture_, nullptr, picture.data(), RasterPicture::kPitch);
   }
+  // The changed rows as the window uploads them.
   void UploadRows(const RasterPicture& picture, const IncrementalRaster::Rows& rows) {
-    int top = (rows.first - 1) * kCellHeight;
-    SDL_Rect band{0, top, RasterPicture::kWidth, (rows.last - rows.first + 1) * kCellHeight};
-    SDL_UpdateTexture(texture_, &band, picture.data() + top * RasterPicture::kPitch,
-                      RasterPicture::kPitch);
+    savings::UploadRows(texture_, picture, rows);
   }
 
  private:

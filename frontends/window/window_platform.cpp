@@ -61,6 +61,14 @@ std::string DisplayName() {
 
 }  // namespace
 
+void UploadRows(SDL_Texture* texture, const RasterPicture& picture,
+                const IncrementalRaster::Rows& rows) {
+  int top = (rows.first - 1) * kCellHeight;
+  SDL_Rect band{0, top, RasterPicture::kWidth, (rows.last - rows.first + 1) * kCellHeight};
+  SDL_UpdateTexture(texture, &band, picture.data() + top * RasterPicture::kPitch,
+                    RasterPicture::kPitch);
+}
+
 WindowPlatform::WindowPlatform() {
   StderrCapture capture;
   try {
@@ -134,10 +142,7 @@ void WindowPlatform::Present() {
 // Only the rows that changed since the last frame are drawn and uploaded.
 void WindowPlatform::Show(const Console& console) {
   for (const IncrementalRaster::Rows& rows : raster_.Update(console)) {
-    int top = (rows.first - 1) * kCellHeight;
-    SDL_Rect band{0, top, RasterPicture::kWidth, (rows.last - rows.first + 1) * kCellHeight};
-    SDL_UpdateTexture(texture_, &band, raster_.picture().data() + top * RasterPicture::kPitch,
-                      RasterPicture::kPitch);
+    UploadRows(texture_, raster_.picture(), rows);
   }
   Present();
   PlaceInputMethod(console);

@@ -34,6 +34,11 @@ struct WindowError : std::runtime_error {
   std::string library_output;
 };
 
+// Uploads the picture's rows `rows` into `texture` (the window's kind:
+// streaming RGB24, the picture's size) as one band.
+void UploadRows(SDL_Texture* texture, const RasterPicture& picture,
+                const IncrementalRaster::Rows& rows);
+
 class WindowPlatform : public Platform {
  public:
   // Opens the window; throws WindowError where SDL's video cannot start.
