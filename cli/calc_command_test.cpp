@@ -428,6 +428,9 @@ TEST(Calc, ShiftJisLocaleTakesAndPrintsShiftJis) {
   ProcessResult usage = RunProcess({SAVINGS_EXE, "\xc2\x9f\x40\x1b"}, ShiftJisLocale());
   EXPECT_EQ(usage.err.substr(0, usage.err.find('\n')),
             "savings: unknown command \xc2\x9f\x40\\x1b");
+  ProcessResult window = RunProcess({SAVINGS_WINDOW, "-\xc2\x9f\x40\x1b"}, ShiftJisLocale());
+  EXPECT_EQ(window.err.substr(0, window.err.find('\n')),
+            "savings-window: unknown option -\xc2\x9f\x40\\x1b");
 }
 
 // The JSON of refusals and run-time errors, written out whole; the same
