@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "calc/screen_table.h"
 #include "cli/calculation.h"
 #include "cli/printable.h"
 #include "console/error_end.h"
@@ -44,26 +43,24 @@ std::string ReportText(const RunTimeError& error, TextEncoding encoding) {
   return SjisToOutput(text, encoding);
 }
 
-// Why the screen raised error 13, in English, when a percent sign after a
-// number with a point or an exponent did it ("5.5%": the sign is the
-// integer type's): the first entry of the screen's order that holds one.
-std::optional<std::string> TypeMismatchCause(const CalcRequest& request, TextEncoding encoding) {
+// Why the entry raised error 13, in English, when a percent sign after a
+// number with a point or an exponent did it ("5.5%": the sign is the integer
+// type's).
+std::optional<std::string> TypeMismatchCause(const CalcRequest& request, FieldKind kind,
+                                             TextEncoding encoding) {
   const std::string full_width_percent =
       encoding == TextEncoding::kShiftJis ? "\x81\x93" : "\xef\xbc\x85";
-  for (const Field& field : ScreenOf(request.period, request.what).fields) {
-    const std::string& text = *request.entries[static_cast<std::size_t>(field.kind)];
-    std::size_t percent = std::min(text.find('%'), text.find(full_width_percent));
-    if (percent == std::string::npos) continue;
-    std::string_view number = std::string_view(text).substr(0, percent);
-    const char* what = number.find('.') != std::string_view::npos               ? "a point"
-                       : number.find_first_of("EeDd") != std::string_view::npos ? "an exponent"
-                                                                                : nullptr;
-    if (what == nullptr) continue;
-    return std::string(EntryOptionName(field.kind)) + " " + text +
-           ": error 13 comes from a percent sign after a number with " + what +
-           "; type the number without it";
-  }
-  return std::nullopt;
+  const std::string& text = *request.entries[static_cast<std::size_t>(kind)];
+  std::size_t percent = std::min(text.find('%'), text.find(full_width_percent));
+  if (percent == std::string::npos) return std::nullopt;
+  std::string_view number = std::string_view(text).substr(0, percent);
+  const char* what = number.find('.') != std::string_view::npos               ? "a point"
+                     : number.find_first_of("EeDd") != std::string_view::npos ? "an exponent"
+                                                                              : nullptr;
+  if (what == nullptr) return std::nullopt;
+  return std::string(EntryOptionName(kind)) + " " + text +
+         ": error 13 comes from a percent sign after a number with " + what +
+         "; type the number without it";
 }
 
 // ---- text ----------------------------------------------------------------
@@ -160,9 +157,11 @@ struct Print {
     }
     return 2;
   }
-  int operator()(const RunTimeError& error) const {
+  int operator()(const CalcFailure& failure) const {
+    const RunTimeError& error = failure.error;
     std::optional<std::string> cause;
-    if (error.number == 13) cause = TypeMismatchCause(request, encoding);
+    if (error.number == 13 && failure.entry)
+      cause = TypeMismatchCause(request, *failure.entry, encoding);
     if (request.json) {
       std::string message = ReportText(error, TextEncoding::kUtf8);
       if (!message.empty() && message.back() == '\n') message.pop_back();

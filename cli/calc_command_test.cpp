@@ -211,6 +211,10 @@ TEST(Calc, RunTimeErrorsPrintTheReportAndExitOne) {
       // Only the entry that raised it is named: the principal's 5% is taken.
       {{"final", "--principal", "5%", "--rate", "5.5%", "--years", "1"},
        type_mismatch("--rate 5.5%", "a point")},
+      // The principal's text has an e before its percent sign too, but it is
+      // taken (as 5): the rate raised the error.
+      {{"final", "--principal", "5 yen%", "--rate", "5.5%", "--years", "1"},
+       type_mismatch("--rate 5.5%", "a point")},
       {{"final", "--principal", "1E39", "--rate", "5", "--years", "1"},
        "計算結果がオーバーフローしました(ERR=6)\nmodule=PELOR    at address 9952:004F\n"},
       {{"final", "--principal", "1E30", "--rate", "1000", "--years", "100"},
@@ -424,6 +428,9 @@ TEST(Calc, ShiftJisLocaleTakesAndPrintsShiftJis) {
   ProcessResult usage = RunProcess({SAVINGS_EXE, "\xc2\x9f\x40\x1b"}, ShiftJisLocale());
   EXPECT_EQ(usage.err.substr(0, usage.err.find('\n')),
             "savings: unknown command \xc2\x9f\x40\\x1b");
+  ProcessResult window = RunProcess({SAVINGS_WINDOW, "-\xc2\x9f\x40\x1b"}, ShiftJisLocale());
+  EXPECT_EQ(window.err.substr(0, window.err.find('\n')),
+            "savings-window: unknown option -\xc2\x9f\x40\\x1b");
 }
 
 // The JSON of refusals and run-time errors, written out whole; the same
@@ -448,6 +455,14 @@ TEST(Calc, JsonErrorsWrittenOutUnderBothLocales) {
   "message": "--principal ５: an entry must begin with a digit 1 to 9; type half-width digits"
 })"},
       {{"final", "--principal", "1000", "--rate", "5.5％", "--years", "1"},
+       1,
+       R"({
+  "error": "run-time error",
+  "number": 13,
+  "message": "変数,式の型が一致しません(ERR=13)\nmodule=PELOR    at address 6B76:0075",
+  "cause": "--rate 5.5％: error 13 comes from a percent sign after a number with a point; type the number without it"
+})"},
+      {{"final", "--principal", "5 yen%", "--rate", "5.5％", "--years", "1"},
        1,
        R"({
   "error": "run-time error",

@@ -48,8 +48,10 @@ std::vector<YearRow> YearTable(const Variables& vars, CompoundingPeriod period) 
 
 CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
   Calculation calc;
+  std::optional<FieldKind> taking;
   try {
     for (const Field& field : ScreenOf(request.period, request.what).fields) {
+      taking = field.kind;
       std::size_t kind = Index(field.kind);
       std::variant<CommandEntry, EntryRefused> taken =
           TakeCommandEntry(field.kind, *request.entries[kind], encoding);
@@ -58,6 +60,7 @@ CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
       calc.vars.*kFieldKinds[kind].value = entry.entry.stored;
       calc.vars.*kFieldKinds[kind].text = entry.value_sjis;
     }
+    taking.reset();
     if (request.table && calc.vars.years.value() > kMaxTableYears) {
       return EntryRefused{"--years " + *request.entries[Index(FieldKind::kYears)] +
                           ": --table lists at most " + std::to_string(kMaxTableYears) + " years"};
@@ -75,7 +78,7 @@ CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
                             exact(FieldKind::kFinalAmount));
     if (request.table) calc.table = YearTable(calc.vars, request.period);
   } catch (const RunTimeError& error) {
-    return error;
+    return CalcFailure{error, taking};
   }
   return calc;
 }

@@ -37,9 +37,16 @@ struct Calculation {
   std::vector<YearRow> table;
 };
 
+// A RunTimeError raised by an entry, the formula or a result line, and the
+// entry being taken when it was raised (none for the formula or a line).
+struct CalcFailure {
+  RunTimeError error;
+  std::optional<FieldKind> entry;
+};
+
 // Refusals, in the screen's field order: the first one ends the calculation.
-// A RunTimeError raised by an entry, the formula or a result line ends it too.
-using CalcOutcome = std::variant<Calculation, EntryRefused, RunTimeError>;
+// A run-time error ends it too.
+using CalcOutcome = std::variant<Calculation, EntryRefused, CalcFailure>;
 
 // The largest number of whole years --table lists.
 inline constexpr int kMaxTableYears = 10000;

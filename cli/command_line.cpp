@@ -6,10 +6,8 @@
 #include <string_view>
 
 #include "cli/calc_command.h"
-#include "cli/locale_text.h"
 #include "cli/options.h"
 #include "cli/plan_command.h"
-#include "cli/printable.h"
 #include "cli/replay_command.h"
 #include "cli/usage.h"
 
@@ -36,11 +34,7 @@ struct Dispatch {
     return RunReplay(request, encode_picture, stdout, stderr);
   }
   int operator()(const UsageError& error) const {
-    // The C1 controls too under a UTF-8 locale; UsageFailure alone escapes
-    // those that are controls in every encoding.
-    return UsageFailure("savings",
-                        Printable(error.message, LocaleEncoding() == TextEncoding::kUtf8),
-                        kSavingsUsage);
+    return UsageFailure("savings", error.message, kSavingsUsage);
   }
 };
 

@@ -76,6 +76,10 @@ TEST(CommandLine, UsageErrorsNameTheirCauseAndExitTwo) {
       {{"--version", "extra"}, "savings-window: unexpected argument extra", SAVINGS_WINDOW},
       {{"keys"}, "savings-window: unexpected argument keys", SAVINGS_WINDOW},
       {{"-\x1b[31m"}, "savings-window: unknown option -\\x1b[31m", SAVINGS_WINDOW},
+      // A C1 control (CSI) too, under this UTF-8 locale.
+      {{std::string("-\xc2\x9b") + "31m"},
+       "savings-window: unknown option -\\xc2\\x9b31m",
+       SAVINGS_WINDOW},
       {{"--bogus"}, "savings: unknown option --bogus"},
       {{"-x"}, "savings: unknown option -x"},
       {{"frobnicate"}, "savings: unknown command frobnicate"},

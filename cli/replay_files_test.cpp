@@ -2,12 +2,8 @@
 // files that cannot be read, the picture's file replaced whole (a link, the
 // key file, a full disk), keys read as the program asks for them (memory
 // under an endless input) and the line ends of key files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,10 +12,10 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "frontends/raster/png_file.h"
+#include "testing/child_process.h"
 #include "testing/run_process.h"
 #include "testing/temp_folder.h"
 
@@ -178,16 +174,16 @@ long ProcField(pid_t pid, const char* file, const std::string& field) {
   return -1;
 }
 
-// Waits until the process has read `bytes`; false after 60 s or if it ended.
-bool WaitUntilRead(pid_t pid, long bytes) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline) {
-    long read = ProcField(pid, "io", "rchar");
-    if (read < 0) return false;
-    if (read >= bytes) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+// Waits until the child has read `bytes`; false after 60 s or if it ended.
+bool WaitUntilRead(ChildProcess& child, long bytes) {
+  long read = 0;
+  WaitUntil(
+      [&] {
+        read = ProcField(child.pid(), "io", "rchar");
+        return read < 0 || read >= bytes;
+      },
+      std::chrono::seconds(60));
+  return read >= bytes;
 }
 
 // An endless input is an endless session whose memory stays where it was:
@@ -196,22 +192,19 @@ bool WaitUntilRead(pid_t pid, long bytes) {
 // the input whole would grow without end. Under AddressSanitizer freed
 // blocks are held in quarantine, which would look like growth: none is kept.
 TEST(ReplayFiles, EndlessInputKeepsMemoryFlat) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string options = std::string(asan != nullptr ? asan : "") + ":quarantine_size_mb=0";
-    setenv("ASAN_OPTIONS", options.c_str(), 1);
-    execl(SAVINGS_EXE, SAVINGS_EXE, "replay", "/dev/zero", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_TRUE(WaitUntilRead(pid, 512 << 10));
-  long early = ProcField(pid, "status", "VmRSS");
-  bool went_on = WaitUntilRead(pid, 1536 << 10);
-  long late = ProcField(pid, "status", "VmRSS");
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  ChildSetup setup;
+  setup.argv = {SAVINGS_EXE, "replay", "/dev/zero"};
+  setup.stdout_file = "/dev/null";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  setup.set = {"ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") +
+               ":quarantine_size_mb=0"};
+  ChildProcess child(setup);
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(WaitUntilRead(child, 512 << 10));
+  long early = ProcField(child.pid(), "status", "VmRSS");
+  bool went_on = WaitUntilRead(child, 1536 << 10);
+  long late = ProcField(child.pid(), "status", "VmRSS");
+  child.Kill();
   ASSERT_TRUE(went_on);
   EXPECT_LT(late - early, 512) << "KiB: " << early << " after 512 KiB, " << late
                                << " after 1.5 MiB";

@@ -20,7 +20,8 @@ extern const char kPlanHelp[];
 // "PROGRAM VERSION" and a newline on `out`.
 void PrintVersion(std::FILE* out, std::string_view program);
 
-// One line naming what was wrong, then `usage`, on stderr; returns 2, the
+// One line naming what was wrong, its control bytes escaped as Printable
+// does under the locale's encoding, then `usage`, on stderr; returns 2, the
 // exit code of a usage error.
 int UsageFailure(std::string_view program, std::string_view message, const char* usage);
 
