@@ -47,32 +47,6 @@ bool DropSuffix(std::string_view& text, std::string_view suffix) {
   return true;
 }
 
-// The digits of a whole part, commas dropped; false if a comma is misplaced
-// (groups of three after the first, which has one to three).
-bool WholeDigits(std::string_view text, std::string& digits) {
-  if (text.find(',') == std::string_view::npos) {
-    for (char c : text)
-      if (!IsDigit(c)) return false;
-    digits.append(text);
-    return true;
-  }
-  std::size_t group = 0;
-  bool first = true;
-  for (char c : text) {
-    if (c == ',') {
-      if (group == 0 || group > 3 || (!first && group != 3)) return false;
-      first = false;
-      group = 0;
-    } else if (IsDigit(c)) {
-      digits += c;
-      ++group;
-    } else {
-      return false;
-    }
-  }
-  return group == 3;
-}
-
 // Whether a whole part is digits, with commas between groups of three.
 bool WholeDigitsValid(std::string_view text) {
   std::size_t group = 0;
@@ -190,8 +164,12 @@ std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field f
 
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {
   TextRefusal refusal{N_("a whole number of periods a year, such as 1, 2, 12 or 365")};
+  text = Trim(text);
+  if (!WholeDigitsValid(text)) return refusal;
   std::string digits;
-  if (!WholeDigits(Trim(text), digits) || digits.empty()) return refusal;
+  for (char c : text)
+    if (c != ',') digits += c;
+  if (digits.empty()) return refusal;
   std::uint32_t value = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error != std::errc() || end != digits.data() + digits.size() || value == 0) return refusal;
