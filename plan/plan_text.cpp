@@ -75,7 +75,9 @@ const char* HintOf(Field field) {
   }
 }
 
-std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, bool residual) {
+}  // namespace
+
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
   TextRefusal refusal{HintOf(field)};
   text = Trim(text);
   if (field == Field::kRate || field == Field::kTax) {
@@ -121,16 +123,14 @@ std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, 
     long double power = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
     if (exponent >= 0) {
       number.value = exact * power;
-      if (residual) number.residual = ProductError(exact, power);
+      number.residual = ProductError(exact, power);
     } else {
       // value·10^k = product + error exactly, and mantissa − product is
       // exact (the two are within a factor of two).
       number.value = exact / power;
-      if (residual) {
-        long double product = number.value * power;
-        long double error = ProductError(number.value, power);
-        number.residual = ((exact - product) - error) / power;
-      }
+      long double product = number.value * power;
+      long double error = ProductError(number.value, power);
+      number.residual = ((exact - product) - error) / power;
     }
   } else {
     // More digits than an integer holds: the C library's correctly rounded
@@ -148,18 +148,6 @@ std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, 
     number.residual = -number.residual;
   }
   return number;
-}
-
-}  // namespace
-
-std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
-  return Read(text, field, true);
-}
-
-std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field) {
-  auto read = Read(text, field, false);
-  if (const auto* refusal = std::get_if<TextRefusal>(&read)) return *refusal;
-  return std::get<ExactNumber>(read).value;
 }
 
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {

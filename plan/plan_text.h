@@ -23,10 +23,8 @@ struct TextRefusal {
 
 // A plain decimal: an optional sign, digits with an optional point, commas
 // between groups of three digits ("1,000,000"), blanks around it; "%" after
-// a rate or a tax, "円" after an amount. No exponent, nothing else.
-std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field);
-
-// The same with what the text holds beyond the long double (text − value,
+// a rate or a tax, "円" after an amount. No exponent, nothing else. The
+// value with what the text holds beyond the long double (text − value,
 // itself rounded), for Plan's residuals.
 struct ExactNumber {
   long double value = 0;
