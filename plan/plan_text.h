@@ -21,6 +21,9 @@ struct TextRefusal {
   const char* hint;
 };
 
+// `text` without the spaces and tabs around it.
+std::string_view Trim(std::string_view text);
+
 // A plain decimal: an optional sign, digits with an optional point, commas
 // between groups of three digits ("1,000,000"), blanks around it; "%" after
 // a rate or a tax, "円" after an amount. No exponent, nothing else. The
