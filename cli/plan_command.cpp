@@ -190,9 +190,7 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   if (const auto* error = std::get_if<PlanInputError>(&read)) {
     std::string option = OptionName(error->field);
     if (error->missing) {
-      std::string text = Tr("needed to solve for %s");
-      std::size_t at = text.find("%s");
-      if (at != std::string::npos) text.replace(at, 2, plan::FieldName(solve));
+      std::string text = plan::FormatText(Tr("needed to solve for %s"), plan::FieldName(solve));
       return Refuse(Join(option, text.c_str()), err);
     }
     return Refuse(Join(option, Tr(error->hint)), err);
