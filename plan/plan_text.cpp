@@ -223,6 +223,8 @@ std::string YenText(double amount) {
   return text;
 }
 
+std::string TenDigits(double value) { return FormatText("%.10g", value == 0 ? 0.0 : value); }
+
 std::string ShortestText(double value) {
   std::string text;
   AppendShortestText(text, value);

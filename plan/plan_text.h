@@ -57,6 +57,9 @@ const char* FailureName(Failure failure);
 // rounded to the nearest yen, halves to even.
 std::string YenText(double amount);
 
+// Up to ten significant digits, no trailing zeros ("%.10g"); −0 as 0.
+std::string TenDigits(double value);
+
 // printf into a string; the format is often a catalogue's text.
 template <typename... Args>
 std::string FormatText(const char* format, Args... args) {
