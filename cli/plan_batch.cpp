@@ -4,8 +4,6 @@
 // the shortest text that reads back as the same double.
 #include "cli/plan_batch.h"
 
-#include <cstring>
-
 #include "cli/printable.h"
 #include "plan/plan_input.h"
 #include "plan/plan_text.h"

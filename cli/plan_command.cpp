@@ -207,23 +207,15 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
                        Tr("a table has a row a year, 100,000 at most")),
                   err);
   }
+  // Without an answer there is no table: the sentence saying why instead.
+  if (table && solution.failure) output = Output::kText;
   switch (output) {
     case Output::kJson:
       std::fprintf(out, "%s\n", plan::PlanJson(given, solve, solution).c_str());
       break;
     case Output::kText: PrintPlanAnswer(solve, solution, out); break;
-    case Output::kTable:
-      if (solution.failure)
-        PrintPlanAnswer(solve, solution, out);
-      else
-        PrintPlanTable(solution.solved, out);
-      break;
-    case Output::kCsv:
-      if (solution.failure)
-        PrintPlanAnswer(solve, solution, out);
-      else
-        std::fputs(plan::TableCsv(solution.solved).c_str(), out);
-      break;
+    case Output::kTable: PrintPlanTable(solution.solved, out); break;
+    case Output::kCsv: std::fputs(plan::TableCsv(solution.solved).c_str(), out); break;
   }
   if (request.svg && !solution.failure) {
     if (std::optional<std::string> error = WriteChartFile(*request.svg, solution.solved)) {
