@@ -55,38 +55,27 @@ constexpr option kReplayOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// The argument getopt_long stopped at, for a message.
-std::string Offending(char** argv) { return argv[optind - 1]; }
-
-// getopt_long's '?' and ':' as a usage error.
-UsageError OptionError(int result, char** argv) {
-  if (result == ':') return {"option " + Offending(argv) + " needs a text"};
-  // A row's own value: a long option without a text given one ("--json=1").
-  if (optopt >= kAnnual) {
-    std::string given = Offending(argv);
-    return {"option " + given.substr(0, given.find('=')) + " takes no text"};
+// A fault in calc's and replay's words.
+UsageError OptionError(const OptionFault& fault) {
+  switch (fault.kind) {
+    case OptionFault::kNeedsValue: return {"option " + fault.option + " needs a text"};
+    case OptionFault::kTakesNoValue: return {"option " + fault.option + " takes no text"};
+    case OptionFault::kUnknown: break;
   }
-  // A short option has no row at all; optopt names it, as argv may hold
-  // others after it in the same word.
-  if (optopt != 0) return {UnknownOption("-" + std::string(1, static_cast<char>(optopt)))};
-  return {UnknownOption(Offending(argv))};
+  return {UnknownOption(fault.option)};
 }
 
-// Runs getopt_long over argv[0..argc-1], argv[0] being the subcommand, and
-// hands each option to `take`; stops at the first error, at -h (help, the
-// one short option) or at what `take` returns. The operands are left at
-// argv[optind..].
+// ScanOptions with -h as help, stopping at what `take` returns.
 template <typename Take>
 std::optional<Request> ReadOptions(int argc, char** argv, const option* options, Take take) {
-  optind = 0;  // a fresh scan, as GNU getopt defines 0 to mean
-  opterr = 0;  // the messages are ours
-  for (;;) {
-    int result = getopt_long(argc, argv, ":h", options, nullptr);
-    if (result == -1) return std::nullopt;
-    if (result == 'h') return HelpRequest{};
-    if (result == '?' || result == ':') return OptionError(result, argv);
-    if (std::optional<Request> stop = take(result)) return stop;
-  }
+  std::optional<Request> stop;
+  if (std::optional<OptionFault> fault =
+          ScanOptions(argc, argv, options, [&](int value, const char*) {
+            stop = value == 'h' ? std::optional<Request>(HelpRequest{}) : take(value);
+            return !stop;
+          }))
+    return OptionError(*fault);
+  return stop;
 }
 
 std::optional<CompoundingPeriod> PeriodOf(int option_value) {
@@ -178,6 +167,33 @@ Request ParseReplay(int argc, char** argv) {
 }
 
 }  // namespace
+
+std::optional<OptionFault> ScanOptions(
+    int argc, char** argv, const option* options,
+    const std::function<bool(int value, const char* text)>& take) {
+  optind = 0;  // a fresh scan, as GNU getopt defines 0 to mean
+  opterr = 0;  // the messages are the commands' own
+  for (;;) {
+    int result = getopt_long(argc, argv, ":h", options, nullptr);
+    if (result == -1) return std::nullopt;
+    if (result != '?' && result != ':') {
+      if (!take(result, optarg)) return std::nullopt;
+      continue;
+    }
+    // The argument getopt_long stopped at.
+    std::string given = optind - 1 < argc ? argv[optind - 1] : "";
+    if (result == ':') return OptionFault{OptionFault::kNeedsValue, given};
+    if (optopt == 0) return OptionFault{OptionFault::kUnknown, given};
+    // A row's own value: a long option without a value given one ("--json=1").
+    for (const option* row = options; row->name; ++row) {
+      if (row->has_arg == no_argument && row->val == optopt)
+        return OptionFault{OptionFault::kTakesNoValue, given.substr(0, given.find('='))};
+    }
+    // A short option has no row at all; optopt names it, as argv may hold
+    // others after it in the same word.
+    return OptionFault{OptionFault::kUnknown, "-" + std::string(1, static_cast<char>(optopt))};
+  }
+}
 
 Request ParseCommandLine(int argc, char** argv) {
   std::string_view first = argv[1];

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "calc/variables.h"
+
+struct option;  // <getopt.h>
 
 namespace savings {
 
@@ -38,6 +41,23 @@ struct UsageError {
 };
 
 using Request = std::variant<HelpRequest, VersionRequest, CalcRequest, ReplayRequest, UsageError>;
+
+// What getopt_long refused among a command's options, and the option as
+// typed: "--rate" that needs a value, "--json" (given "--json=1") that takes
+// none, or an unknown "--bogus=3" or "-x".
+struct OptionFault {
+  enum Kind { kNeedsValue, kTakesNoValue, kUnknown } kind;
+  std::string option;
+};
+
+// getopt_long over argv[0..argc-1], argv[0] being the command, -h its one
+// short option: hands each option's row value ('h' for -h) and text to
+// `take` until the options end, getopt_long refuses one (the fault), or
+// `take` returns false. The operands are left at argv[optind..]. The rows
+// without a value have values above any character.
+std::optional<OptionFault> ScanOptions(
+    int argc, char** argv, const option* options,
+    const std::function<bool(int value, const char* text)>& take);
 
 // Reads `argv[1..argc-1]` (at least one argument). May reorder argv, as
 // getopt_long does.

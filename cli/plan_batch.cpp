@@ -4,8 +4,6 @@
 // the shortest text that reads back as the same double.
 #include "cli/plan_batch.h"
 
-#include <cstring>
-
 #include "cli/printable.h"
 #include "plan/plan_input.h"
 #include "plan/plan_text.h"
@@ -15,12 +13,6 @@ namespace savings {
 namespace {
 
 using plan::Field;
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // Splits `line` into `cells`; quoted cells that hold "" are unescaped into
 // `store`. False for a quote out of place.
@@ -95,7 +87,7 @@ std::string RowError(std::string_view code, std::string_view field, std::string_
 bool PlanBatch::TakeLine(std::string_view line, std::string& out) {
   if (!refusal_.empty()) return false;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (TrimBlanks(line).empty()) return true;
+  if (plan::Trim(line).empty()) return true;
   if (columns_.empty()) {
     if (!TakeHeader(line)) return false;
     out += line;
@@ -112,7 +104,7 @@ bool PlanBatch::TakeHeader(std::string_view line) {
     return false;
   }
   for (std::string_view cell : cells_) {
-    std::string_view name = TrimBlanks(cell);
+    std::string_view name = plan::Trim(cell);
     int column;
     if (name == "solve") {
       column = kSolveColumn;
@@ -151,7 +143,7 @@ void PlanBatch::TakeRow(std::string_view line, std::string& out) {
             std::to_string(columns_.size());
   }
   for (std::size_t c = 0; error.empty() && c < columns_.size(); ++c) {
-    std::string_view cell = TrimBlanks(cells_[c]);
+    std::string_view cell = plan::Trim(cells_[c]);
     if (cell.empty()) continue;
     if (columns_[c] == kSolveColumn) {
       std::optional<Field> field = plan::FieldOfName(cell);

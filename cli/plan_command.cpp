@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/locale_text.h"
+#include "cli/options.h"
 #include "cli/plan_batch.h"
 #include "cli/plan_chart_file.h"
 #include "cli/plan_messages.h"
@@ -135,26 +136,27 @@ std::optional<std::string> Take(PlanRequest& request, int value, const char* arg
   return std::nullopt;
 }
 
-// getopt_long's own refusals.
-std::string OptionError(int result, int argc, char** argv) {
-  std::string offending = optind - 1 < argc ? argv[optind - 1] : "";
-  if (result == ':') return Join(offending, Tr("needs a value"));
-  if (optopt != 0)
-    return Join("-" + std::string(1, static_cast<char>(optopt)), Tr("unknown option"));
-  return Join(offending, Tr("unknown option"));
+// getopt_long's refusals in the plan's words.
+std::string OptionError(const OptionFault& fault) {
+  switch (fault.kind) {
+    case OptionFault::kNeedsValue: return Join(fault.option, Tr("needs a value"));
+    case OptionFault::kTakesNoValue: return Join(fault.option, Tr("takes no value"));
+    case OptionFault::kUnknown: break;
+  }
+  return Join(fault.option, Tr("unknown option"));
 }
 
 // The request, or the refusal's line.
 std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
   PlanRequest request;
-  optind = 0;  // a fresh scan, as GNU getopt defines 0 to mean
-  opterr = 0;
-  for (;;) {
-    int result = getopt_long(argc, argv, ":h", kPlanOptions, nullptr);
-    if (result == -1) break;
-    if (result == '?' || result == ':') return OptionError(result, argc, argv);
-    if (std::optional<std::string> refusal = Take(request, result, optarg)) return *refusal;
-  }
+  std::optional<std::string> refusal;
+  if (std::optional<OptionFault> fault =
+          ScanOptions(argc, argv, kPlanOptions, [&](int value, const char* text) {
+            refusal = Take(request, value, text);
+            return !refusal;
+          }))
+    return OptionError(*fault);
+  if (refusal) return *refusal;
   if (request.help) return request;
   if (request.batch) {
     if (request.options_given > 0 || optind < argc)
@@ -188,9 +190,7 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   if (const auto* error = std::get_if<PlanInputError>(&read)) {
     std::string option = OptionName(error->field);
     if (error->missing) {
-      std::string text = Tr("needed to solve for %s");
-      std::size_t at = text.find("%s");
-      if (at != std::string::npos) text.replace(at, 2, plan::FieldName(solve));
+      std::string text = plan::FormatText(Tr("needed to solve for %s"), plan::FieldName(solve));
       return Refuse(Join(option, text.c_str()), err);
     }
     return Refuse(Join(option, Tr(error->hint)), err);
@@ -207,23 +207,15 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
                        Tr("a table has a row a year, 100,000 at most")),
                   err);
   }
+  // Without an answer there is no table: the sentence saying why instead.
+  if (table && solution.failure) output = Output::kText;
   switch (output) {
     case Output::kJson:
       std::fprintf(out, "%s\n", plan::PlanJson(given, solve, solution).c_str());
       break;
     case Output::kText: PrintPlanAnswer(solve, solution, out); break;
-    case Output::kTable:
-      if (solution.failure)
-        PrintPlanAnswer(solve, solution, out);
-      else
-        PrintPlanTable(solution.solved, out);
-      break;
-    case Output::kCsv:
-      if (solution.failure)
-        PrintPlanAnswer(solve, solution, out);
-      else
-        std::fputs(plan::TableCsv(solution.solved).c_str(), out);
-      break;
+    case Output::kTable: PrintPlanTable(solution.solved, out); break;
+    case Output::kCsv: std::fputs(plan::TableCsv(solution.solved).c_str(), out); break;
   }
   if (request.svg && !solution.failure) {
     if (std::optional<std::string> error = WriteChartFile(*request.svg, solution.solved)) {

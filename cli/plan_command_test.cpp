@@ -138,6 +138,7 @@ TEST(PlanCommand, JapaneseUnderAJapaneseLocale) {
   EXPECT_EQ(result.out, "最終金額: 75 円\n払込総額: 200 円\n利息: -125 円\n");
   ProcessResult refused = Plan({"final", "--rate", "5E-1", "--years", "1"}, japanese);
   EXPECT_EQ(refused.err, "savings: --rate: 年利をパーセントで（例: 0.5、-1.25、2%）\n");
+  EXPECT_EQ(Plan({"final", "--json=1"}, japanese).err, "savings: --json: 値は付けられません\n");
   ProcessResult none = Plan({"rate", "--years", "3", "--final", "100"}, japanese);
   EXPECT_EQ(none.out, "この最終金額になる利率はありません。\n");
   // English under any other locale.
@@ -189,6 +190,10 @@ TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
        "\\x1b]0;title\\x07: cannot be solved for: say final, principal, deposit, rate or years"},
       {{"final", "-x"}, "-x: unknown option"},
       {{"final", "--rate"}, "--rate: needs a value"},
+      // An option without a value given one names the option, not its value.
+      {{"final", "--rate", "5", "--years", "1", "--json=1"}, "--json: takes no value"},
+      {{"final", "--rate", "5", "--years", "1", "--table=x"}, "--table: takes no value"},
+      {{"final", "--rate", "5", "--years", "1", "--help=yes"}, "--help: takes no value"},
       {{"final", "--rate", "5", "--rate", "6", "--years", "1"}, "--rate: given twice"},
       {{"--batch", "final"}, "--batch takes no other option: the CSV's columns give the rest"},
       {{"--batch", "--json"}, "--batch takes no other option: the CSV's columns give the rest"},

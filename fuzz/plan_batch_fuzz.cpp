@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     Check(!out.empty() && out.back() == '\n');
-    Check(out.find('\n') == out.size() - 1 || line.find('\n') != std::string_view::npos);
+    Check(out.find('\n') == out.size() - 1);
     std::string_view taken = line;
     if (!taken.empty() && taken.back() == '\r') taken.remove_suffix(1);
     Check(std::string_view(out).substr(0, taken.size()) == taken);

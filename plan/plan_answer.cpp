@@ -17,21 +17,16 @@ namespace {
 
 using plan::Field;
 
-// Ten significant digits, no trailing zeros.
-std::string Digits(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value == 0 ? 0.0 : value);
-  return text;
-}
-
 void Line(std::FILE* out, const std::string& text) { std::fprintf(out, "%s\n", text.c_str()); }
 
 // "10 years and 3 months", "1 year", "5 months".
 std::string YearsAndMonths(double whole, double months) {
-  std::string years_text = whole == 1 ? std::string(Tr("1 year"))
-                                      : plan::FormatText(Tr("%s years"), Digits(whole).c_str());
-  std::string months_text = months == 1 ? std::string(Tr("1 month"))
-                                        : plan::FormatText(Tr("%s months"), Digits(months).c_str());
+  std::string years_text = whole == 1
+                               ? std::string(Tr("1 year"))
+                               : plan::FormatText(Tr("%s years"), plan::TenDigits(whole).c_str());
+  std::string months_text =
+      months == 1 ? std::string(Tr("1 month"))
+                  : plan::FormatText(Tr("%s months"), plan::TenDigits(months).c_str());
   if (months == 0) return years_text;
   if (whole == 0) return months_text;
   return plan::FormatText(Tr("%s and %s"), years_text.c_str(), months_text.c_str());
@@ -44,7 +39,7 @@ void PrintYears(double years, std::FILE* out) {
     whole += 1;
     months = 0;
   }
-  Line(out, plan::FormatText(Tr("Years: %s (%s)"), Digits(years).c_str(),
+  Line(out, plan::FormatText(Tr("Years: %s (%s)"), plan::TenDigits(years).c_str(),
                              YearsAndMonths(whole, months).c_str()));
 }
 
@@ -53,7 +48,8 @@ void PrintRate(double rate, const plan::Plan& solved, std::FILE* out) {
   at_rate.rate = rate;
   plan::Totals totals = plan::Summarize(at_rate);
   Line(out, plan::FormatText(Tr("Rate: %s %% a year (effective yearly rate %s %%)"),
-                             Digits(rate).c_str(), Digits(totals.effective_rate).c_str()));
+                             plan::TenDigits(rate).c_str(),
+                             plan::TenDigits(totals.effective_rate).c_str()));
 }
 
 }  // namespace
@@ -86,7 +82,8 @@ void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out
       break;
     case Field::kYears:
       PrintYears(solution.value, out);
-      Line(out, plan::FormatText(Tr("Periods needed: %s"), Digits(totals.whole_periods).c_str()));
+      Line(out, plan::FormatText(Tr("Periods needed: %s"),
+                                 plan::TenDigits(totals.whole_periods).c_str()));
       break;
     default: break;
   }
@@ -98,8 +95,8 @@ void PrintPlanTable(const plan::Plan& solved, std::FILE* out) {
   std::vector<std::array<std::string, 4>> cells{
       {Tr("Year"), Tr("Paid in"), Tr("Interest"), Tr("Balance")}};
   for (const plan::YearRow& row : plan::Table(solved))
-    cells.push_back({Digits(row.year), plan::YenText(row.paid_in), plan::YenText(row.interest),
-                     plan::YenText(row.balance)});
+    cells.push_back({plan::TenDigits(row.year), plan::YenText(row.paid_in),
+                     plan::YenText(row.interest), plan::YenText(row.balance)});
   // Widths in columns of the terminal: a UTF-8 lead byte of a Japanese
   // heading (three bytes, two columns) counts two.
   auto width_of = [](const std::string& text) {

@@ -33,44 +33,12 @@ constexpr std::array<long double, 28> kPowersOfTen = [] {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 bool DropSuffix(std::string_view& text, std::string_view suffix) {
   if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
     return false;
   text.remove_suffix(suffix.size());
   text = Trim(text);
   return true;
-}
-
-// The digits of a whole part, commas dropped; false if a comma is misplaced
-// (groups of three after the first, which has one to three).
-bool WholeDigits(std::string_view text, std::string& digits) {
-  if (text.find(',') == std::string_view::npos) {
-    for (char c : text)
-      if (!IsDigit(c)) return false;
-    digits.append(text);
-    return true;
-  }
-  std::size_t group = 0;
-  bool first = true;
-  for (char c : text) {
-    if (c == ',') {
-      if (group == 0 || group > 3 || (!first && group != 3)) return false;
-      first = false;
-      group = 0;
-    } else if (IsDigit(c)) {
-      digits += c;
-      ++group;
-    } else {
-      return false;
-    }
-  }
-  return group == 3;
 }
 
 // Whether a whole part is digits, with commas between groups of three.
@@ -101,7 +69,15 @@ const char* HintOf(Field field) {
   }
 }
 
-std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, bool residual) {
+}  // namespace
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
   TextRefusal refusal{HintOf(field)};
   text = Trim(text);
   if (field == Field::kRate || field == Field::kTax) {
@@ -147,16 +123,14 @@ std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, 
     long double power = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
     if (exponent >= 0) {
       number.value = exact * power;
-      if (residual) number.residual = ProductError(exact, power);
+      number.residual = ProductError(exact, power);
     } else {
       // value·10^k = product + error exactly, and mantissa − product is
       // exact (the two are within a factor of two).
       number.value = exact / power;
-      if (residual) {
-        long double product = number.value * power;
-        long double error = ProductError(number.value, power);
-        number.residual = ((exact - product) - error) / power;
-      }
+      long double product = number.value * power;
+      long double error = ProductError(number.value, power);
+      number.residual = ((exact - product) - error) / power;
     }
   } else {
     // More digits than an integer holds: the C library's correctly rounded
@@ -176,22 +150,14 @@ std::variant<ExactNumber, TextRefusal> Read(std::string_view text, Field field, 
   return number;
 }
 
-}  // namespace
-
-std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
-  return Read(text, field, true);
-}
-
-std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field) {
-  auto read = Read(text, field, false);
-  if (const auto* refusal = std::get_if<TextRefusal>(&read)) return *refusal;
-  return std::get<ExactNumber>(read).value;
-}
-
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {
   TextRefusal refusal{N_("a whole number of periods a year, such as 1, 2, 12 or 365")};
+  text = Trim(text);
+  if (!WholeDigitsValid(text)) return refusal;
   std::string digits;
-  if (!WholeDigits(Trim(text), digits) || digits.empty()) return refusal;
+  for (char c : text)
+    if (c != ',') digits += c;
+  if (digits.empty()) return refusal;
   std::uint32_t value = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error != std::errc() || end != digits.data() + digits.size() || value == 0) return refusal;
@@ -256,6 +222,8 @@ std::string YenText(double amount) {
   }
   return text;
 }
+
+std::string TenDigits(double value) { return FormatText("%.10g", value == 0 ? 0.0 : value); }
 
 std::string ShortestText(double value) {
   std::string text;

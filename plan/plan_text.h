@@ -21,12 +21,13 @@ struct TextRefusal {
   const char* hint;
 };
 
+// `text` without the spaces and tabs around it.
+std::string_view Trim(std::string_view text);
+
 // A plain decimal: an optional sign, digits with an optional point, commas
 // between groups of three digits ("1,000,000"), blanks around it; "%" after
-// a rate or a tax, "円" after an amount. No exponent, nothing else.
-std::variant<long double, TextRefusal> ReadNumber(std::string_view text, Field field);
-
-// The same with what the text holds beyond the long double (text − value,
+// a rate or a tax, "円" after an amount. No exponent, nothing else. The
+// value with what the text holds beyond the long double (text − value,
 // itself rounded), for Plan's residuals.
 struct ExactNumber {
   long double value = 0;
@@ -55,6 +56,9 @@ const char* FailureName(Failure failure);
 // A whole number of yen with a comma every three digits ("-1,234,568"),
 // rounded to the nearest yen, halves to even.
 std::string YenText(double amount);
+
+// Up to ten significant digits, no trailing zeros ("%.10g"); −0 as 0.
+std::string TenDigits(double value);
 
 // printf into a string; the format is often a catalogue's text.
 template <typename... Args>

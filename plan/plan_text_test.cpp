@@ -48,13 +48,13 @@ const TextCase kTexts[] = {
 
 TEST(PlanText, ReadsPlainDecimalsExactly) {
   for (const TextCase& c : kTexts) {
-    auto read = ReadNumber(c.text, c.field);
+    auto read = ReadExactNumber(c.text, c.field);
     if (std::isnan(c.value)) {
       EXPECT_TRUE(std::holds_alternative<TextRefusal>(read)) << c.text;
     } else {
-      ASSERT_TRUE(std::holds_alternative<long double>(read)) << c.text;
+      ASSERT_TRUE(std::holds_alternative<ExactNumber>(read)) << c.text;
       // The literal is the nearest long double too.
-      EXPECT_EQ(std::get<long double>(read), c.value) << c.text;
+      EXPECT_EQ(std::get<ExactNumber>(read).value, c.value) << c.text;
     }
   }
 }
@@ -73,7 +73,6 @@ TEST(PlanText, ResidualHoldsWhatTheLongDoubleLacks) {
     Decimal alone = Decimal(number.value);
     EXPECT_LE(abs(pair - exact), abs(exact) * Decimal("1e-35")) << text;
     EXPECT_LE(abs(alone - exact), abs(exact) * Decimal("6e-20")) << text;
-    EXPECT_EQ(number.value, std::get<long double>(ReadNumber(text, Field::kFinal))) << text;
   }
 }
 

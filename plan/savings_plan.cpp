@@ -69,7 +69,7 @@ Real ExpMinusOneMinusX(Real x) {
 // further out as they stand, so that the difference of P and F cannot
 // swallow a small last term.
 struct RateRelation {
-  Real principal, deposit, final_amount, gap, n;
+  Real principal, deposit, final_amount, n;
   bool begin;
   Real short_of = 0;  // P + D·n − F, D·n with its rounding error
 
@@ -77,7 +77,6 @@ struct RateRelation {
       : principal(plan.principal + plan.principal_residual),
         deposit(plan.deposit),
         final_amount(plan.final_amount + plan.final_residual),
-        gap(Gap(plan)),
         n(periods),
         begin(plan.begin) {
     // Summed without error (Neumaier): at a small rate the interest is what

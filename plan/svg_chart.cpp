@@ -63,9 +63,6 @@ double NiceStep(double raw, double least) {
   return 10 * power;
 }
 
-// A year as the table writes it: up to ten significant digits.
-std::string YearText(double year) { return FormatText("%.10g", year); }
-
 struct Bar {
   double paid_in;  // principal and deposits up to the row's end
   double balance;
@@ -121,8 +118,8 @@ std::string YearTicks(const std::vector<YearRow>& rows, double slot) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     double year = rows[i].year;
     if (year != std::floor(year) || std::fmod(year, every) != 0) continue;
-    svg +=
-        Text(kLeft + (static_cast<double>(i) + 0.5) * slot, kBottom + 14, "middle", YearText(year));
+    svg += Text(kLeft + (static_cast<double>(i) + 0.5) * slot, kBottom + 14, "middle",
+                TenDigits(year));
   }
   return svg + "</g>";
 }
@@ -159,7 +156,7 @@ std::string ChartSvg(const Plan& solved, Translate translate) {
     const YearRow& last = rows.back();
     desc = FormatText(
         translate("After %s years: %s yen, of which %s yen paid in and %s yen interest."),
-        YearText(last.year).c_str(), YenText(last.balance).c_str(),
+        TenDigits(last.year).c_str(), YenText(last.balance).c_str(),
         YenText(bars.back().paid_in).c_str(), YenText(last.balance - bars.back().paid_in).c_str());
   }
 
