@@ -9,6 +9,7 @@
 //   missing: field.
 #include "frontends/web/planner.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -63,24 +64,10 @@ std::vector<std::string> PrintedLines(Print print) {
   return lines;
 }
 
-// The cells of a --table line: columns are two blanks or more apart, and no
-// cell holds two blanks in a row.
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::size_t at = line.find_first_not_of(' ');
-  while (at != std::string::npos) {
-    std::size_t end = line.find("  ", at);
-    cells.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
-  }
-  return cells;
-}
-
 json TableOf(const plan::Plan& solved) {
-  std::vector<std::string> lines =
-      PrintedLines([&](std::FILE* out) { PrintPlanTable(solved, out); });
-  json table = {{"head", Cells(lines.at(0))}, {"rows", json::array()}};
-  for (std::size_t i = 1; i < lines.size(); ++i) table["rows"].push_back(Cells(lines[i]));
+  std::vector<std::array<std::string, 4>> cells = PlanTableCells(plan::Table(solved));
+  json table = {{"head", cells.front()}, {"rows", json::array()}};
+  for (std::size_t i = 1; i < cells.size(); ++i) table["rows"].push_back(cells[i]);
   return table;
 }
 
