@@ -64,8 +64,8 @@ std::vector<std::string> PrintedLines(Print print) {
   return lines;
 }
 
-json TableOf(const plan::Plan& solved) {
-  std::vector<std::array<std::string, 4>> cells = PlanTableCells(plan::Table(solved));
+json TableOf(const std::vector<plan::YearRow>& rows) {
+  std::vector<std::array<std::string, 4>> cells = PlanTableCells(rows);
   json table = {{"head", cells.front()}, {"rows", json::array()}};
   for (std::size_t i = 1; i < cells.size(); ++i) table["rows"].push_back(cells[i]);
   return table;
@@ -129,11 +129,17 @@ json Solved(Field solve, const plan::Plan& given, const PlanTexts& texts) {
     reply["all"] = json::array();
     for (const auto& rate : result["all"]) reply["all"].push_back(rate.dump());
   }
-  bool shown = plan::TableRows(solution.solved) <= kPageRows;
   reply["years_shown"] = kPageRows;
-  reply["table"] = shown ? TableOf(solution.solved) : json(nullptr);
-  reply["csv"] = shown ? json(plan::TableCsv(solution.solved)) : json(nullptr);
-  reply["svg"] = shown ? json(plan::ChartSvg(solution.solved, Tr)) : json(nullptr);
+  if (plan::TableRows(solution.solved) > kPageRows) {
+    reply["table"] = nullptr;
+    reply["csv"] = nullptr;
+    reply["svg"] = nullptr;
+    return reply;
+  }
+  std::vector<plan::YearRow> rows = plan::Table(solution.solved);
+  reply["table"] = TableOf(rows);
+  reply["csv"] = plan::TableCsv(rows);
+  reply["svg"] = plan::ChartSvg(rows, Tr);
   return reply;
 }
 
