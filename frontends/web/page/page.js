@@ -9,7 +9,6 @@
 
 window.SavingsPage = (function () {
   const abortWatchers = [];
-  const shownWatchers = [];
   // The planner beside the screen: its script, like its module, comes after
   // the menu's first frame, so that none of its bytes delay it.
   const laterScripts = ['planner.js'];
@@ -53,18 +52,11 @@ window.SavingsPage = (function () {
     ready,
     // Calls `watcher(what)` when the module stops on an error.
     onAbort(watcher) { abortWatchers.push(watcher); },
-    // Calls `watcher()` once the screen's first frame is painted (or the
-    // screen has stopped) and the rest of the page is shown.
-    onShown(watcher) {
-      if (shown) watcher();
-      else shownWatchers.push(watcher);
-    },
     // The screen's word that the rest of the page is shown: the parts that
     // nothing before the first frame needs are fetched from here on.
     shown() {
       if (shown) return;
       shown = true;
-      for (const watcher of shownWatchers.splice(0)) watcher();
       for (const source of laterScripts) {
         const script = document.createElement('script');
         script.src = source;
