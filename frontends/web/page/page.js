@@ -13,8 +13,6 @@ window.SavingsPage = (function () {
   // the menu's first frame, so that none of its bytes delay it.
   const laterScripts = ['planner.js'];
   let shown = false;
-  let resolveReady;
-  const ready = new Promise((resolve) => { resolveReady = resolve; });
 
   const abort = (what) => { for (const watcher of abortWatchers) watcher(what); };
 
@@ -22,10 +20,21 @@ window.SavingsPage = (function () {
   // page is read and laid out, rather than once savings.js runs.
   const compiled = WebAssembly.compileStreaming(fetch('savings.wasm'));
 
+  // After one visit the page and the program come from the service worker's
+  // cache, with or without a network. It is registered once the program
+  // runs, so that what it fetches for its cache does not delay the first
+  // frame.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator && window.isSecureContext)) return;
+    setTimeout(() => {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
+    });
+  }
+
   window.Module = {
     printErr(words) { console.warn(words); },
     onAbort: abort,
-    onRuntimeInitialized() { resolveReady(window.Module); },
+    onRuntimeInitialized: registerServiceWorker,
     instantiateWasm(imports, receive) {
       compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
         receive(instance, module);
@@ -37,19 +46,7 @@ window.SavingsPage = (function () {
     },
   };
 
-  // After one visit the page and the program come from the service worker's
-  // cache, with or without a network. It is registered once the program
-  // runs, so that what it fetches for its cache does not delay the first
-  // frame.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    ready.then(() => setTimeout(() => {
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
-    }));
-  }
-
   return {
-    // Resolves with the module once it runs; its functions can then be called.
-    ready,
     // Calls `watcher(what)` when the module stops on an error.
     onAbort(watcher) { abortWatchers.push(watcher); },
     // The screen's word that the rest of the page is shown: the parts that
