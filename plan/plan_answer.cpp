@@ -91,12 +91,17 @@ void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out
   Line(out, plan::FormatText(Tr("Interest: %s yen"), plan::YenText(totals.interest).c_str()));
 }
 
-void PrintPlanTable(const plan::Plan& solved, std::FILE* out) {
+std::vector<std::array<std::string, 4>> PlanTableCells(const std::vector<plan::YearRow>& rows) {
   std::vector<std::array<std::string, 4>> cells{
       {Tr("Year"), Tr("Paid in"), Tr("Interest"), Tr("Balance")}};
-  for (const plan::YearRow& row : plan::Table(solved))
+  for (const plan::YearRow& row : rows)
     cells.push_back({plan::TenDigits(row.year), plan::YenText(row.paid_in),
                      plan::YenText(row.interest), plan::YenText(row.balance)});
+  return cells;
+}
+
+void PrintPlanTable(const plan::Plan& solved, std::FILE* out) {
+  std::vector<std::array<std::string, 4>> cells = PlanTableCells(plan::Table(solved));
   // Widths in columns of the terminal: a UTF-8 lead byte of a Japanese
   // heading (three bytes, two columns) counts two.
   auto width_of = [](const std::string& text) {

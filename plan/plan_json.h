@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plan/savings_plan.h"
 
@@ -18,5 +19,7 @@ std::string PlanJson(const Plan& plan, Field solve, const Solution& solution);
 // The year table as CSV: a header "year,paid_in,interest,balance", then one
 // row a year, CRLF-free, numbers in their shortest exact form.
 std::string TableCsv(const Plan& solved);
+// The same of rows already made by Table.
+std::string TableCsv(const std::vector<YearRow>& rows);
 
 }  // namespace savings::plan

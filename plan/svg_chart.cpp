@@ -138,7 +138,10 @@ std::string Legend(Translate translate) {
 }  // namespace
 
 std::string ChartSvg(const Plan& solved, Translate translate) {
-  std::vector<YearRow> rows = Table(solved);
+  return ChartSvg(Table(solved), translate);
+}
+
+std::string ChartSvg(const std::vector<YearRow>& rows, Translate translate) {
   std::vector<Bar> bars;
   double paid_in = 0;
   for (const YearRow& row : rows) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plan/savings_plan.h"
 
@@ -22,5 +23,7 @@ using Translate = const char* (*)(const char* english);
 // The picture of `solved` (a plan with its solved field filled in, as
 // Solution::solved). A plan of no years draws axes and no bar.
 std::string ChartSvg(const Plan& solved, Translate translate);
+// The same of rows already made by Table.
+std::string ChartSvg(const std::vector<YearRow>& rows, Translate translate);
 
 }  // namespace savings::plan

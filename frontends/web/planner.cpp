@@ -9,6 +9,7 @@
 //   missing: field.
 #include "frontends/web/planner.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -63,24 +64,10 @@ std::vector<std::string> PrintedLines(Print print) {
   return lines;
 }
 
-// The cells of a --table line: columns are two blanks or more apart, and no
-// cell holds two blanks in a row.
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::size_t at = line.find_first_not_of(' ');
-  while (at != std::string::npos) {
-    std::size_t end = line.find("  ", at);
-    cells.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
-  }
-  return cells;
-}
-
-json TableOf(const plan::Plan& solved) {
-  std::vector<std::string> lines =
-      PrintedLines([&](std::FILE* out) { PrintPlanTable(solved, out); });
-  json table = {{"head", Cells(lines.at(0))}, {"rows", json::array()}};
-  for (std::size_t i = 1; i < lines.size(); ++i) table["rows"].push_back(Cells(lines[i]));
+json TableOf(const std::vector<plan::YearRow>& rows) {
+  std::vector<std::array<std::string, 4>> cells = PlanTableCells(rows);
+  json table = {{"head", cells.front()}, {"rows", json::array()}};
+  for (std::size_t i = 1; i < cells.size(); ++i) table["rows"].push_back(cells[i]);
   return table;
 }
 
@@ -142,11 +129,17 @@ json Solved(Field solve, const plan::Plan& given, const PlanTexts& texts) {
     reply["all"] = json::array();
     for (const auto& rate : result["all"]) reply["all"].push_back(rate.dump());
   }
-  bool shown = plan::TableRows(solution.solved) <= kPageRows;
   reply["years_shown"] = kPageRows;
-  reply["table"] = shown ? TableOf(solution.solved) : json(nullptr);
-  reply["csv"] = shown ? json(plan::TableCsv(solution.solved)) : json(nullptr);
-  reply["svg"] = shown ? json(plan::ChartSvg(solution.solved, Tr)) : json(nullptr);
+  if (plan::TableRows(solution.solved) > kPageRows) {
+    reply["table"] = nullptr;
+    reply["csv"] = nullptr;
+    reply["svg"] = nullptr;
+    return reply;
+  }
+  std::vector<plan::YearRow> rows = plan::Table(solution.solved);
+  reply["table"] = TableOf(rows);
+  reply["csv"] = plan::TableCsv(rows);
+  reply["svg"] = plan::ChartSvg(rows, Tr);
   return reply;
 }
 

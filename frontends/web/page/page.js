@@ -9,13 +9,10 @@
 
 window.SavingsPage = (function () {
   const abortWatchers = [];
-  const shownWatchers = [];
   // The planner beside the screen: its script, like its module, comes after
   // the menu's first frame, so that none of its bytes delay it.
   const laterScripts = ['planner.js'];
   let shown = false;
-  let resolveReady;
-  const ready = new Promise((resolve) => { resolveReady = resolve; });
 
   const abort = (what) => { for (const watcher of abortWatchers) watcher(what); };
 
@@ -23,10 +20,21 @@ window.SavingsPage = (function () {
   // page is read and laid out, rather than once savings.js runs.
   const compiled = WebAssembly.compileStreaming(fetch('savings.wasm'));
 
+  // After one visit the page and the program come from the service worker's
+  // cache, with or without a network. It is registered once the program
+  // runs, so that what it fetches for its cache does not delay the first
+  // frame.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator && window.isSecureContext)) return;
+    setTimeout(() => {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
+    });
+  }
+
   window.Module = {
     printErr(words) { console.warn(words); },
     onAbort: abort,
-    onRuntimeInitialized() { resolveReady(window.Module); },
+    onRuntimeInitialized: registerServiceWorker,
     instantiateWasm(imports, receive) {
       compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
         receive(instance, module);
@@ -38,33 +46,14 @@ window.SavingsPage = (function () {
     },
   };
 
-  // After one visit the page and the program come from the service worker's
-  // cache, with or without a network. It is registered once the program
-  // runs, so that what it fetches for its cache does not delay the first
-  // frame.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    ready.then(() => setTimeout(() => {
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
-    }));
-  }
-
   return {
-    // Resolves with the module once it runs; its functions can then be called.
-    ready,
     // Calls `watcher(what)` when the module stops on an error.
     onAbort(watcher) { abortWatchers.push(watcher); },
-    // Calls `watcher()` once the screen's first frame is painted (or the
-    // screen has stopped) and the rest of the page is shown.
-    onShown(watcher) {
-      if (shown) watcher();
-      else shownWatchers.push(watcher);
-    },
     // The screen's word that the rest of the page is shown: the parts that
     // nothing before the first frame needs are fetched from here on.
     shown() {
       if (shown) return;
       shown = true;
-      for (const watcher of shownWatchers.splice(0)) watcher();
       for (const source of laterScripts) {
         const script = document.createElement('script');
         script.src = source;

@@ -344,24 +344,20 @@
     }
   });
 
-  // The planner's own module (planner-module.js and its wasm), fetched once
-  // the screen's first frame is painted or the planner is first focused,
-  // whichever comes first, so that no byte of it comes before the menu.
-  let loading = null;
+  // The planner's own module (planner-module.js and its wasm), fetched as
+  // soon as this script runs: the page loads it once the screen's first
+  // frame is painted, so that no byte of either comes before the menu.
   function loadModule() {
-    if (!loading) {
-      loading = new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = 'planner-module.js';
-        script.onload = () => resolve(window.createSavingsPlanner({
-          printErr(words) { console.warn(words); },
-          onAbort: stop,
-        }));
-        script.onerror = () => reject(new Error('planner-module.js did not load'));
-        document.head.appendChild(script);
-      });
-    }
-    return loading;
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'planner-module.js';
+      script.onload = () => resolve(window.createSavingsPlanner({
+        printErr(words) { console.warn(words); },
+        onAbort: stop,
+      }));
+      script.onerror = () => reject(new Error('planner-module.js did not load'));
+      document.head.appendChild(script);
+    });
   }
 
   async function connect() {
@@ -404,17 +400,9 @@
     section.dataset.state = 'stopped';
   }
 
-  let started = false;
-  function start() {
-    if (started) return;
-    started = true;
-    connect().catch(stop);
-  }
-  // The screen's frame is painted before the module is fetched.
-  window.SavingsPage.onShown(() => setTimeout(start, 0));
-  section.addEventListener('focusin', start);
   planned = fillFromAddress();
   showLanguage();
   showSolvedRow();
   show();
+  connect().catch(stop);
 })();

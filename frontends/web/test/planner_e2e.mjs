@@ -137,6 +137,44 @@ test('the planner answers a handful of plans with --json\'s value and the comman
   await context.close();
 });
 
+// Plans worked by hand, yearly, 10 % a year: 1000·1.1³ = 1331; 1331/1.1³
+// = 1000; 3310 = d·(1.1² + 1.1 + 1) = 3.31·d; 1000·1.1ⁿ = 1331 at n = 3;
+// 1000·(1 + r)² = 1210 at r = 10 %; (1000 + 1000)·1.1 = 2200, then
+// (2200 + 1000)·1.1 = 3520. Each value exactly as --json writes a whole
+// double, but for deposits at the start, whose 3520 the WebAssembly build's
+// long double misses in the double's last bit: that one to the 13
+// significant digits the solver promises. The year table's cells by hand
+// too.
+const HAND_WORKED = [
+  { plan: { solve: 'final', principal: '1000', rate: '10', years: '3' }, value: '1331.0',
+    rows: [['1', '1,000', '100', '1,100'], ['2', '0', '110', '1,210'], ['3', '0', '121', '1,331']] },
+  { plan: { solve: 'principal', rate: '10', years: '3', final: '1331' }, value: '1000.0',
+    rows: [['1', '1,000', '100', '1,100'], ['2', '0', '110', '1,210'], ['3', '0', '121', '1,331']] },
+  { plan: { solve: 'deposit', principal: '0', rate: '10', years: '3', final: '3310' }, value: '1000.0',
+    rows: [['1', '1,000', '0', '1,000'], ['2', '1,000', '100', '2,100'], ['3', '1,000', '210', '3,310']] },
+  { plan: { solve: 'years', principal: '1000', rate: '10', final: '1331' }, value: '3.0',
+    rows: [['1', '1,000', '100', '1,100'], ['2', '0', '110', '1,210'], ['3', '0', '121', '1,331']] },
+  { plan: { solve: 'rate', principal: '1000', years: '2', final: '1210' }, value: '10.0', all: '10.0',
+    rows: [['1', '1,000', '100', '1,100'], ['2', '0', '110', '1,210']] },
+  { plan: { solve: 'final', principal: '1000', deposit: '1000', rate: '10', years: '2', begin: true },
+    about: 3520, rows: [['1', '2,000', '200', '2,200'], ['2', '1,000', '320', '3,520']] },
+];
+
+test('plans worked by hand: the value and the year table', async () => {
+  const { context, page } = await openPlanner();
+  for (const { plan, value, about, all, rows } of HAND_WORKED) {
+    const shown = await fill(page, plan);
+    assert.equal(shown.status, 'answer', JSON.stringify({ plan, shown }));
+    if (about === undefined) assert.equal(shown.value, value, JSON.stringify(plan));
+    else assert.ok(Math.abs(Number(shown.value) - about) <= 1e-13 * about, `${JSON.stringify(plan)}: ${shown.value}`);
+    assert.equal(shown.all, all, JSON.stringify(plan));
+    const cells = await page.evaluate(() => [...document.querySelectorAll('#plan-table tbody tr')].map((row) =>
+      [...row.cells].map((cell) => cell.textContent)));
+    assert.deepEqual(cells, rows, JSON.stringify(plan));
+  }
+  await context.close();
+});
+
 test('a rate with two roots shows both; a plan without an answer and a refused text say why', async () => {
   const { context, page } = await openPlanner();
   // 100 paid in, 210 taken out at the end of each of two years, 320 owed:
