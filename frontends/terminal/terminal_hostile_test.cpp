@@ -244,11 +244,20 @@ bool Stalled(Savings& run) {
 }
 
 // A terminal that reads nothing more: resizes make the program redraw the
-// whole screen until its writes can go no further.
+// whole screen until its writes can go no further. Each resize waits until
+// the program has begun its redraw (more than the byte its signal handler
+// writes), so that on a busy machine resizes sent faster than the program
+// wakes do not merge into one.
 bool StallTheTerminal(Savings& run) {
   for (int i = 0; i < 400; ++i) {
-    run.session.Resize(25 + i % 2, 80);
-    if (!run.session.WaitUnread([&] { return Stalled(run) || run.WaitingForKey(); })) return false;
+    const long long written = BytesWritten(run.session.pid());
+    if (written < 0) return false;
+    run.session.Resize(26 - i % 2, 80);  // a new size each time, or no SIGWINCH
+    if (!run.session.WaitUnread([&] {
+          return Stalled(run) ||
+                 (BytesWritten(run.session.pid()) > written + 16 && run.WaitingForKey());
+        }))
+      return false;
     if (Stalled(run)) return true;
   }
   return false;

@@ -235,6 +235,16 @@ char ProcessState(pid_t pid) {
                                                                           : stat[after_name + 2];
 }
 
+long long BytesWritten(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  long long value = 0;
+  while (file >> name >> value) {
+    if (name == "wchar:") return value;
+  }
+  return -1;
+}
+
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;

@@ -117,6 +117,10 @@ std::optional<PollWait> PollWaitOf(pid_t pid);
 // the process is gone.
 char ProcessState(pid_t pid);
 
+// The bytes the process has written so far, to any file (the wchar of
+// /proc/PID/io); -1 when it cannot be read.
+long long BytesWritten(pid_t pid);
+
 // Whether two sets of terminal modes are the same in every flag and
 // control character.
 bool SameModes(const termios& a, const termios& b);
