@@ -216,7 +216,11 @@ test('a rate with two roots shows both; a plan without an answer and a refused t
 
 test('the planner\'s module is fetched only after the screen\'s first frame; a module that fails stops it with a sentence', async () => {
   // Held until the test lets it go: the screen draws and paints without it.
-  const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, locale: 'en-US' });
+  // No service worker here: once one controls the page, the page's requests
+  // are its to answer (from its cache, or its own fetch), and the test's
+  // routes below would never see them.
+  const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, locale: 'en-US',
+                                             serviceWorkers: 'block' });
   const page = await context.newPage();
   let release;
   const released = new Promise((resolve) => { release = resolve; });
@@ -240,7 +244,8 @@ test('the planner\'s module is fetched only after the screen\'s first frame; a m
 
   // Its wasm refused by the server: the planner says it stopped, not a
   // stale answer nor the loading sentence forever.
-  const failing = await browser.newContext({ viewport: { width: 1300, height: 900 }, locale: 'en-US' });
+  const failing = await browser.newContext({ viewport: { width: 1300, height: 900 }, locale: 'en-US',
+                                             serviceWorkers: 'block' });
   const other = await failing.newPage();
   await other.route(/planner-module\.wasm$/, (route) => route.fulfill({ status: 500, body: '' }));
   await other.goto(url);
