@@ -77,7 +77,13 @@ export async function visitThenGoOffline(contextOptions, ready) {
       await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
     }
   });
-  await new Promise((resolve) => ownServer.close(resolve) || ownServer.closeAllConnections());
+  // Every connection cut now: close() alone waits for the browser's open
+  // ones, and a connection opened ahead of a request it never sends is held
+  // until the server's 60 s header timeout.
+  await new Promise((resolve) => {
+    ownServer.close(resolve);
+    ownServer.closeAllConnections();
+  });
   await context.setOffline(true);
   return { context, page, ownUrl };
 }
