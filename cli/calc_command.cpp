@@ -152,8 +152,7 @@ struct Print {
           encoding == TextEncoding::kShiftJis ? SjisToUtf8(refused.message) : refused.message;
       PrintJson({{"error", "refused"}, {"message", message}}, out);
     } else {
-      std::fprintf(err, "savings: %s\n",
-                   Printable(refused.message, encoding == TextEncoding::kUtf8).c_str());
+      std::fprintf(err, "savings: %s\n", Printable(refused.message, encoding).c_str());
     }
     return 2;
   }
@@ -171,9 +170,7 @@ struct Print {
       PrintJson(object, out);
     } else {
       std::fputs(ReportText(error, encoding).c_str(), err);
-      if (cause)
-        std::fprintf(err, "savings: %s\n",
-                     Printable(*cause, encoding == TextEncoding::kUtf8).c_str());
+      if (cause) std::fprintf(err, "savings: %s\n", Printable(*cause, encoding).c_str());
     }
     return 1;
   }

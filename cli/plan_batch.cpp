@@ -187,7 +187,7 @@ void PlanBatch::TakeRow(std::string_view line, std::string& out) {
   out += '\n';
 }
 
-int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, bool utf8_messages) {
+int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages) {
   PlanBatch batch;
   std::string buffer, output;
   std::vector<char> chunk(1 << 20);
@@ -218,7 +218,7 @@ int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, bool utf8_messag
   flush();
   if (refused || !batch.has_header()) {
     std::string why = refused ? batch.refusal() : "the CSV needs a header line";
-    std::fprintf(err, "savings: --batch: %s\n", Printable(why, utf8_messages).c_str());
+    std::fprintf(err, "savings: --batch: %s\n", Printable(why, messages).c_str());
     return 2;
   }
   return batch.any_row_failed() ? 1 : 0;

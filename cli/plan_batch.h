@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/locale_encoding.h"
+
 namespace savings {
 
 // The reader and writer of a batch, line by line (the fuzz target's and
@@ -42,8 +44,8 @@ class PlanBatch {
 
 // The whole batch from `in` to `out`: 0 every row answered, 1 a row had no
 // answer or the input could not be read, 2 the header was refused (one
-// line on `err`, its control bytes escaped, C1 controls too when
-// `utf8_messages`).
-int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, bool utf8_messages);
+// line on `err`, its control bytes escaped as Printable does for
+// `messages`, the messages' encoding).
+int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages);
 
 }  // namespace savings

@@ -176,11 +176,9 @@ std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
   return request;
 }
 
-bool Utf8Messages() { return LocaleEncoding() == TextEncoding::kUtf8; }
-
 // The refusal's line, arguments in it with their control bytes escaped.
 int Refuse(const std::string& line, std::FILE* err) {
-  std::fprintf(err, "savings: %s\n", Printable(line, Utf8Messages()).c_str());
+  std::fprintf(err, "savings: %s\n", Printable(line, LocaleEncoding()).c_str());
   return 2;
 }
 
@@ -219,8 +217,8 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   }
   if (request.svg && !solution.failure) {
     if (std::optional<std::string> error = WriteChartFile(*request.svg, solution.solved)) {
-      std::fprintf(err, "savings: --svg: %s: %s\n", Printable(*request.svg, Utf8Messages()).c_str(),
-                   error->c_str());
+      std::fprintf(err, "savings: --svg: %s: %s\n",
+                   Printable(*request.svg, LocaleEncoding()).c_str(), error->c_str());
       return 1;
     }
   }
@@ -238,7 +236,7 @@ int RunPlan(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err
     std::fputs(kPlanHelp, out);
     return 0;
   }
-  if (request.batch) return RunPlanBatch(in, out, err, Utf8Messages());
+  if (request.batch) return RunPlanBatch(in, out, err, LocaleEncoding());
   return Solve(request, out, err);
 }
 

@@ -16,7 +16,8 @@ void AppendEscaped(std::string& text, unsigned char byte) {
 
 }  // namespace
 
-std::string Printable(std::string_view text, bool utf8) {
+std::string Printable(std::string_view text, TextEncoding encoding) {
+  const bool utf8 = encoding == TextEncoding::kUtf8;
   std::string shown;
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto byte = static_cast<unsigned char>(text[i]);

@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/locale_encoding.h"
+
 namespace savings {
 
-std::string Printable(std::string_view text, bool utf8);
+std::string Printable(std::string_view text, TextEncoding encoding);
 
 }  // namespace savings

@@ -75,7 +75,7 @@ std::string ConsoleOutputText(std::string_view sjis) {
 // A file's name in a message, control bytes escaped.
 std::string Shown(const std::string& path) {
   if (path == "-") return "standard input";
-  return Printable(path, LocaleEncoding() == TextEncoding::kUtf8);
+  return Printable(path, LocaleEncoding());
 }
 
 // "savings: cannot read FILE: reason" and the like.

@@ -76,7 +76,7 @@ void PrintVersion(std::FILE* out, std::string_view program) {
 }
 
 int UsageFailure(std::string_view program, std::string_view message, const char* usage) {
-  std::string shown = Printable(message, LocaleEncoding() == TextEncoding::kUtf8);
+  std::string shown = Printable(message, LocaleEncoding());
   std::fprintf(stderr, "%.*s: %s\n%s", static_cast<int>(program.size()), program.data(),
                shown.c_str(), usage);
   return 2;
