@@ -38,12 +38,6 @@ constexpr std::uint64_t kPageRows = 1000;
 constexpr Field kTextFields[] = {Field::kPrincipal, Field::kDeposit, Field::kRate, Field::kYears,
                                  Field::kFinal,     Field::kPerYear, Field::kTax};
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // What a print function writes, as lines without their ends.
 template <typename Print>
 std::vector<std::string> PrintedLines(Print print) {
@@ -164,7 +158,7 @@ json Reply(const nlohmann::json& request) {
   for (Field field : kTextFields) {
     const char* name = plan::FieldName(field);
     if (!fields.is_object() || !fields.contains(name) || !fields[name].is_string()) continue;
-    strings.push_back(std::string(Trimmed(fields[name].get<std::string>())));
+    strings.push_back(std::string(plan::Trim(fields[name].get<std::string>())));
     if (!strings.back().empty()) texts.fields[static_cast<std::size_t>(field)] = strings.back();
   }
   auto read = ReadPlan(*solve, texts);
