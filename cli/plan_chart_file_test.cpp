@@ -103,5 +103,38 @@ TEST_F(PlanChartFile, AFailedWriteLeavesTheOldFileAndNoAnswerWritesNone) {
   EXPECT_EQ(run.exit_code, 2);
 }
 
+// /dev/stdout is the program's standard output, after the answer's words;
+// a device stays the device it was. Where this process may mount (root),
+// /dev is a tmpfs of a mount namespace of its own, holding a null device
+// made for the test, so that a fault replaces that one and not the
+// machine's.
+TEST_F(PlanChartFile, StandardOutputAndDevicesAreWrittenNotReplaced) {
+  ProcessResult run = Plan(
+      {"final", "--principal", "1000", "--rate", "10", "--years", "3", "--svg", "/dev/stdout"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::size_t svg = run.out.find("<svg xmlns=");
+  ASSERT_NE(svg, std::string::npos) << run.out;
+  EXPECT_NE(run.out.substr(0, svg).find("1,331"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.size() - 7), "</svg>\n");
+
+  std::string devices = "mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/null c 1 3 && ";
+  ProcessResult probe = RunProcess({"/usr/bin/unshare", "-m", "/bin/sh", "-c", devices + "true"});
+  if (probe.exit_code != 0) {
+    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
+      FAIL() << "CI runs as root, yet no private /dev could be made: " << probe.err;
+    GTEST_SKIP() << "a private /dev needs root: " << probe.err;
+  }
+  std::ofstream(folder_ / "keys") << "1";
+  std::string exe = SAVINGS_EXE;
+  std::string script = devices + exe +
+                       " plan final --rate 1 --years 2 --principal 5 --svg /dev/null; echo "
+                       "rc=$?; " +
+                       exe + " replay '" + (folder_ / "keys").string() +
+                       "' --png /dev/null >/dev/null; echo rc=$?; stat -c '%F %a' /dev/null";
+  run = RunProcess({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script});
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("rc=0\nrc=0\ncharacter special file 666\n"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace savings

@@ -1,12 +1,17 @@
 // mkstemp, write, fsync, rename; every step checked, the temporary file
-// removed on failure.
+// removed on failure. Devices, FIFOs and descriptor names are written in
+// place.
 #include "cli/replace_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace savings {
@@ -36,9 +41,75 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
+// The descriptor that `path` names (/dev/stdout and the like), if any.
+std::optional<int> NamedDescriptor(std::string_view path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(folder)) continue;
+    std::string_view digits = path.substr(folder.size());
+    if (digits.empty() || digits.size() > 9) return std::nullopt;
+    int fd = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      fd = fd * 10 + (c - '0');
+    }
+    return fd;
+  }
+  return std::nullopt;
+}
+
+// A device or FIFO at the path itself, not behind a link.
+bool IsSpecialNode(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return false;
+  return S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) || S_ISFIFO(status.st_mode);
+}
+
+int WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (std::optional<int> fd = NamedDescriptor(path)) {
+    // What the program printed before comes first.
+    std::fflush(nullptr);
+    return WriteAll(*fd, bytes);
+  }
+  // O_NOFOLLOW: a link put there since the check is not followed.
+  int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = WriteAll(fd, bytes);
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// "." + name + ".XXXXXX", the name cut so that the whole fits in a folder
+// entry: a legal name of 255 bytes still gets a temporary one.
+std::string TemporaryPattern(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);  // npos + 1 is 0
+  std::string folder = FolderOf(path);
+  constexpr std::size_t kAdded = 8;  // "." and ".XXXXXX"
+  if (name.size() > NAME_MAX - kAdded) name.resize(NAME_MAX - kAdded);
+  return (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+}
+
+// The mode, owner and group the new file takes: those of the file it
+// replaces, else a new file's.
+int TakeOver(int fd, const std::string& path) {
+  struct stat old {};
+  if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+    return fchmod(fd, NewFileMode()) != 0 ? errno : 0;
+  // Owner first: a change of owner clears the set-id bits that the mode
+  // then puts back.
+  if (geteuid() == 0 && fchown(fd, old.st_uid, old.st_gid) != 0) return errno;
+  return fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;
+}
+
 }  // namespace
 
 int CheckReplaceable(const std::string& path) {
+  if (std::optional<int> fd = NamedDescriptor(path)) {
+    int flags = fcntl(*fd, F_GETFL);
+    return flags < 0 || (flags & O_ACCMODE) == O_RDONLY ? EBADF : 0;
+  }
+  if (IsSpecialNode(path)) return access(path.c_str(), W_OK) != 0 ? errno : 0;
   struct stat folder {};
   if (stat(FolderOf(path).c_str(), &folder) != 0) return errno;
   if (!S_ISDIR(folder.st_mode)) return ENOTDIR;
@@ -49,14 +120,13 @@ int CheckReplaceable(const std::string& path) {
 }
 
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::string name = path.substr(path.rfind('/') + 1);  // npos + 1 is 0
-  std::string folder = FolderOf(path);
-  std::string temporary = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+  if (NamedDescriptor(path) || IsSpecialNode(path)) return WriteInPlace(path, bytes);
+  std::string temporary = TemporaryPattern(path);
   std::vector<char> pattern(temporary.begin(), temporary.end());
   pattern.push_back('\0');
   int fd = mkstemp(pattern.data());
   if (fd < 0) return errno;
-  int error = fchmod(fd, NewFileMode()) != 0 ? errno : 0;
+  int error = TakeOver(fd, path);
   if (error == 0) error = WriteAll(fd, bytes);
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;

@@ -2,7 +2,15 @@
 // target, which is then renamed over it. A symbolic link at the target is
 // itself replaced, never written through nor its target created, and a
 // failure (a full disk) leaves the target as it was, with no part-written
-// file.
+// file. A file that is replaced keeps its permissions (and, for root, its
+// owner and group); a new one gets those of any file created anew.
+//
+// Two kinds of target are written directly instead, since renaming over
+// them would replace the system's own node: a device or a FIFO at the path
+// itself (/dev/null, a named pipe), and the names of an open descriptor
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), which are written
+// through that descriptor, wherever it leads (a terminal, a pipe, a file
+// opened for appending).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +19,10 @@
 
 namespace savings {
 
-// 0 when a file can be made in the folder of `path`, else the errno that
-// says why not; checked before a long run, so that it fails at once.
+// 0 when `path` can be written as ReplaceFile writes it (a file can be made
+// in its folder, or the device, FIFO or descriptor it names can be
+// written), else the errno that says why not; checked before a long run, so
+// that it fails at once.
 int CheckReplaceable(const std::string& path);
 
 // 0 when done, else the errno of the step that failed.
