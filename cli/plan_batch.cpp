@@ -5,6 +5,7 @@
 #include "cli/plan_batch.h"
 
 #include "cli/printable.h"
+#include "plan/plan_csv.h"
 #include "plan/plan_input.h"
 #include "plan/plan_text.h"
 
@@ -58,19 +59,6 @@ bool SplitCsv(std::string_view line, std::vector<std::string_view>& cells,
     if (comma == std::string_view::npos) return true;
     pos = comma + 1;
   }
-}
-
-void AppendCsvCell(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"") == std::string_view::npos) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
 }
 
 // "code: what", the error cell of a row.
@@ -183,7 +171,7 @@ void PlanBatch::TakeRow(std::string_view line, std::string& out) {
   out += ',';
   if (error.empty()) plan::AppendShortestText(out, result);
   out += ',';
-  AppendCsvCell(out, error);
+  plan::AppendCsvCell(out, error);
   out += '\n';
 }
 

@@ -18,6 +18,7 @@
 #include "cli/usage.h"
 #include "plan/plan_answer.h"
 #include "plan/plan_input.h"
+#include "plan/plan_csv.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
 

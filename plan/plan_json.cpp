@@ -55,19 +55,4 @@ std::string PlanJson(const Plan& plan, Field solve, const Solution& solution) {
   return object.dump();
 }
 
-std::string TableCsv(const Plan& solved) { return TableCsv(Table(solved)); }
-
-std::string TableCsv(const std::vector<YearRow>& rows) {
-  std::string csv = "year,paid_in,interest,balance\n";
-  for (const YearRow& row : rows) {
-    for (double cell : {row.year, row.paid_in, row.interest}) {
-      csv += ShortestText(cell);
-      csv += ',';
-    }
-    csv += ShortestText(row.balance);
-    csv += '\n';
-  }
-  return csv;
-}
-
 }  // namespace savings::plan

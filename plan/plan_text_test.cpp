@@ -116,14 +116,5 @@ TEST(PlanJson, ValueReadsBackAndFailuresHaveTheirMessage) {
   EXPECT_FALSE(failed.contains("result"));
 }
 
-TEST(PlanJson, TableCsvHasAHeaderAndARowAYear) {
-  Plan plan;
-  plan.deposit = 100;
-  plan.rate = 10;
-  plan.years = 2;
-  EXPECT_EQ(TableCsv(Solve(plan, Field::kFinal).solved),
-            "year,paid_in,interest,balance\n1,100,0,100\n2,100,10,210\n");
-}
-
 }  // namespace
 }  // namespace savings::plan

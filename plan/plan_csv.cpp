@@ -1,0 +1,251 @@
+// The record ends are found with memchr over quotes and line feeds, the
+// quote's position kept between records, so that a block without quotes
+// costs one pass for its line feeds and one for its single missing quote.
+#include "plan/plan_csv.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "plan/plan_text.h"
+
+namespace savings::plan {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+std::size_t Find(std::string_view data, std::size_t from, char c) {
+  if (from >= data.size()) return npos;
+  const void* found = std::memchr(data.data() + from, c, data.size() - from);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data.data()) : npos;
+}
+
+// The decimal digits and exponent of `text` ("1.25e-07", "-3", "0.5"):
+// value = ±digits·10^exponent.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal DecimalOf(std::string_view text) {
+  Decimal decimal;
+  if (!text.empty() && text[0] == '-') {
+    decimal.negative = true;
+    text.remove_prefix(1);
+  }
+  std::size_t e = text.find('e');
+  if (e != npos) {
+    decimal.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    text = text.substr(0, e);
+  }
+  for (char c : text) {
+    if (c == '.')
+      decimal.exponent -= static_cast<int>(text.size() - text.find('.') - 1);
+    else
+      decimal.digits += c;
+  }
+  return decimal;
+}
+
+// The decimal as a reader that keeps a long double takes it (the plan's
+// does): rounded once to the long double, exactly so where the digits fit
+// its integer and the power of ten is exact, else by strtold.
+long double AsLongDouble(const Decimal& decimal) {
+  int power = decimal.exponent < 0 ? -decimal.exponent : decimal.exponent;
+  long double value;
+  if (decimal.digits.size() <= 19 && power <= 27) {
+    long double mantissa =
+        static_cast<long double>(std::strtoull(decimal.digits.c_str(), nullptr, 10));
+    long double ten = 1;
+    for (int i = 0; i < power; ++i) ten *= 10;
+    value = decimal.exponent < 0 ? mantissa / ten : mantissa * ten;
+  } else {
+    value =
+        std::strtold((decimal.digits + "e" + std::to_string(decimal.exponent)).c_str(), nullptr);
+  }
+  return decimal.negative ? -value : value;
+}
+
+void AppendDecimal(std::string& out, const Decimal& decimal) {
+  if (decimal.negative) out += '-';
+  const std::string& digits = decimal.digits;
+  int point = static_cast<int>(digits.size()) + decimal.exponent;
+  if (point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out += digits;
+  } else if (point >= static_cast<int>(digits.size())) {
+    out += digits;
+    out.append(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    out.append(digits, 0, static_cast<std::size_t>(point));
+    out += '.';
+    out.append(digits, static_cast<std::size_t>(point));
+  }
+}
+
+}  // namespace
+
+void CsvRecordEnds::Look(std::string_view data) {
+  if (pos_ > 0 && pos_ <= data_.size()) before_ = data_[pos_ - 1];
+  data_ = data;
+  pos_ = 0;
+  quote_ = Find(data_, 0, '"');
+}
+
+std::size_t CsvRecordEnds::Next() {
+  auto before = [&](std::size_t at) { return at > 0 ? data_[at - 1] : before_; };
+  if (quote_pending_ && !data_.empty()) {
+    // The quote that ended the last block closes the cell unless this
+    // block begins with its pair.
+    quote_pending_ = false;
+    if (data_[0] == '"') {
+      pos_ = 1;
+    } else {
+      quoted_ = false;
+    }
+  }
+  for (;;) {
+    if (quote_ != npos && quote_ < pos_) quote_ = Find(data_, pos_, '"');
+    if (quoted_) {
+      if (quote_ == npos) break;
+      if (quote_ + 1 == data_.size()) {
+        quote_pending_ = true;
+        pos_ = data_.size();
+        return npos;
+      }
+      if (data_[quote_ + 1] == '"') {
+        pos_ = quote_ + 2;
+      } else {
+        quoted_ = false;
+        pos_ = quote_ + 1;
+      }
+      continue;
+    }
+    std::size_t line_end = Find(data_, pos_, '\n');
+    if (quote_ != npos && quote_ < line_end) {
+      char previous = before(quote_);
+      quoted_ = previous == ',' || previous == '\n';
+      pos_ = quote_ + 1;
+      continue;
+    }
+    if (line_end == npos) break;
+    pos_ = line_end + 1;
+    return pos_;
+  }
+  pos_ = data_.size();
+  return npos;
+}
+
+bool ReadCsvRecord(std::string_view record, std::vector<std::string_view>& cells,
+                   std::string& unquoted) {
+  cells.clear();
+  unquoted.clear();
+  // Unquoting never lengthens a cell: views into the store stay valid.
+  unquoted.reserve(record.size());
+  bool sound = true;
+  std::size_t pos = 0;
+  for (;;) {
+    if (pos < record.size() && record[pos] == '"') {
+      std::size_t start = ++pos;
+      std::size_t stored = npos;
+      for (;;) {
+        std::size_t quote = Find(record, pos, '"');
+        if (quote == npos) {
+          sound = false;
+          pos = record.size();
+          break;
+        }
+        if (quote + 1 < record.size() && record[quote + 1] == '"') {
+          if (stored == npos) stored = unquoted.size();
+          unquoted.append(record.substr(start, quote + 1 - start));
+          start = pos = quote + 2;
+          continue;
+        }
+        pos = quote;
+        break;
+      }
+      std::size_t comma = Find(record, pos, ',');
+      std::size_t end = comma == npos ? record.size() : comma;
+      std::string_view rest = record.substr(start, pos - start);
+      if (pos + 1 < end) {
+        // Characters after the closing quote: kept, the quote out of place.
+        sound = false;
+        if (stored == npos) stored = unquoted.size();
+        unquoted.append(rest);
+        rest = record.substr(pos + 1, end - pos - 1);
+      }
+      if (stored == npos) {
+        cells.push_back(rest);
+      } else {
+        unquoted.append(rest);
+        cells.push_back(std::string_view(unquoted).substr(stored));
+      }
+      if (comma == npos) return sound;
+      pos = comma + 1;
+      continue;
+    }
+    std::size_t comma = Find(record, pos, ',');
+    std::string_view cell = record.substr(pos, comma == npos ? npos : comma - pos);
+    if (cell.find('"') != npos) sound = false;
+    cells.push_back(cell);
+    if (comma == npos) return sound;
+    pos = comma + 1;
+  }
+}
+
+void AppendCsvCell(std::string& out, std::string_view cell) {
+  if (cell.find_first_of(",\"\r\n") == npos) {
+    out += cell;
+    return;
+  }
+  out += '"';
+  for (char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void AppendPlainNumber(std::string& out, double value) {
+  Decimal decimal = DecimalOf(ShortestText(value));
+  // The shortest digits read as a double give `value`; read as a long
+  // double and then rounded to a double, they can land on the midpoint
+  // between two doubles and go the other way. Seventeen digits never lie
+  // that near a midpoint.
+  if (static_cast<double>(AsLongDouble(decimal)) != value) {
+    char digits[40];
+    std::snprintf(digits, sizeof digits, "%.16e", value);
+    decimal = DecimalOf(digits);
+  }
+  while (decimal.digits.size() > 1 && decimal.digits.back() == '0') {
+    decimal.digits.pop_back();
+    ++decimal.exponent;
+  }
+  AppendDecimal(out, decimal);
+}
+
+std::string PlainNumber(double value) {
+  std::string text;
+  AppendPlainNumber(text, value);
+  return text;
+}
+
+std::string TableCsv(const Plan& solved) { return TableCsv(Table(solved)); }
+
+std::string TableCsv(const std::vector<YearRow>& rows) {
+  std::string csv = "year,paid_in,interest,balance\n";
+  for (const YearRow& row : rows) {
+    for (double cell : {row.year, row.paid_in, row.interest}) {
+      AppendPlainNumber(csv, cell);
+      csv += ',';
+    }
+    AppendPlainNumber(csv, row.balance);
+    csv += '\n';
+  }
+  return csv;
+}
+
+}  // namespace savings::plan
