@@ -148,6 +148,20 @@ TEST(PlanCommand, JapaneseUnderAJapaneseLocale) {
             "No rate gives this final amount.\n");
 }
 
+// What an input method types in full width: 30,000 a month for two years
+// without interest is 720,000; at 10 % a year 1,000 is 1,100 after a year.
+TEST(PlanCommand, FullWidthTextsAreTaken) {
+  EXPECT_EQ(PlanJson({"final", "--deposit", "３００００", "--rate", "０％", "--years", "２",
+                      "--per-year", "１２"})["result"]["value"],
+            720000);
+  EXPECT_EQ(PlanJson({"final", "--principal", "１，０００円", "--rate", "１０．０％", "--years",
+                      "\xE3\x80\x80１"})["result"]["value"],
+            1100);
+  EXPECT_EQ(PlanJson({"deposit", "--principal", "－１，１００", "--rate", "１０", "--years", "１",
+                      "--final", "＋０"})["result"]["value"],
+            1210);
+}
+
 TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
   struct Case {
     Args args;
@@ -378,6 +392,18 @@ TEST_F(PlanBatchTest, BadRowsGetTheirErrorAndTheRestGoOn) {
             "final,5,10,,maybe,,\"bad_begin: 1, true, yes or begin; 0, false, no or end\"\n"
             " final , 5 , 10 , , 1,0,\n"
             "final,5,10,,,0,\n");
+}
+
+TEST_F(PlanBatchTest, FullWidthCellsAreTaken) {
+  ProcessResult batch = Batch(
+      "solve,deposit,rate,years,per_year\n"
+      "final,３００００,０％,２,１２\n"
+      "final,\"３０，０００\",０．０,２,１２\n");
+  EXPECT_EQ(batch.exit_code, 0) << batch.err;
+  EXPECT_EQ(batch.out,
+            "solve,deposit,rate,years,per_year,result,error\n"
+            "final,３００００,０％,２,１２,720000,\n"
+            "final,\"３０，０００\",０．０,２,１２,720000,\n");
 }
 
 TEST_F(PlanBatchTest, AHeaderWithUnknownColumnsIsRefused) {

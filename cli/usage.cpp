@@ -67,7 +67,8 @@ const char kPlanHelp[] =
     "  --batch           CSV with a header of any of solve, principal, deposit, rate,\n"
     "                    years, final, per_year, begin, tax on standard input; each\n"
     "                    row out with result and error added\n"
-    "Numbers are plain decimals: 0.5, 1,000,000, 5% and 1000000円 are taken.\n"
+    "Numbers are plain decimals: 0.5, 1,000,000, 5% and 1000000円 are taken, in\n"
+    "full width too (３００００, ０．３％).\n"
     "Exit codes: 0 an answer; 1 no answer (a batch row without one); 2 a refused\n"
     "option or text.\n";
 

@@ -33,6 +33,37 @@ constexpr std::array<long double, 28> kPowersOfTen = [] {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The plain character of what a Japanese input method types in full width,
+// one three-byte UTF-8 sequence: U+FF01 to U+FF5E ("３", "．", "，", "％",
+// "－") the ASCII characters they stand for, the minus sign U+2212 '-', the
+// ideographic space a space; 0 for anything else.
+char PlainOf(unsigned char lead, unsigned char second, unsigned char third) {
+  if (lead == 0xEF && second == 0xBC && third >= 0x81 && third <= 0xBF)
+    return static_cast<char>(third - 0x81 + 0x21);
+  if (lead == 0xEF && second == 0xBD && third >= 0x80 && third <= 0x9E)
+    return static_cast<char>(third - 0x80 + 0x60);
+  if (lead == 0xE2 && second == 0x88 && third == 0x92) return '-';
+  if (lead == 0xE3 && second == 0x80 && third == 0x80) return ' ';
+  return 0;
+}
+
+// The text with its full-width characters made plain, the rest as it is.
+std::string HalfWidth(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    char c = i + 2 < text.size() ? PlainOf(byte(0), byte(1), byte(2)) : 0;
+    if (c != 0) {
+      plain += c;
+      i += 2;
+    } else {
+      plain += text[i];
+    }
+  }
+  return plain;
+}
+
 bool DropSuffix(std::string_view& text, std::string_view suffix) {
   if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
     return false;
@@ -77,9 +108,10 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field) {
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field) {
   TextRefusal refusal{HintOf(field)};
-  text = Trim(text);
+  std::string half = HalfWidth(typed);
+  std::string_view text = Trim(half);
   if (field == Field::kRate || field == Field::kTax) {
     DropSuffix(text, "%");
   } else if (field != Field::kYears) {
@@ -150,9 +182,10 @@ std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Fi
   return number;
 }
 
-std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {
+std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view typed) {
   TextRefusal refusal{N_("a whole number of periods a year, such as 1, 2, 12 or 365")};
-  text = Trim(text);
+  std::string half = HalfWidth(typed);
+  std::string_view text = Trim(half);
   if (!WholeDigitsValid(text)) return refusal;
   std::string digits;
   for (char c : text)
@@ -164,8 +197,9 @@ std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text) {
   return value;
 }
 
-std::optional<bool> ReadBegin(std::string_view text) {
-  text = Trim(text);
+std::optional<bool> ReadBegin(std::string_view typed) {
+  std::string half = HalfWidth(typed);
+  std::string_view text = Trim(half);
   for (std::string_view yes : {"1", "true", "yes", "begin"})
     if (text == yes) return true;
   for (std::string_view no : {"0", "false", "no", "end"})

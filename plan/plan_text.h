@@ -26,21 +26,24 @@ std::string_view Trim(std::string_view text);
 
 // A plain decimal: an optional sign, digits with an optional point, commas
 // between groups of three digits ("1,000,000"), blanks around it; "%" after
-// a rate or a tax, "円" after an amount. No exponent, nothing else. The
+// a rate or a tax, "円" after an amount. No exponent, nothing else. What an
+// input method types in full width is taken as its plain form: "３００００",
+// "０．３％", "－１，０００", blanks of U+3000 around. The
 // value with what the text holds beyond the long double (text − value,
 // itself rounded), for Plan's residuals.
 struct ExactNumber {
   long double value = 0;
   long double residual = 0;
 };
-std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view text, Field field);
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field);
 
-// A whole number of periods a year from 1 to 4,294,967,295, commas allowed.
-std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view text);
+// A whole number of periods a year from 1 to 4,294,967,295, commas allowed,
+// full-width digits as plain ones.
+std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view typed);
 
 // Deposits at the start of each period: "1", "true", "yes" or "begin"; at
 // the end: "0", "false", "no" or "end".
-std::optional<bool> ReadBegin(std::string_view text);
+std::optional<bool> ReadBegin(std::string_view typed);
 
 // The field's name as the command line's options and the batch's columns
 // spell it: "final", "principal", "deposit", "rate", "years", "per_year",

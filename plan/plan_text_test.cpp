@@ -31,9 +31,38 @@ const TextCase kTexts[] = {
     {"0.1", Field::kRate, 0.1L},
     {"0.000000000000000000000000001", Field::kRate, 1e-27L},
     {"12345678901234567890123", Field::kFinal, 12345678901234567890123.0L},
+    // Twenty digits and more: the compiler's reading of the same literal
+    // is the nearest long double.
+    {"1234567890.1234567891", Field::kFinal, 1234567890.1234567891L},
+    {"12,345,678,901,234,567,890,123", Field::kFinal, 12345678901234567890123.0L},
+    {"-0.000012345678901234567890123", Field::kRate, -0.000012345678901234567890123L},
+    {"1234567890123456789012000", Field::kPrincipal, 1234567890123456789012000.0L},
+    {"99999999999999999999", Field::kDeposit, 99999999999999999999.0L},
+    // Full width, as an input method types it.
+    {"３００００", Field::kDeposit, 30000},
+    {"０．３％", Field::kRate, 0.3L},
+    {"0.3％", Field::kRate, 0.3L},
+    {"－１，０００", Field::kDeposit, -1000},
+    {"\xE2\x88\x92"
+     "2.5",
+     Field::kRate, -2.5L},  // U+2212 MINUS SIGN
+    {"＋５", Field::kFinal, 5},
+    {"\xE3\x80\x80１０．５\xE3\x80\x80", Field::kYears, 10.5L},  // ideographic spaces
+    {"３００，０００円", Field::kPrincipal, 300000},
+    {"１ｅ６", Field::kPrincipal, NAN},
+    {"３０％", Field::kPrincipal, NAN},
+    {"１０年", Field::kYears, NAN},
     {"1,0000", Field::kPrincipal, NAN},
     {"1,000,00", Field::kPrincipal, NAN},
     {",100", Field::kPrincipal, NAN},
+    {"10,00,000", Field::kPrincipal, NAN},
+    {"1,0,000", Field::kPrincipal, NAN},
+    {"1000,000", Field::kPrincipal, NAN},
+    {"1,,000", Field::kPrincipal, NAN},
+    {"1,000,", Field::kPrincipal, NAN},
+    {"1,000.000,5", Field::kPrincipal, NAN},
+    {"1.000,5", Field::kPrincipal, NAN},
+    {"-,100", Field::kDeposit, NAN},
     {"1e6", Field::kPrincipal, NAN},
     {"5E-1", Field::kRate, NAN},
     {"5%", Field::kPrincipal, NAN},
@@ -79,11 +108,15 @@ TEST(PlanText, ResidualHoldsWhatTheLongDoubleLacks) {
 TEST(PlanText, ReadsPeriodsAndTheDepositsSide) {
   EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("31,536,000")), 31536000u);
   EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("12")), 12u);
-  for (const char* bad : {"0", "1.5", "-12", "4294967296", "", "x"})
+  EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("１２")), 12u);
+  EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("４，２９４，９６７，２９５")), 4294967295u);
+  for (const char* bad : {"0", "1.5", "-12", "4294967296", "", "x", "1,2", "12,00", "１．５"})
     EXPECT_TRUE(std::holds_alternative<TextRefusal>(ReadPerYear(bad))) << bad;
   EXPECT_EQ(ReadBegin("1"), true);
   EXPECT_EQ(ReadBegin("begin"), true);
   EXPECT_EQ(ReadBegin("false"), false);
+  EXPECT_EQ(ReadBegin("ｙｅｓ"), true);
+  EXPECT_EQ(ReadBegin("０"), false);
   EXPECT_EQ(ReadBegin("maybe"), std::nullopt);
 }
 
