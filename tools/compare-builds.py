@@ -155,6 +155,8 @@ def main():
     for argv in calc_cases(r, args.calc):
         calc_count += 1
         old, new = run([args.old] + argv), run([args.new] + argv)
+        # Both sides: a build of today's main already has the added words.
+        old = (old[0], old[1], without_added_words(old[2]))
         new = (new[0], new[1], without_added_words(new[2]))
         if old != new:
             differences += 1
