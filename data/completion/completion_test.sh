@@ -28,4 +28,14 @@ expect "savings plan final --rate " ""
 expect "savings calc --h" "--half-year --help"
 expect "savings calc y" "years"
 expect "savings replay --p" "--png"
+expect "savings replay --l" "--lf-is-return"
+# File names without the bash-completion package (no _filedir), in a folder
+# of known files.
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+touch "$folder/chart.svg" "$folder/keys.txt"
+cd "$folder" || exit 1
+expect "savings plan final --svg ch" "chart.svg"
+expect "savings replay --png k" "keys.txt"
+expect "savings replay k" "keys.txt"
 exit $failures
