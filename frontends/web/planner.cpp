@@ -19,8 +19,8 @@
 
 #include "frontends/web/planner_messages.h"
 #include "plan/plan_answer.h"
-#include "plan/plan_input.h"
 #include "plan/plan_csv.h"
+#include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
 #include "plan/plan_words.h"
