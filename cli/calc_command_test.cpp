@@ -427,10 +427,10 @@ TEST(Calc, ShiftJisLocaleTakesAndPrintsShiftJis) {
   // control to escape; ESC is.
   ProcessResult usage = RunProcess({SAVINGS_EXE, "\xc2\x9f\x40\x1b"}, ShiftJisLocale());
   EXPECT_EQ(usage.err.substr(0, usage.err.find('\n')),
-            "savings: unknown command \xc2\x9f\x40\\x1b");
+            "savings: \xc2\x9f\x40\\x1b: unknown command");
   ProcessResult window = RunProcess({SAVINGS_WINDOW, "-\xc2\x9f\x40\x1b"}, ShiftJisLocale());
   EXPECT_EQ(window.err.substr(0, window.err.find('\n')),
-            "savings-window: unknown option -\xc2\x9f\x40\\x1b");
+            "savings-window: -\xc2\x9f\x40\\x1b: unknown option");
 }
 
 // The JSON of refusals and run-time errors, written out whole; the same

@@ -22,6 +22,7 @@ struct Dispatch {
     std::fputs(kSavingsUsage, stdout);
     std::fputs(kSavingsHelp, stdout);
     std::fputs("\n", stdout);
+    std::fputs(kPlanUsage, stdout);
     std::fputs(kPlanHelp, stdout);
     return 0;
   }

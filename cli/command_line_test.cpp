@@ -52,8 +52,17 @@ TEST(CommandLine, HelpAndVersionExitZero) {
     EXPECT_EQ(run.out.rfind(c.starts, 0), 0u) << name << ": " << run.out;
     EXPECT_EQ(run.err, "") << name;
   }
-  // The help names every form and every calc option.
+  // The help names every form and every calc option; its first lines, the
+  // synopsis, every command.
   std::string help = RunProcess({SAVINGS_EXE, "--help"}).out;
+  EXPECT_EQ(help.substr(0, help.find("\n\n") + 1),
+            "usage: savings                  the calculator's screens in this terminal\n"
+            "       savings -h | --help | --version\n"
+            "       savings calc WHAT [--annual | --half-year | --monthly] [--json] [--table] "
+            "ENTRIES\n"
+            "       savings plan final|principal|deposit|rate|years [OPTIONS]\n"
+            "       savings plan --batch < SCENARIOS.csv\n"
+            "       savings replay FILE [--lf-is-return] [--png PICTURE]\n");
   for (const char* word :
        {"calc WHAT", "replay FILE", "--png", "--annual", "--half-year", "--monthly", "--json",
         "--table", "--principal", "--rate", "--years", "--final", "3E-1"}) {
@@ -70,33 +79,33 @@ TEST(CommandLine, UsageErrorsNameTheirCauseAndExitTwo) {
     const char* exe = SAVINGS_EXE;
   };
   const Case cases[] = {
-      {{"--fullscreen"}, "savings-window: unknown option --fullscreen", SAVINGS_WINDOW},
-      {{"--help", "extra"}, "savings-window: unexpected argument extra", SAVINGS_WINDOW},
-      {{"-h", "extra"}, "savings-window: unexpected argument extra", SAVINGS_WINDOW},
-      {{"--version", "extra"}, "savings-window: unexpected argument extra", SAVINGS_WINDOW},
-      {{"keys"}, "savings-window: unexpected argument keys", SAVINGS_WINDOW},
-      {{"-\x1b[31m"}, "savings-window: unknown option -\\x1b[31m", SAVINGS_WINDOW},
+      {{"--fullscreen"}, "savings-window: --fullscreen: unknown option", SAVINGS_WINDOW},
+      {{"--help", "extra"}, "savings-window: extra: unexpected argument", SAVINGS_WINDOW},
+      {{"-h", "extra"}, "savings-window: extra: unexpected argument", SAVINGS_WINDOW},
+      {{"--version", "extra"}, "savings-window: extra: unexpected argument", SAVINGS_WINDOW},
+      {{"keys"}, "savings-window: keys: unexpected argument", SAVINGS_WINDOW},
+      {{"-\x1b[31m"}, "savings-window: -\\x1b[31m: unknown option", SAVINGS_WINDOW},
       // A C1 control (CSI) too, under this UTF-8 locale.
       {{std::string("-\xc2\x9b") + "31m"},
-       "savings-window: unknown option -\\xc2\\x9b31m",
+       "savings-window: -\\xc2\\x9b31m: unknown option",
        SAVINGS_WINDOW},
-      {{"--bogus"}, "savings: unknown option --bogus"},
-      {{"-x"}, "savings: unknown option -x"},
-      {{"frobnicate"}, "savings: unknown command frobnicate"},
-      {{"--version", "extra"}, "savings: unexpected argument extra"},
-      {{"--help", "extra"}, "savings: unexpected argument extra"},
-      {{"-h", "extra"}, "savings: unexpected argument extra"},
-      {{"-h", "calc"}, "savings: unexpected argument calc"},
+      {{"--bogus"}, "savings: --bogus: unknown option"},
+      {{"-x"}, "savings: -x: unknown option"},
+      {{"frobnicate"}, "savings: frobnicate: unknown command"},
+      {{"--version", "extra"}, "savings: extra: unexpected argument"},
+      {{"--help", "extra"}, "savings: extra: unexpected argument"},
+      {{"-h", "extra"}, "savings: extra: unexpected argument"},
+      {{"-h", "calc"}, "savings: calc: unexpected argument"},
       // Control bytes of an argument are shown escaped.
-      {{"--\x1b]0;title\x07"}, "savings: unknown option --\\x1b]0;title\\x07"},
-      {{"x\x1b[2J\r\xc2\x9b"}, "savings: unknown command x\\x1b[2J\\x0d\\xc2\\x9b"},
+      {{"--\x1b]0;title\x07"}, "savings: --\\x1b]0;title\\x07: unknown option"},
+      {{"x\x1b[2J\r\xc2\x9b"}, "savings: x\\x1b[2J\\x0d\\xc2\\x9b: unknown command"},
       {{"calc", "final", "--json=1", "--principal", "1", "--rate", "5", "--years", "1"},
-       "savings: option --json takes no text"},
-      {{"replay", "keys", "--lf-is-return=yes"}, "savings: option --lf-is-return takes no text"},
-      {{"replay", "keys", "--png", "p.png", "extra"}, "savings: unexpected argument extra"},
+       "savings: --json: takes no text"},
+      {{"replay", "keys", "--lf-is-return=yes"}, "savings: --lf-is-return: takes no text"},
+      {{"replay", "keys", "--png", "p.png", "extra"}, "savings: extra: unexpected argument"},
       {{"replay", "--lf-is-return"}, "savings: replay needs FILE"},
       {{"calc"}, "savings: calc needs WHAT: final, rate, principal or years"},
-      {{"calc", "interest", "--principal", "1"}, "savings: unknown WHAT interest"},
+      {{"calc", "interest", "--principal", "1"}, "savings: interest: unknown WHAT"},
       {{"calc", "final", "--principal", "1000", "--rate", "5"},
        "savings: calc final needs --years"},
       {{"calc", "rate", "--principal", "1", "--years", "1", "--final", "2", "--rate", "5"},
@@ -109,14 +118,14 @@ TEST(CommandLine, UsageErrorsNameTheirCauseAndExitTwo) {
       {{"calc", "years", "--table", "--principal", "1", "--rate", "5", "--final", "2"},
        "savings: --table goes with calc final"},
       {{"calc", "final", "--principal", "1", "--years", "1", "--rate"},
-       "savings: option --rate needs a text"},
+       "savings: --rate: needs a text"},
       {{"calc", "final", "--principal", "1", "--rate", "5", "--years", "1", "--percent"},
-       "savings: unknown option --percent"},
+       "savings: --percent: unknown option"},
       {{"calc", "final", "principal", "--principal", "1", "--rate", "5", "--years", "1"},
-       "savings: unexpected argument principal"},
+       "savings: principal: unexpected argument"},
       {{"replay"}, "savings: replay needs FILE"},
-      {{"replay", "a", "b"}, "savings: unexpected argument b"},
-      {{"replay", "keys", "--png"}, "savings: option --png needs a text"},
+      {{"replay", "a", "b"}, "savings: b: unexpected argument"},
+      {{"replay", "keys", "--png"}, "savings: --png: needs a text"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv{c.exe};
@@ -127,6 +136,9 @@ TEST(CommandLine, UsageErrorsNameTheirCauseAndExitTwo) {
     EXPECT_EQ(run.out, "") << c.line;
     EXPECT_EQ(FirstLine(run.err), c.line);
     EXPECT_NE(run.err.find("\nusage: " + program + " "), std::string::npos) << c.line;
+    if (program == "savings") {
+      EXPECT_NE(run.err.find("\n       savings plan final|"), std::string::npos) << c.line;
+    }
   }
 }
 

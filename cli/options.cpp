@@ -58,8 +58,8 @@ constexpr option kReplayOptions[] = {
 // A fault in calc's and replay's words.
 UsageError OptionError(const OptionFault& fault) {
   switch (fault.kind) {
-    case OptionFault::kNeedsValue: return {"option " + fault.option + " needs a text"};
-    case OptionFault::kTakesNoValue: return {"option " + fault.option + " takes no text"};
+    case OptionFault::kNeedsValue: return {fault.option + ": needs a text"};
+    case OptionFault::kTakesNoValue: return {fault.option + ": takes no text"};
     case OptionFault::kUnknown: break;
   }
   return {UnknownOption(fault.option)};
@@ -139,9 +139,9 @@ Request ParseCalc(int argc, char** argv) {
       }))
     return *stop;
   if (optind >= argc) return UsageError{"calc needs WHAT: final, rate, principal or years"};
-  if (optind + 1 < argc) return UsageError{"unexpected argument " + std::string(argv[optind + 1])};
+  if (optind + 1 < argc) return UsageError{UnexpectedArgument(argv[optind + 1])};
   std::optional<SolveFor> what = QuantityOf(argv[optind]);
-  if (!what) return UsageError{"unknown WHAT " + std::string(argv[optind])};
+  if (!what) return UsageError{std::string(argv[optind]) + ": unknown WHAT"};
   request.what = *what;
   if (std::optional<UsageError> error = CheckEntries(request)) return *error;
   return request;
@@ -161,7 +161,7 @@ Request ParseReplay(int argc, char** argv) {
           }))
     return *stop;
   if (optind >= argc) return UsageError{"replay needs FILE"};
-  if (optind + 1 < argc) return UsageError{"unexpected argument " + std::string(argv[optind + 1])};
+  if (optind + 1 < argc) return UsageError{UnexpectedArgument(argv[optind + 1])};
   request.keys_file = argv[optind];
   return request;
 }
@@ -203,7 +203,7 @@ Request ParseCommandLine(int argc, char** argv) {
   if (first == "replay") return ParseReplay(argc - 1, argv + 1);
   if (std::string mistake = TopLevelMistake(argc, argv); !mistake.empty())
     return UsageError{mistake};
-  return UsageError{"unknown command " + std::string(first)};
+  return UsageError{std::string(first) + ": unknown command"};
 }
 
 const char* EntryOptionName(FieldKind kind) {

@@ -17,8 +17,8 @@
 #include "cli/printable.h"
 #include "cli/usage.h"
 #include "plan/plan_answer.h"
-#include "plan/plan_input.h"
 #include "plan/plan_csv.h"
+#include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
 
@@ -231,9 +231,15 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
 int RunPlan(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
   SetUpPlanMessages();
   auto parsed = ParsePlan(argc, argv);
-  if (const auto* refusal = std::get_if<std::string>(&parsed)) return Refuse(*refusal, err);
+  if (const auto* refusal = std::get_if<std::string>(&parsed)) {
+    // A command line that asks nothing the plan knows: how to ask, too.
+    Refuse(*refusal, err);
+    std::fputs(kPlanUsage, err);
+    return 2;
+  }
   const PlanRequest& request = std::get<PlanRequest>(parsed);
   if (request.help) {
+    std::fputs(kPlanUsage, out);
     std::fputs(kPlanHelp, out);
     return 0;
   }

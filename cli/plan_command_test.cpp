@@ -35,6 +35,12 @@ nlohmann::json PlanJson(Args args) {
   return nlohmann::json::parse(result.out);
 }
 
+// A command line the plan cannot read is followed by how to ask; a text or
+// a plan it refuses is one line alone.
+const std::string kUsage =
+    "usage: savings plan final|principal|deposit|rate|years [OPTIONS]\n"
+    "       savings plan --batch < SCENARIOS.csv\n";
+
 // Correct significant digits of `value` against `reference`.
 double DigitsAgainst(double value, double reference) {
   if (value == reference) return 17;
@@ -138,7 +144,8 @@ TEST(PlanCommand, JapaneseUnderAJapaneseLocale) {
   EXPECT_EQ(result.out, "最終金額: 75 円\n払込総額: 200 円\n利息: -125 円\n");
   ProcessResult refused = Plan({"final", "--rate", "5E-1", "--years", "1"}, japanese);
   EXPECT_EQ(refused.err, "savings: --rate: 年利をパーセントで（例: 0.5、-1.25、2%）\n");
-  EXPECT_EQ(Plan({"final", "--json=1"}, japanese).err, "savings: --json: 値は付けられません\n");
+  EXPECT_EQ(Plan({"final", "--json=1"}, japanese).err,
+            "savings: --json: 値は付けられません\n" + kUsage);
   ProcessResult none = Plan({"rate", "--years", "3", "--final", "100"}, japanese);
   EXPECT_EQ(none.out, "この最終金額になる利率はありません。\n");
   // English under any other locale.
@@ -167,18 +174,14 @@ TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
     Args args;
     std::string line;
   };
-  const Case cases[] = {
-      {{"final", "--rate", "5E-1", "--years", "3"},
-       "--rate: a yearly rate in percent, such as 0.5, -1.25 or 2%"},
-      {{"final", "--principal", "1,0000", "--rate", "1", "--years", "3"},
-       "--principal: an amount in yen, such as 1000000, 1,000,000 or 1000000円"},
-      {{"final", "--rate", "1", "--years", "10年"},
-       "--years: a number of years, such as 10 or 10.5"},
-      {{"final", "--rate", "5"}, "--years: needed to solve for final"},
-      {{"rate", "--years", "5"}, "--final: needed to solve for rate"},
+  const Case usage_errors[] = {
       {{"final", "--rate", "5", "--years", "1", "--final", "3"},
        "--final: is what is solved for; leave it out"},
       {{"final", "--rate", "5", "--years", "1", "--monthly", "--per-year", "4"},
+       "give one of --per-year, --annual, --half-year, --monthly"},
+      {{"final", "--rate", "5", "--years", "1", "--annual", "--half-year"},
+       "give one of --per-year, --annual, --half-year, --monthly"},
+      {{"final", "--per-year", "4", "--rate", "5", "--years", "1", "--monthly"},
        "give one of --per-year, --annual, --half-year, --monthly"},
       {{"final", "--rate", "5", "--years", "1", "--json", "--csv"},
        "give one of --json, --table, --csv"},
@@ -188,16 +191,8 @@ TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
        "tax: cannot be solved for: say final, principal, deposit, rate or years"},
       {{}, "say what to solve for: final, principal, deposit, rate or years"},
       {{"final", "years"}, "years: unexpected argument"},
-      {{"final", "--rate", "5", "--years", "-1"}, "--years: years cannot be negative"},
-      {{"final", "--rate", "5", "--years", "1", "--tax", "101"},
-       "--tax: the tax is a percentage from 0 to 100"},
-      {{"final", "--rate", "-100", "--years", "1"},
-       "--rate: the rate must stay above -100 percent a period"},
-      {{"final", "--rate", "5", "--years", "1", "--per-year", "0"},
-       "--per-year: a whole number of periods a year, such as 1, 2, 12 or 365"},
-      {{"final", "--rate", "5", "--years", "1", "--per-year", "1.5"},
-       "--per-year: a whole number of periods a year, such as 1, 2, 12 or 365"},
       {{"final", "--bogus"}, "--bogus: unknown option"},
+      {{"deposit", "--foo", "1"}, "--foo: unknown option"},
       // An argument cannot send the terminal an escape sequence.
       {{"final", "\x1b[2J"}, "\\x1b[2J: unexpected argument"},
       {{"\x1b]0;title\a", "--rate", "5"},
@@ -211,6 +206,31 @@ TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
       {{"final", "--rate", "5", "--rate", "6", "--years", "1"}, "--rate: given twice"},
       {{"--batch", "final"}, "--batch takes no other option: the CSV's columns give the rest"},
       {{"--batch", "--json"}, "--batch takes no other option: the CSV's columns give the rest"},
+  };
+  for (const Case& c : usage_errors) {
+    ProcessResult result = Plan(c.args);
+    EXPECT_EQ(result.exit_code, 2) << c.line;
+    EXPECT_EQ(result.err, "savings: " + c.line + "\n" + kUsage);
+    EXPECT_EQ(result.out, "");
+  }
+  const Case cases[] = {
+      {{"final", "--rate", "5E-1", "--years", "3"},
+       "--rate: a yearly rate in percent, such as 0.5, -1.25 or 2%"},
+      {{"final", "--principal", "1,0000", "--rate", "1", "--years", "3"},
+       "--principal: an amount in yen, such as 1000000, 1,000,000 or 1000000円"},
+      {{"final", "--rate", "1", "--years", "10年"},
+       "--years: a number of years, such as 10 or 10.5"},
+      {{"final", "--rate", "5"}, "--years: needed to solve for final"},
+      {{"rate", "--years", "5"}, "--final: needed to solve for rate"},
+      {{"final", "--rate", "5", "--years", "-1"}, "--years: years cannot be negative"},
+      {{"final", "--rate", "5", "--years", "1", "--tax", "101"},
+       "--tax: the tax is a percentage from 0 to 100"},
+      {{"final", "--rate", "-100", "--years", "1"},
+       "--rate: the rate must stay above -100 percent a period"},
+      {{"final", "--rate", "5", "--years", "1", "--per-year", "0"},
+       "--per-year: a whole number of periods a year, such as 1, 2, 12 or 365"},
+      {{"final", "--rate", "5", "--years", "1", "--per-year", "1.5"},
+       "--per-year: a whole number of periods a year, such as 1, 2, 12 or 365"},
       {{"final", "--rate", "5", "--years", "200000", "--table"},
        "--table: a table has a row a year, 100,000 at most"},
   };

@@ -14,6 +14,8 @@ const char kSavingsUsage[] =
     "usage: savings                  the calculator's screens in this terminal\n"
     "       savings -h | --help | --version\n"
     "       savings calc WHAT [--annual | --half-year | --monthly] [--json] [--table] ENTRIES\n"
+    "       savings plan final|principal|deposit|rate|years [OPTIONS]\n"
+    "       savings plan --batch < SCENARIOS.csv\n"
     "       savings replay FILE [--lf-is-return] [--png PICTURE]\n";
 
 const char kSavingsHelp[] =
@@ -41,9 +43,11 @@ const char kSavingsHelp[] =
     "Exit codes: 0 done; 1 a run-time error of the calculation or a file that cannot\n"
     "be read or written; 2 a usage error or a refused entry.\n";
 
-const char kPlanHelp[] =
+const char kPlanUsage[] =
     "usage: savings plan final|principal|deposit|rate|years [OPTIONS]\n"
-    "       savings plan --batch < SCENARIOS.csv\n"
+    "       savings plan --batch < SCENARIOS.csv\n";
+
+const char kPlanHelp[] =
     "\n"
     "plan solves a savings plan, a principal and a deposit every period compounded\n"
     "every period, for one of its quantities (double precision and more, apart from\n"
@@ -86,11 +90,11 @@ int UsageFailure(std::string_view program, std::string_view message, const char*
 bool IsHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
 
 std::string UnknownOption(std::string_view option) {
-  return "unknown option " + std::string(option);
+  return std::string(option) + ": unknown option";
 }
 
 std::string UnexpectedArgument(std::string_view argument) {
-  return "unexpected argument " + std::string(argument);
+  return std::string(argument) + ": unexpected argument";
 }
 
 std::string TopLevelMistake(int argc, char** argv) {

@@ -13,8 +13,9 @@ extern const char kSavingsUsage[];
 // What follows the synopsis in `savings --help`.
 extern const char kSavingsHelp[];
 
-// `savings plan`'s synopsis and options: the end of `savings --help`, and
-// all of `savings plan --help`.
+// `savings plan`'s synopsis, shown after its usage errors, and what follows
+// it in `savings plan --help`; the two are the end of `savings --help`.
+extern const char kPlanUsage[];
 extern const char kPlanHelp[];
 
 // "PROGRAM VERSION" and a newline on `out`.
@@ -28,7 +29,8 @@ int UsageFailure(std::string_view program, std::string_view message, const char*
 // --help or its short form -h.
 bool IsHelp(std::string_view argument);
 
-// "unknown option OPTION" and "unexpected argument ARGUMENT".
+// "OPTION: unknown option" and "ARGUMENT: unexpected argument", the order
+// of every refusal that names what it refuses.
 std::string UnknownOption(std::string_view option);
 std::string UnexpectedArgument(std::string_view argument);
 
