@@ -1,8 +1,21 @@
-// CSV as RFC 4180 writes it, one record a line: cells split at commas,
-// quoted cells with "" for a quote. Rows are solved through the same
-// ReadPlan and plan::Solve as the single command, and the result written in
-// the shortest text that reads back as the same double.
+// The input is read in blocks of whole records; a block is answered by
+// one of the workers (or, with one job, right away) and the blocks are
+// written in the order they were read, at most a few per worker in hand,
+// so that memory stays the same whatever the input's length. Rows are
+// solved through the same ReadPlan and plan::Solve as the single command.
 #include "cli/plan_batch.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "cli/printable.h"
 #include "plan/plan_csv.h"
@@ -15,201 +28,528 @@ namespace {
 
 using plan::Field;
 
-// Splits `line` into `cells`; quoted cells that hold "" are unescaped into
-// `store`. False for a quote out of place.
-bool SplitCsv(std::string_view line, std::vector<std::string_view>& cells,
-              std::deque<std::string>& store) {
-  cells.clear();
-  store.clear();
-  std::size_t pos = 0;
-  for (;;) {
-    if (pos < line.size() && line[pos] == '"') {
-      std::size_t start = ++pos;
-      bool escaped = false;
-      for (;; ++pos) {
-        if (pos >= line.size()) return false;
-        if (line[pos] != '"') continue;
-        if (pos + 1 < line.size() && line[pos + 1] == '"') {
-          escaped = true;
-          ++pos;
-          continue;
-        }
-        break;
-      }
-      std::string_view quoted = line.substr(start, pos - start);
-      if (escaped) {
-        std::string& text = store.emplace_back();
-        for (std::size_t i = 0; i < quoted.size(); ++i) {
-          text += quoted[i];
-          if (quoted[i] == '"') ++i;
-        }
-        quoted = text;
-      }
-      cells.push_back(quoted);
-      ++pos;
-      if (pos == line.size()) return true;
-      if (line[pos] != ',') return false;
-      ++pos;
-      continue;
-    }
-    std::size_t comma = line.find(',', pos);
-    std::string_view cell = line.substr(pos, comma == std::string_view::npos ? comma : comma - pos);
-    if (cell.find('"') != std::string_view::npos) return false;
-    cells.push_back(cell);
-    if (comma == std::string_view::npos) return true;
-    pos = comma + 1;
-  }
+constexpr std::string_view kAddedColumns = ",result,result_2,error,message";
+
+// The names of the columns the batch reads.
+constexpr std::string_view kKnownNames[] = {"solve", "principal", "deposit", "rate", "years",
+                                            "final", "per_year",  "begin",   "tax"};
+
+void Lower(std::string_view text, std::string& lower) {
+  lower.assign(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
-// "code: what", the error cell of a row.
-std::string RowError(std::string_view code, std::string_view field, std::string_view what) {
-  std::string text(code);
-  text += field;
-  text += ": ";
-  text += what;
+// Edits (a character added, dropped, changed, or two swapped) from `a` to
+// `b`, counted up to `limit` + 1.
+std::size_t Edits(std::string_view a, std::string_view b, std::size_t limit) {
+  if (a.size() > b.size() + limit || b.size() > a.size() + limit) return limit + 1;
+  std::vector<std::size_t> before(b.size() + 1), row(b.size() + 1), next(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    next[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        next[j] = std::min(next[j], before[j - 2] + 1);
+    }
+    before.swap(row);
+    row.swap(next);
+  }
+  return row[b.size()];
+}
+
+// Whether `a` is `b` with two neighbouring letters swapped.
+bool Swapped(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+         a.substr(i + 2) == b.substr(i + 2);
+}
+
+// The known name that `name` looks like a misspelling of, if any: one edit
+// from a name of five letters or more, two from one of seven or more; a
+// shorter name (rate, tax) only by a letter added, dropped or swapped, so
+// that "date" stays a column of its own.
+std::string_view LooksLike(std::string_view name) {
+  for (std::string_view known : kKnownNames) {
+    std::size_t limit = known.size() >= 7 ? 2 : 1;
+    if (Edits(name, known, limit) > limit) continue;
+    if (known.size() < 5 && name.size() == known.size() && !Swapped(name, known)) continue;
+    return known;
+  }
+  return {};
+}
+
+std::string WithCommas(std::size_t value) {
+  std::string digits = std::to_string(value), text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
   return text;
+}
+
+// "12.0", as spreadsheets write a whole number, read as "12".
+std::string_view WholePart(std::string_view cell) {
+  std::size_t point = cell.find('.');
+  if (point == std::string_view::npos || point == 0) return cell;
+  if (cell.find_first_not_of('0', point + 1) != std::string_view::npos) return cell;
+  return cell.substr(0, point);
+}
+
+void AppendAdded(std::string& out, const std::string* result, const std::string* result_2,
+                 std::string_view code, std::string_view message) {
+  out += ',';
+  if (result) out += *result;
+  out += ',';
+  if (result_2) out += *result_2;
+  out += ',';
+  out += code;
+  out += ',';
+  plan::AppendCsvCell(out, message);
+  out += '\n';
 }
 
 }  // namespace
 
-bool PlanBatch::TakeLine(std::string_view line, std::string& out) {
-  if (!refusal_.empty()) return false;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (plan::Trim(line).empty()) return true;
-  if (columns_.empty()) {
-    if (!TakeHeader(line)) return false;
-    out += line;
-    out += ",result,error\n";
-    return true;
-  }
-  TakeRow(line, out);
-  return true;
-}
-
-bool PlanBatch::TakeHeader(std::string_view line) {
-  if (!SplitCsv(line, cells_, unquoted_)) {
-    refusal_ = "the header is not CSV";
+bool PlanBatch::TakeHeader(std::string_view record) {
+  BatchScratch scratch;
+  if (!plan::ReadCsvRecord(record, scratch.cells, scratch.unquoted)) {
+    refusal_ = "the header is not CSV: a quote out of place";
     return false;
   }
-  for (std::string_view cell : cells_) {
-    std::string_view name = plan::Trim(cell);
-    int column;
+  columns_.clear();
+  for (std::string_view cell : scratch.cells) {
+    Lower(plan::Trim(cell), scratch.lower);
+    std::string_view name = scratch.lower;
+    int column = kOtherColumn;
     if (name == "solve") {
       column = kSolveColumn;
     } else if (name == "begin") {
       column = kBeginColumn;
     } else if (std::optional<Field> field = plan::FieldOfName(name)) {
       column = static_cast<int>(*field);
-    } else {
-      refusal_ = "unknown column \"" + std::string(name) +
-                 "\" (the columns: solve, principal, deposit, rate, years, final, per_year, "
-                 "begin, tax)";
+    } else if (std::string_view known = LooksLike(name); !known.empty()) {
+      refusal_ = "unknown column \"" + std::string(plan::Trim(cell)) + "\": is it \"" +
+                 std::string(known) + "\"?";
       columns_.clear();
       return false;
     }
-    for (int earlier : columns_) {
-      if (earlier == column) {
-        refusal_ = "column \"" + std::string(name) + "\" named twice";
-        columns_.clear();
-        return false;
-      }
+    if (column != kOtherColumn && std::count(columns_.begin(), columns_.end(), column) > 0) {
+      refusal_ = "column \"" + std::string(name) + "\" named twice";
+      columns_.clear();
+      return false;
     }
     columns_.push_back(column);
   }
   return true;
 }
 
-void PlanBatch::TakeRow(std::string_view line, std::string& out) {
-  double result = 0;
-  std::string error;
-  Field solve = Field::kFinal;
-  PlanTexts texts;
-  if (!SplitCsv(line, cells_, unquoted_)) {
-    error = "bad_row: a quote out of place";
-  } else if (cells_.size() != columns_.size()) {
-    error = "bad_row: " + std::to_string(cells_.size()) + " cells where the header has " +
-            std::to_string(columns_.size());
-  }
-  for (std::size_t c = 0; error.empty() && c < columns_.size(); ++c) {
-    std::string_view cell = plan::Trim(cells_[c]);
-    if (cell.empty()) continue;
-    if (columns_[c] == kSolveColumn) {
-      std::optional<Field> field = plan::FieldOfName(cell);
-      if (!field || *field == Field::kPerYear || *field == Field::kTax)
-        error = "bad_solve: say final, principal, deposit, rate or years";
-      else
-        solve = *field;
-    } else if (columns_[c] == kBeginColumn) {
-      std::optional<bool> begin = plan::ReadBegin(cell);
-      if (!begin)
-        error = "bad_begin: 1, true, yes or begin; 0, false, no or end";
-      else
-        texts.begin = *begin;
-    } else {
-      texts.fields[static_cast<std::size_t>(columns_[c])] = cell;
-    }
-  }
-  if (error.empty()) {
-    auto read = ReadPlan(solve, texts);
-    if (const auto* refused = std::get_if<PlanInputError>(&read)) {
-      const char* name = plan::FieldName(refused->field);
-      error = refused->missing
-                  ? RowError("missing_", name,
-                             "needed to solve for " + std::string(plan::FieldName(solve)))
-                  : RowError("bad_", name, refused->hint);
-    } else {
-      plan::Solution solution = plan::Solve(std::get<plan::Plan>(read), solve);
-      if (solution.failure)
-        error = RowError(plan::FailureName(*solution.failure), "",
-                         plan::FailureText(*solution.failure));
-      else
-        result = solution.value;
-    }
-  }
-  if (!error.empty()) any_row_failed_ = true;
-  out += line;
-  out += ',';
-  if (error.empty()) plan::AppendShortestText(out, result);
-  out += ',';
-  plan::AppendCsvCell(out, error);
+void PlanBatch::AppendHeader(std::string_view record, std::string& out) const {
+  out += record;
+  out += kAddedColumns;
   out += '\n';
 }
 
-int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages) {
-  PlanBatch batch;
-  std::string buffer, output;
-  std::vector<char> chunk(1 << 20);
-  bool refused = false;
-  auto flush = [&] {
-    std::fwrite(output.data(), 1, output.size(), out);
-    output.clear();
+void PlanBatch::AppendRefusedRow(const std::vector<std::string_view>& cells, std::string_view code,
+                                 std::string_view message, std::string& out) const {
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    if (c > 0) out += ',';
+    if (c < cells.size()) plan::AppendCsvCell(out, cells[c]);
+  }
+  AppendAdded(out, nullptr, nullptr, code, message);
+}
+
+void PlanBatch::AppendTooLong(std::size_t limit, std::string& out) const {
+  AppendRefusedRow({}, "too_long", "a record longer than " + WithCommas(limit) + " bytes", out);
+}
+
+bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
+                             std::string& out) const {
+  std::vector<std::string_view>& cells = scratch.cells;
+  if (plan::Trim(record).empty()) {
+    cells.clear();
+    AppendRefusedRow(cells, "blank", "a blank line", out);
+    return false;
+  }
+  bool sound = plan::ReadCsvRecord(record, cells, scratch.unquoted);
+  if (cells.size() != columns_.size()) {
+    AppendRefusedRow(cells, "bad_row",
+                     std::to_string(cells.size()) + " cells where the header has " +
+                         std::to_string(columns_.size()),
+                     out);
+    return false;
+  }
+  if (!sound) {
+    AppendRefusedRow(cells, "bad_quote", "a quote out of place", out);
+    return false;
+  }
+  std::string code, message;
+  auto refuse = [&](std::string_view what, std::string_view why) {
+    code = what;
+    message = why;
   };
-  for (;;) {
-    std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
-    buffer.append(chunk.data(), got);
-    std::size_t start = 0;
-    for (std::size_t end; !refused && (end = buffer.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-      refused = !batch.TakeLine(std::string_view(buffer).substr(start, end - start), output);
+  Field solve = Field::kFinal;
+  PlanTexts texts;
+  for (std::size_t c = 0; code.empty() && c < columns_.size(); ++c) {
+    std::string_view cell = plan::Trim(cells[c]);
+    int column = columns_[c];
+    if (cell.empty() || column == kOtherColumn) continue;
+    if (column == kSolveColumn) {
+      std::optional<Field> field = plan::FieldOfName(cell);
+      if (!field) {
+        Lower(cell, scratch.lower);
+        field = plan::FieldOfName(scratch.lower);
+      }
+      if (!field || *field == Field::kPerYear || *field == Field::kTax)
+        refuse("bad_solve", "say final, principal, deposit, rate or years");
+      else
+        solve = *field;
+    } else if (column == kBeginColumn) {
+      std::optional<bool> begin = plan::ReadBegin(cell);
+      if (!begin) {
+        Lower(cell, scratch.lower);
+        begin = plan::ReadBegin(scratch.lower);
+      }
+      if (!begin)
+        refuse("bad_begin", "1, true, yes or begin; 0, false, no or end");
+      else
+        texts.begin = *begin;
+    } else {
+      if (column == static_cast<int>(Field::kPerYear)) cell = WholePart(cell);
+      texts.fields[static_cast<std::size_t>(column)] = cell;
     }
-    buffer.erase(0, start);
-    if (output.size() >= (1 << 20)) flush();
-    if (got == 0 || refused) break;
   }
-  if (!refused && std::ferror(in)) {
-    // What was read is answered; the rest did not arrive.
-    flush();
-    std::fputs("savings: --batch: cannot read standard input\n", err);
-    return 1;
+  std::string result, result_2;
+  if (code.empty()) {
+    auto read = ReadPlan(solve, texts);
+    if (const auto* refused = std::get_if<PlanInputError>(&read)) {
+      const char* name = plan::FieldName(refused->field);
+      if (refused->missing)
+        refuse(std::string("missing_") + name,
+               "needed to solve for " + std::string(plan::FieldName(solve)));
+      else
+        refuse(std::string("bad_") + name, refused->hint);
+    } else {
+      plan::Solution solution = plan::Solve(std::get<plan::Plan>(read), solve);
+      if (solution.failure) {
+        refuse(plan::FailureName(*solution.failure), plan::FailureText(*solution.failure));
+      } else {
+        plan::AppendPlainNumber(result, solution.value);
+        for (double rate : solution.rates)
+          if (rate != solution.value) plan::AppendPlainNumber(result_2, rate);
+      }
+    }
   }
-  if (!refused && !buffer.empty()) refused = !batch.TakeLine(buffer, output);
-  flush();
-  if (refused || !batch.has_header()) {
-    std::string why = refused ? batch.refusal() : "the CSV needs a header line";
-    std::fprintf(err, "savings: --batch: %s\n", Printable(why, messages).c_str());
+  out += record;
+  if (!code.empty()) {
+    AppendAdded(out, nullptr, nullptr, code, message);
+    return false;
+  }
+  AppendAdded(out, &result, &result_2, "", "");
+  return true;
+}
+
+unsigned UsableCpus() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  int count = CPU_COUNT(&set);
+  return count > 0 ? static_cast<unsigned>(count) : 1;
+}
+
+namespace {
+
+// Bytes read at a time.
+constexpr std::size_t kReadSize = 1 << 18;
+// A block for a worker: this many records, or bytes.
+constexpr std::size_t kBlockRecords = 4096;
+constexpr std::size_t kBlockBytes = 1 << 20;
+
+// Whole records and, once answered, their lines.
+struct Block {
+  struct Piece {
+    std::size_t start = 0, end = 0;  // the record with its line end
+    bool too_long = false;
+  };
+  std::string bytes;
+  std::vector<Piece> pieces;
+  std::string out;
+  std::uint64_t answered = 0;
+  bool done = false;
+};
+
+std::string_view WithoutLineEnd(std::string_view record) {
+  if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
+  if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
+  return record;
+}
+
+void Answer(const PlanBatch& batch, std::size_t limit, Block& block, BatchScratch& scratch) {
+  block.out.clear();
+  for (const Block::Piece& piece : block.pieces) {
+    if (piece.too_long) {
+      batch.AppendTooLong(limit, block.out);
+      continue;
+    }
+    std::string_view record =
+        std::string_view(block.bytes).substr(piece.start, piece.end - piece.start);
+    if (batch.AnswerRecord(WithoutLineEnd(record), scratch, block.out)) ++block.answered;
+  }
+}
+
+// Workers that answer blocks, handed out in order and taken back in order.
+class Workers {
+ public:
+  Workers(const PlanBatch& batch, std::size_t limit, unsigned count)
+      : batch_(batch), limit_(limit) {
+    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  void Give(Block* block) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(block);
+    }
+    wake_.notify_one();
+  }
+  void WaitFor(Block& block) {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return block.done; });
+  }
+
+ private:
+  void Work() {
+    BatchScratch scratch;
+    for (;;) {
+      Block* block;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        block = queue_.front();
+        queue_.pop_front();
+      }
+      Answer(batch_, limit_, *block, scratch);
+      {
+        std::lock_guard lock(mutex_);
+        block->done = true;
+      }
+      finished_.notify_all();
+    }
+  }
+
+  const PlanBatch& batch_;
+  std::size_t limit_;
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  std::deque<Block*> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Reads the input, cuts it into records and hands blocks of them on; the
+// header is taken here, before any block.
+class BatchRun {
+ public:
+  BatchRun(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages,
+           const BatchOptions& options)
+      : in_(in), out_(out), err_(err), messages_(messages), options_(options) {}
+
+  int Run();
+
+ private:
+  void Say(const std::string& line) {
+    std::fprintf(err_, "savings: --batch: %s\n", Printable(line, messages_).c_str());
+  }
+  bool Write(std::string_view bytes) {
+    if (write_failed_) return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) {
+      write_failed_ = true;
+      Say(std::string("cannot write the output: ") + std::strerror(errno));
+    }
+    return !write_failed_;
+  }
+  // A record cut from the current block's bytes (or one too long, which has
+  // no bytes left); false once the batch must stop.
+  bool TakeRecord(std::size_t start, std::size_t end, bool too_long);
+  // The current block to its worker, or answered here; false once the
+  // output cannot be written.
+  bool Hand(bool last);
+  bool WriteOldest();
+
+  std::FILE* in_;
+  std::FILE* out_;
+  std::FILE* err_;
+  TextEncoding messages_;
+  BatchOptions options_;
+  PlanBatch batch_;
+  bool has_header_ = false;
+  bool refused_ = false;
+  bool write_failed_ = false;
+  std::uint64_t read_ = 0, answered_ = 0;
+  std::unique_ptr<Block> block_ = std::make_unique<Block>();
+  std::deque<std::unique_ptr<Block>> in_hand_;
+  std::unique_ptr<Workers> workers_;
+  BatchScratch scratch_;
+};
+
+bool BatchRun::TakeRecord(std::size_t start, std::size_t end, bool too_long) {
+  if (has_header_) {
+    ++read_;
+    block_->pieces.push_back({start, end, too_long});
+    return true;
+  }
+  std::string_view bytes = block_->bytes;
+  if (too_long) {
+    refused_ = true;
+    Say("the header is longer than " + WithCommas(options_.max_record) + " bytes");
+    return false;
+  }
+  std::string_view record = WithoutLineEnd(bytes.substr(start, end - start));
+  if (plan::Trim(record).empty()) return true;
+  if (!batch_.TakeHeader(record)) {
+    refused_ = true;
+    Say(batch_.refusal());
+    return false;
+  }
+  has_header_ = true;
+  std::string header;
+  batch_.AppendHeader(record, header);
+  if (options_.jobs > 1)
+    workers_ = std::make_unique<Workers>(batch_, options_.max_record, options_.jobs);
+  return Write(header);
+}
+
+bool BatchRun::WriteOldest() {
+  Block& oldest = *in_hand_.front();
+  workers_->WaitFor(oldest);
+  answered_ += oldest.answered;
+  bool written = Write(oldest.out);
+  in_hand_.pop_front();
+  return written;
+}
+
+bool BatchRun::Hand(bool last) {
+  if (block_->pieces.empty() && !last) return true;
+  if (!workers_) {
+    Answer(batch_, options_.max_record, *block_, scratch_);
+    answered_ += block_->answered;
+    block_->pieces.clear();
+    block_->answered = 0;
+    return Write(block_->out);
+  }
+  if (!block_->pieces.empty()) {
+    Block* given = block_.get();
+    in_hand_.push_back(std::move(block_));
+    block_ = std::make_unique<Block>();
+    workers_->Give(given);
+  }
+  while (!in_hand_.empty() && (last || in_hand_.size() > 2 * options_.jobs))
+    if (!WriteOldest()) return false;
+  return true;
+}
+
+int BatchRun::Run() {
+  plan::CsvRecordEnds ends;
+  std::string skipped;    // the bytes read while a record too long is passed over
+  std::size_t start = 0;  // where the record being cut begins in the block
+  bool skipping = false;
+  bool first = true;
+  bool read_failed = false;
+  for (bool more = true; more && !refused_ && !write_failed_;) {
+    std::string& bytes = skipping ? skipped : block_->bytes;
+    std::size_t old = skipping ? 0 : bytes.size();
+    bytes.resize(old + kReadSize);
+    std::size_t got = std::fread(bytes.data() + old, 1, kReadSize, in_);
+    bytes.resize(old + got);
+    if (got < kReadSize) {
+      more = false;
+      read_failed = std::ferror(in_) != 0;
+    }
+    std::size_t from = old;
+    if (first && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = from = 3;
+    first = false;
+    ends.Look(std::string_view(bytes).substr(from));
+    for (std::size_t end; (end = ends.Next()) != std::string_view::npos;) {
+      end += from;
+      if (skipping) {
+        // The rest of the skipped bytes begin the block.
+        skipping = false;
+        if (!TakeRecord(0, 0, true)) break;
+        block_->bytes.assign(skipped, end);
+        start = 0;
+        from = 0;
+        ends.Look(block_->bytes);
+        continue;
+      }
+      if (!TakeRecord(start, end, false)) break;
+      start = end;
+    }
+    if (refused_ || write_failed_) break;
+    std::string& block_bytes = block_->bytes;
+    if (!skipping && block_bytes.size() - start > options_.max_record) {
+      skipping = true;
+      block_bytes.resize(start);
+    }
+    if (block_->pieces.size() >= kBlockRecords || block_bytes.size() >= kBlockBytes || !more ||
+        skipping) {
+      // The record begun goes on in the next block.
+      std::string rest = skipping ? std::string() : block_bytes.substr(start);
+      if (!Hand(false)) break;
+      block_->bytes = std::move(rest);
+      block_->pieces.clear();
+      start = 0;
+    }
+  }
+  if (!refused_ && !write_failed_) {
+    // The last record, without its line end.
+    std::string_view bytes = block_->bytes;
+    if (skipping)
+      TakeRecord(0, 0, true);
+    else if (start < bytes.size())
+      TakeRecord(start, bytes.size(), false);
+  }
+  if (!refused_ && !write_failed_) Hand(true);
+  if (!write_failed_ && std::fflush(out_) != 0) {
+    write_failed_ = true;
+    Say(std::string("cannot write the output: ") + std::strerror(errno));
+  }
+  // The workers finish what they hold before the blocks go.
+  workers_.reset();
+  in_hand_.clear();
+  if (refused_) return 2;
+  if (read_failed) Say("cannot read the input");
+  if (!has_header_ && !read_failed) {
+    Say("the CSV needs a header line");
     return 2;
   }
-  return batch.any_row_failed() ? 1 : 0;
+  if (!options_.quiet && has_header_ && !write_failed_)
+    std::fprintf(err_, "savings: --batch: rows read %llu, answered %llu, without an answer %llu\n",
+                 static_cast<unsigned long long>(read_), static_cast<unsigned long long>(answered_),
+                 static_cast<unsigned long long>(read_ - answered_));
+  if (read_failed || write_failed_) return 1;
+  return answered_ == read_ ? 0 : 1;
+}
+
+}  // namespace
+
+int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages,
+                 const BatchOptions& options) {
+  // A closed pipe is a write that fails with EPIPE, said and ended, rather
+  // than a signal that ends the process without a word.
+  std::signal(SIGPIPE, SIG_IGN);
+  BatchRun run(in, out, err, messages, options);
+  return run.Run();
 }
 
 }  // namespace savings

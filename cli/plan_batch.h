@@ -1,10 +1,11 @@
-// `savings plan --batch`: CSV scenarios in, one line a row, each solved as
-// the single command solves it; CSV out, each row as it came with the
-// columns result and error added.
+// `savings plan --batch`: CSV scenarios in, each record solved as the single
+// command solves it; CSV out, a record for each record in, in order, each
+// in the header's width as it came, with the columns result, result_2,
+// error and message added.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,39 +14,62 @@
 
 namespace savings {
 
-// The reader and writer of a batch, line by line (the fuzz target's and
-// the tests' way in).
+// A worker's room for the cells of the record it answers.
+struct BatchScratch {
+  std::vector<std::string_view> cells;
+  std::string unquoted;
+  std::string lower;
+};
+
+// The header's columns, and the answer of a record under them (the fuzz
+// target's, the benchmark's and the workers' way in: const once the
+// header is taken, so that threads share it).
 class PlanBatch {
  public:
-  // Takes one line, its end already removed, and appends what it gives to
-  // `out`. False once the header has been refused (see refusal()); then no
-  // line is taken any more.
-  bool TakeLine(std::string_view line, std::string& out);
-
-  // Whether a header was read; what was wrong with it; whether a row had
-  // no result.
-  bool has_header() const { return !columns_.empty(); }
+  // Takes the header record (its line end and any byte-order mark
+  // removed). False when it is refused: see refusal().
+  bool TakeHeader(std::string_view record);
   const std::string& refusal() const { return refusal_; }
-  bool any_row_failed() const { return any_row_failed_; }
+
+  // The header's own line for the output, its line end included.
+  void AppendHeader(std::string_view record, std::string& out) const;
+  // The line for one record (its line end removed) appended to `out`;
+  // whether the record has an answer.
+  bool AnswerRecord(std::string_view record, BatchScratch& scratch, std::string& out) const;
+  // The line for a record longer than the batch takes.
+  void AppendTooLong(std::size_t limit, std::string& out) const;
+
+  std::size_t width() const { return columns_.size(); }
 
  private:
-  bool TakeHeader(std::string_view line);
-  void TakeRow(std::string_view line, std::string& out);
+  // The row of `cells` in the header's width, with an error and no answer.
+  void AppendRefusedRow(const std::vector<std::string_view>& cells, std::string_view code,
+                        std::string_view message, std::string& out) const;
 
   // A column's meaning: a plan field (its plan::Field), or these.
   static constexpr int kSolveColumn = 100;
   static constexpr int kBeginColumn = 101;
+  static constexpr int kOtherColumn = 102;
   std::vector<int> columns_;
   std::string refusal_;
-  bool any_row_failed_ = false;
-  std::vector<std::string_view> cells_;
-  std::deque<std::string> unquoted_;
+};
+
+struct BatchOptions {
+  unsigned jobs = 1;   // threads that answer records
+  bool quiet = false;  // no line of counts at the end
+  // The longest record taken, in bytes; a longer one is answered with the
+  // error too_long (the header: refused).
+  std::size_t max_record = 1 << 20;
 };
 
 // The whole batch from `in` to `out`: 0 every row answered, 1 a row had no
-// answer or the input could not be read, 2 the header was refused (one
-// line on `err`, its control bytes escaped as Printable does for
-// `messages`, the messages' encoding).
-int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages);
+// answer or the input could not be read or the output written, 2 the
+// header was refused. Lines on `err` have their control bytes escaped as
+// Printable does for `messages`, the messages' encoding.
+int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages,
+                 const BatchOptions& options);
+
+// The CPUs this process may run on (its affinity), at least 1.
+unsigned UsableCpus();
 
 }  // namespace savings

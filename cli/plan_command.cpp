@@ -4,7 +4,10 @@
 
 #include <getopt.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +40,9 @@ struct PlanRequest {
   std::optional<Output> output;
   std::optional<std::string> svg;  // --svg FILE: the chart too
   bool batch = false;
+  std::optional<std::string> batch_file;  // --batch FILE
+  std::optional<unsigned> jobs;           // --jobs N
+  bool quiet = false;
   bool help = false;
   int options_given = 0;
 };
@@ -54,6 +60,8 @@ enum PlanOption : int {
   kBatch,
   kHelp,
   kSvg,
+  kJobs,
+  kQuiet,
 };
 
 constexpr option kPlanOptions[] = {
@@ -74,6 +82,8 @@ constexpr option kPlanOptions[] = {
     {"batch", no_argument, nullptr, kBatch},
     {"help", no_argument, nullptr, kHelp},
     {"svg", required_argument, nullptr, kSvg},
+    {"jobs", required_argument, nullptr, kJobs},
+    {"quiet", no_argument, nullptr, kQuiet},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -115,6 +125,20 @@ std::optional<std::string> Take(PlanRequest& request, int value, const char* arg
     case kSvg:
       if (request.svg) return Join("--svg", Tr("given twice"));
       request.svg = argument;
+      return std::nullopt;
+    case kJobs: {
+      --request.options_given;
+      unsigned jobs = 0;
+      std::string_view text = argument;
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+      if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 1024)
+        return Join("--jobs", Tr("a number of threads from 1 to 1024"));
+      request.jobs = jobs;
+      return std::nullopt;
+    }
+    case kQuiet:
+      --request.options_given;
+      request.quiet = true;
       return std::nullopt;
     default: break;
   }
@@ -160,10 +184,14 @@ std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
   if (refusal) return *refusal;
   if (request.help) return request;
   if (request.batch) {
-    if (request.options_given > 0 || optind < argc)
+    if (request.options_given > 0)
       return std::string(Tr("--batch takes no other option: the CSV's columns give the rest"));
+    if (optind + 1 < argc) return Join(argv[optind + 1], Tr("unexpected argument"));
+    if (optind < argc) request.batch_file = argv[optind];
     return request;
   }
+  if (request.jobs || request.quiet)
+    return Join(request.jobs ? "--jobs" : "--quiet", Tr("only with --batch"));
   if (optind >= argc)
     return std::string(Tr("say what to solve for: final, principal, deposit, rate or years"));
   if (optind + 1 < argc) return Join(argv[optind + 1], Tr("unexpected argument"));
@@ -226,6 +254,26 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   return solution.failure ? 1 : 0;
 }
 
+// The batch from its file, or standard input for none or "-".
+int Batch(const PlanRequest& request, std::FILE* in, std::FILE* out, std::FILE* err) {
+  BatchOptions options;
+  options.jobs = request.jobs.value_or(UsableCpus());
+  options.quiet = request.quiet;
+  std::FILE* file = in;
+  bool named = request.batch_file && *request.batch_file != "-";
+  if (named) {
+    file = std::fopen(request.batch_file->c_str(), "rb");
+    if (!file) {
+      std::fprintf(err, "savings: --batch: %s: %s\n",
+                   Printable(*request.batch_file, LocaleEncoding()).c_str(), std::strerror(errno));
+      return 2;
+    }
+  }
+  int code = RunPlanBatch(file, out, err, LocaleEncoding(), options);
+  if (named) std::fclose(file);
+  return code;
+}
+
 }  // namespace
 
 int RunPlan(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -243,7 +291,7 @@ int RunPlan(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err
     std::fputs(kPlanHelp, out);
     return 0;
   }
-  if (request.batch) return RunPlanBatch(in, out, err, LocaleEncoding());
+  if (request.batch) return Batch(request, in, out, err);
   return Solve(request, out, err);
 }
 

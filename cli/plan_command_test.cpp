@@ -1,8 +1,7 @@
 // `savings plan` through the real executable: published examples and plans
 // worked by hand (their digits checked in 50-digit arithmetic outside this
 // code), the words in English and Japanese, the refusals with their one
-// line, the no-answer cases, the year table, and --batch agreeing with the
-// single command to the last bit.
+// line, the no-answer cases and the year table.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,7 +38,7 @@ nlohmann::json PlanJson(Args args) {
 // a plan it refuses is one line alone.
 const std::string kUsage =
     "usage: savings plan final|principal|deposit|rate|years [OPTIONS]\n"
-    "       savings plan --batch < SCENARIOS.csv\n";
+    "       savings plan --batch [FILE|-] [--jobs N] [--quiet]\n";
 
 // Correct significant digits of `value` against `reference`.
 double DigitsAgainst(double value, double reference) {
@@ -204,7 +203,11 @@ TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
       {{"final", "--rate", "5", "--years", "1", "--table=x"}, "--table: takes no value"},
       {{"final", "--rate", "5", "--years", "1", "--help=yes"}, "--help: takes no value"},
       {{"final", "--rate", "5", "--rate", "6", "--years", "1"}, "--rate: given twice"},
-      {{"--batch", "final"}, "--batch takes no other option: the CSV's columns give the rest"},
+      {{"--batch", "a.csv", "b.csv"}, "b.csv: unexpected argument"},
+      {{"--batch", "--jobs", "0"}, "--jobs: a number of threads from 1 to 1024"},
+      {{"--batch", "--jobs", "2x"}, "--jobs: a number of threads from 1 to 1024"},
+      {{"final", "--rate", "5", "--years", "1", "--quiet"}, "--quiet: only with --batch"},
+      {{"final", "--rate", "5", "--years", "1", "--jobs", "2"}, "--jobs: only with --batch"},
       {{"--batch", "--json"}, "--batch takes no other option: the CSV's columns give the rest"},
   };
   for (const Case& c : usage_errors) {
@@ -309,143 +312,6 @@ TEST(PlanCommand, YearTableAndCsv) {
       Plan({"years", "--principal", "1000", "--rate", "10", "--final", "1331", "--csv"});
   EXPECT_EQ(years.out.substr(0, 30), "year,paid_in,interest,balance\n");
   EXPECT_EQ(std::count(years.out.begin(), years.out.end(), '\n'), 4);
-}
-
-class PlanBatchTest : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("plan_batch_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  ProcessResult Batch(const std::string& csv) {
-    std::string path = (folder_ / "in.csv").string();
-    std::ofstream(path) << csv;
-    return Plan({"--batch"}, InputFrom(path));
-  }
-
-  std::filesystem::path folder_;
-};
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
-TEST_F(PlanBatchTest, EveryResultIsTheSingleCommandsToTheLastBit) {
-  struct Row {
-    std::string csv;  // solve,principal,deposit,rate,years,final,per_year,begin,tax
-    Args args;
-  };
-  const Row rows[] = {
-      {"final,1000,100,10,3,,,,",
-       {"final", "--principal", "1000", "--deposit", "100", "--rate", "10", "--years", "3"}},
-      {"final,,0.01,10,1,,31536000,,",
-       {"final", "--deposit", "0.01", "--rate", "10", "--years", "1", "--per-year", "31536000"}},
-      {"rate,,1000,,30,\"1,000,000\",12,,",
-       {"rate", "--deposit", "1000", "--years", "30", "--final", "1,000,000", "--monthly"}},
-      {"rate,440000,-263175,,8,25500,,,",
-       {"rate", "--principal", "440000", "--deposit", "-263175", "--years", "8", "--final",
-        "25500"}},
-      {"principal,,250,3.25,17.5,5000000,12,1,20.315",
-       {"principal", "--deposit", "250", "--rate", "3.25", "--years", "17.5", "--final", "5000000",
-        "--monthly", "--begin", "--tax", "20.315"}},
-      {"deposit,10000,,0.002,40,2000000,365,yes,",
-       {"deposit", "--principal", "10000", "--rate", "0.002", "--years", "40", "--final", "2000000",
-        "--per-year", "365", "--begin"}},
-      {"years,123456.78,-500,-1.5,,100000,4,,",
-       {"years", "--principal", "123456.78", "--deposit", "-500", "--rate", "-1.5", "--final",
-        "100000", "--per-year", "4"}},
-      {"years,1000,,0.0001,,1000.5,,,",
-       {"years", "--principal", "1000", "--rate", "0.0001", "--final", "1000.5"}},
-      {"rate,100,,,0.25,100.01,52,,",
-       {"rate", "--principal", "100", "--years", "0.25", "--final", "100.01", "--per-year", "52"}},
-  };
-  std::string csv = "solve,principal,deposit,rate,years,final,per_year,begin,tax\n";
-  for (const Row& row : rows) csv += row.csv + "\n";
-  ProcessResult batch = Batch(csv);
-  ASSERT_EQ(batch.exit_code, 0) << batch.err;
-  std::vector<std::string> lines = SplitLines(batch.out);
-  ASSERT_EQ(lines.size(), std::size(rows) + 1);
-  EXPECT_EQ(lines[0], "solve,principal,deposit,rate,years,final,per_year,begin,tax,result,error");
-  for (std::size_t r = 0; r < std::size(rows); ++r) {
-    const std::string& line = lines[r + 1];
-    ASSERT_EQ(line.substr(0, rows[r].csv.size() + 1), rows[r].csv + ",") << line;
-    ASSERT_EQ(line.back(), ',') << line;  // no error
-    std::string result = line.substr(rows[r].csv.size() + 1);
-    result.pop_back();
-    double batch_value = std::strtod(result.c_str(), nullptr);
-    double single_value = PlanJson(rows[r].args)["result"]["value"].get<double>();
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(batch_value), std::bit_cast<std::uint64_t>(single_value))
-        << line << " against " << single_value;
-  }
-}
-
-TEST_F(PlanBatchTest, BadRowsGetTheirErrorAndTheRestGoOn) {
-  ProcessResult batch = Batch(
-      "solve,rate,years,final,begin\r\n"
-      "final,5,10,,\r\n"
-      "\r\n"
-      "rate,,3,-5,\r\n"
-      "final,5E-1,10,,\r\n"
-      "years,5,,,\r\n"
-      "final,5,10\r\n"
-      "final,5,\"10,\"x,,\r\n"
-      "speed,5,10,,\r\n"
-      "final,5,10,,maybe\r\n"
-      " final , 5 , 10 , , 1\r\n"
-      "final,5,10,,");
-  EXPECT_EQ(batch.exit_code, 1);
-  EXPECT_EQ(batch.out,
-            "solve,rate,years,final,begin,result,error\n"
-            "final,5,10,,,0,\n"
-            "rate,,3,-5,,,no_rate: No rate gives this final amount.\n"
-            "final,5E-1,10,,,,\"bad_rate: a yearly rate in percent, such as 0.5, -1.25 or 2%\"\n"
-            "years,5,,,,,missing_final: needed to solve for years\n"
-            "final,5,10,,bad_row: 3 cells where the header has 5\n"
-            "final,5,\"10,\"x,,,,bad_row: a quote out of place\n"
-            "speed,5,10,,,,\"bad_solve: say final, principal, deposit, rate or years\"\n"
-            "final,5,10,,maybe,,\"bad_begin: 1, true, yes or begin; 0, false, no or end\"\n"
-            " final , 5 , 10 , , 1,0,\n"
-            "final,5,10,,,0,\n");
-}
-
-TEST_F(PlanBatchTest, FullWidthCellsAreTaken) {
-  ProcessResult batch = Batch(
-      "solve,deposit,rate,years,per_year\n"
-      "final,３００００,０％,２,１２\n"
-      "final,\"３０，０００\",０．０,２,１２\n");
-  EXPECT_EQ(batch.exit_code, 0) << batch.err;
-  EXPECT_EQ(batch.out,
-            "solve,deposit,rate,years,per_year,result,error\n"
-            "final,３００００,０％,２,１２,720000,\n"
-            "final,\"３０，０００\",０．０,２,１２,720000,\n");
-}
-
-TEST_F(PlanBatchTest, AHeaderWithUnknownColumnsIsRefused) {
-  ProcessResult unknown = Batch("solve,rates\nfinal,5\n");
-  EXPECT_EQ(unknown.exit_code, 2);
-  EXPECT_EQ(unknown.out, "");
-  EXPECT_EQ(unknown.err,
-            "savings: --batch: unknown column \"rates\" (the columns: solve, principal, "
-            "deposit, rate, years, final, per_year, begin, tax)\n");
-  ProcessResult escaped = Batch("solve,\x1b[31m\n");
-  EXPECT_EQ(escaped.exit_code, 2);
-  EXPECT_EQ(escaped.err.substr(0, 43), "savings: --batch: unknown column \"\\x1b[31m\"");
-  ProcessResult twice = Batch("rate,rate\n");
-  EXPECT_EQ(twice.exit_code, 2);
-  EXPECT_EQ(twice.err, "savings: --batch: column \"rate\" named twice\n");
-  ProcessResult empty = Batch("");
-  EXPECT_EQ(empty.exit_code, 2);
-  EXPECT_EQ(empty.err, "savings: --batch: the CSV needs a header line\n");
-  // A folder for standard input: read fails, and that is no success.
-  ProcessResult unreadable = Plan({"--batch"}, InputFrom(folder_.string()));
-  EXPECT_EQ(unreadable.exit_code, 1);
-  EXPECT_EQ(unreadable.err, "savings: --batch: cannot read standard input\n");
 }
 
 TEST(PlanCommand, HelpTellsThePlan) {

@@ -15,7 +15,7 @@ const char kSavingsUsage[] =
     "       savings -h | --help | --version\n"
     "       savings calc WHAT [--annual | --half-year | --monthly] [--json] [--table] ENTRIES\n"
     "       savings plan final|principal|deposit|rate|years [OPTIONS]\n"
-    "       savings plan --batch < SCENARIOS.csv\n"
+    "       savings plan --batch [FILE|-] [--jobs N] [--quiet]\n"
     "       savings replay FILE [--lf-is-return] [--png PICTURE]\n";
 
 const char kSavingsHelp[] =
@@ -45,7 +45,7 @@ const char kSavingsHelp[] =
 
 const char kPlanUsage[] =
     "usage: savings plan final|principal|deposit|rate|years [OPTIONS]\n"
-    "       savings plan --batch < SCENARIOS.csv\n";
+    "       savings plan --batch [FILE|-] [--jobs N] [--quiet]\n";
 
 const char kPlanHelp[] =
     "\n"
@@ -68,9 +68,15 @@ const char kPlanHelp[] =
     "  --table, --csv    a row a year: year, paid in, interest, balance\n"
     "  --svg FILE        also the chart of the balance at the end of each year,\n"
     "                    paid in and interest, as an SVG picture in FILE\n"
-    "  --batch           CSV with a header of any of solve, principal, deposit, rate,\n"
-    "                    years, final, per_year, begin, tax on standard input; each\n"
-    "                    row out with result and error added\n"
+    "  --batch [FILE]    CSV scenarios from FILE or standard input (none or -), as\n"
+    "                    spreadsheets write it (RFC 4180, a byte-order mark, TRUE and\n"
+    "                    FALSE, 12.0), a header naming any of solve, principal,\n"
+    "                    deposit, rate, years, final, per_year, begin, tax in any\n"
+    "                    case, other columns passed through; a row out for each row\n"
+    "                    in, in order, with result, result_2 (a second rate), error\n"
+    "                    and message added\n"
+    "  --jobs N          --batch: rows solved by N threads (default: the CPUs usable)\n"
+    "  --quiet           --batch: no line of counts on standard error at the end\n"
     "Numbers are plain decimals: 0.5, 1,000,000, 5% and 1000000円 are taken, in\n"
     "full width too (３００００, ０．３％).\n"
     "Exit codes: 0 an answer; 1 no answer (a batch row without one); 2 a refused\n"

@@ -1,13 +1,17 @@
-// The batch reader of `savings plan --batch` over any bytes, cut into lines
-// as the command cuts them. Checked: once a header is taken, every line that
-// is not blank gives exactly one line out, that line begins with the line
-// that came in, and a result is a number that reads back (never a NaN).
+// The whole of `savings plan --batch` over any bytes, with a short record
+// limit so that records too long are met. Checked, with a reading of the
+// output written here apart from the batch's reader: unless the header is
+// refused, the output is a rectangle (every record has the header's cells
+// and the four added ones) and a result is a plain decimal that reads back
+// (never a NaN).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/plan_batch.h"
 
@@ -17,45 +21,81 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
-bool Blank(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line.find_first_not_of(" \t") == std::string_view::npos;
+// RFC 4180 records, a character at a time: a quote opens a cell only at its
+// start.
+std::vector<std::vector<std::string>> Records(std::string_view text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> cells{""};
+  bool quoted = false, cell_start = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c != '"') {
+        cells.back() += c;
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        cells.back() += c;
+        ++i;
+      } else {
+        quoted = false;
+      }
+      continue;
+    }
+    if (c == '"' && cell_start) {
+      quoted = true;
+      cell_start = false;
+    } else if (c == ',') {
+      cells.emplace_back();
+      cell_start = true;
+    } else if (c == '\n') {
+      records.push_back(cells);
+      cells.assign(1, "");
+      cell_start = true;
+    } else {
+      cells.back() += c;
+      cell_start = false;
+    }
+  }
+  Check(!quoted);
+  Check(cells.size() == 1 && cells[0].empty());  // the output ends every record
+  return records;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  savings::PlanBatch batch;
-  for (std::size_t start = 0; start <= input.size();) {
-    std::size_t end = input.find('\n', start);
-    if (end == std::string_view::npos) end = input.size();
-    std::string_view line = input.substr(start, end - start);
-    start = end + 1;
-    bool had_header = batch.has_header();
-    std::string out;
-    if (!batch.TakeLine(line, out)) {
-      Check(out.empty() && !batch.refusal().empty());
-      break;
-    }
-    if (Blank(line)) {
-      Check(out.empty());
-      continue;
-    }
-    Check(!out.empty() && out.back() == '\n');
-    Check(out.find('\n') == out.size() - 1);
-    std::string_view taken = line;
-    if (!taken.empty() && taken.back() == '\r') taken.remove_suffix(1);
-    Check(std::string_view(out).substr(0, taken.size()) == taken);
-    if (!had_header) continue;
-    // ",result,error" after the line: a result is a finite number.
-    std::string_view rest = std::string_view(out).substr(taken.size() + 1);
-    std::string result(rest.substr(0, rest.find(',')));
-    if (!result.empty()) {
-      char* parsed_end = nullptr;
-      double value = std::strtod(result.c_str(), &parsed_end);
-      Check(parsed_end == result.c_str() + result.size() && std::isfinite(value));
-    }
+  std::string input(reinterpret_cast<const char*>(data), size);
+  std::FILE* in = fmemopen(input.data(), input.size() + (input.empty() ? 1 : 0), "rb");
+  if (input.empty()) std::fgetc(in);  // fmemopen wants a size above 0: read it empty
+  char* out_bytes = nullptr;
+  std::size_t out_size = 0;
+  std::FILE* out = open_memstream(&out_bytes, &out_size);
+  std::FILE* err = std::fopen("/dev/null", "w");
+  savings::BatchOptions options;
+  options.quiet = true;
+  options.max_record = 64;
+  int code = savings::RunPlanBatch(in, out, err, savings::TextEncoding::kUtf8, options);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  std::string output(out_bytes, out_size);
+  std::free(out_bytes);
+  Check(code == 0 || code == 1 || code == 2);
+  if (code == 2) {
+    Check(output.empty());
+    return 0;
+  }
+  auto records = Records(output);
+  Check(!records.empty());
+  std::size_t width = records[0].size();
+  Check(width >= 5);
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    Check(records[r].size() == width);
+    const std::string& result = records[r][width - 4];
+    if (result.empty()) continue;
+    Check(result.find_first_of("eE,") == std::string::npos);
+    char* end = nullptr;
+    double value = std::strtod(result.c_str(), &end);
+    Check(end == result.c_str() + result.size() && std::isfinite(value));
   }
   return 0;
 }

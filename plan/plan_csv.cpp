@@ -89,7 +89,6 @@ void AppendDecimal(std::string& out, const Decimal& decimal) {
 }  // namespace
 
 void CsvRecordEnds::Look(std::string_view data) {
-  if (pos_ > 0 && pos_ <= data_.size()) before_ = data_[pos_ - 1];
   data_ = data;
   pos_ = 0;
   quote_ = Find(data_, 0, '"');
@@ -114,6 +113,7 @@ std::size_t CsvRecordEnds::Next() {
       if (quote_ + 1 == data_.size()) {
         quote_pending_ = true;
         pos_ = data_.size();
+        before_ = '"';
         return npos;
       }
       if (data_[quote_ + 1] == '"') {
@@ -133,9 +133,11 @@ std::size_t CsvRecordEnds::Next() {
     }
     if (line_end == npos) break;
     pos_ = line_end + 1;
+    before_ = '\n';
     return pos_;
   }
   pos_ = data_.size();
+  if (!data_.empty()) before_ = data_.back();
   return npos;
 }
 

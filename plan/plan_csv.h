@@ -20,7 +20,8 @@ namespace savings::plan {
 // kept, so that a block may end anywhere, inside a quoted cell too.
 class CsvRecordEnds {
  public:
-  // The bytes to look in next, which continue those given before.
+  // The bytes to look in next, which continue those before them from where
+  // the last Next stopped (the end of the last bytes, or a record's end).
   void Look(std::string_view data);
   // The offset in the bytes just past the next record's '\n', or npos when
   // they end inside a record.
@@ -32,7 +33,7 @@ class CsvRecordEnds {
   std::size_t quote_ = 0;  // the next quote at or after pos_, or npos
   bool quoted_ = false;
   bool quote_pending_ = false;  // a quote in a quoted cell ended the last block
-  char before_ = '\n';          // the byte before pos_, of this block or the last
+  char before_ = '\n';          // the byte before the bytes looked in
 };
 
 // A record's cells, its line end already removed: each a view of `record`

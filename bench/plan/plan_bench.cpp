@@ -53,9 +53,10 @@ void BM_BatchRows(benchmark::State& state, const char* header, const char* row) 
   std::string out;
   for (auto _ : state) {
     savings::PlanBatch batch;
+    savings::BatchScratch scratch;
     out.clear();
-    batch.TakeLine(header, out);
-    for (int i = 0; i < 1000; ++i) batch.TakeLine(row, out);
+    batch.TakeHeader(header);
+    for (int i = 0; i < 1000; ++i) batch.AnswerRecord(row, scratch, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * 1000);
