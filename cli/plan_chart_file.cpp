@@ -12,7 +12,12 @@
 namespace savings {
 
 std::optional<std::string> WriteChartFile(const std::string& path, const plan::Plan& solved) {
-  std::string svg = plan::ChartSvg(solved, Tr);
+  std::string svg;
+  {
+    // The picture is UTF-8 whatever the terminal's encoding.
+    Utf8Messages utf8;
+    svg = plan::ChartSvg(solved, Tr);
+  }
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size());
   if (int error = ReplaceFile(path, bytes); error != 0) return std::strerror(error);
   return std::nullopt;

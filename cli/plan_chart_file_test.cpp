@@ -11,6 +11,7 @@
 #include <string>
 
 #include "testing/run_process.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
@@ -101,6 +102,44 @@ TEST_F(PlanChartFile, AFailedWriteLeavesTheOldFileAndNoAnswerWritesNone) {
   EXPECT_NE(run.err.find("--svg: given twice"), std::string::npos) << run.err;
   run = Plan({"--batch", "--svg", (folder_ / "b.svg").string()});
   EXPECT_EQ(run.exit_code, 2);
+}
+
+// Balances far beyond the doubles (a rate of 225 % with 9 yen withdrawn a
+// year over 999 years: 4·3.25 − 9 = 4, the balance stays at 4 yen, but the
+// years' figures cancel and overflow): the answer and a picture that an
+// XML reader takes, no "nan" nor "inf" in it.
+TEST_F(PlanChartFile, APlanWhoseYearsOverflowStillGetsItsChart) {
+  fs::path chart = folder_ / "chart.svg";
+  ProcessResult run = Plan({"rate", "--principal", "4", "--deposit", "-9", "--years", "999",
+                            "--final", "9", "--svg", chart.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Rate: 225 % a year (effective yearly rate 225 %)\n", 0), 0u) << run.out;
+  std::string svg = Read(chart);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+  EXPECT_EQ(svg.find("inf"), std::string::npos);
+  EXPECT_EQ(std::system(("xmllint --noout '" + chart.string() + "'").c_str()), 0);
+}
+
+// Under a Shift-JIS locale the answer is printed in Shift-JIS (CP932) and
+// the picture, an XML file without an encoding declaration, is UTF-8.
+TEST_F(PlanChartFile, ThePictureIsUtf8UnderAShiftJisLocale) {
+  TempFolder locales("plan-chart-locales");
+  ProcessOptions sjis;
+  sjis.lang = "ja_JP.SJIS";
+  sjis.locale_path = locales.path();
+  ASSERT_TRUE(MakeLocale(locales.path(), "SHIFT_JIS", "ja_JP", "ja_JP.SJIS"));
+  fs::path chart = folder_ / "chart.svg";
+  ProcessResult run = RunProcess({SAVINGS_EXE, "plan", "final", "--principal", "1000", "--rate",
+                                  "10", "--years", "3", "--svg", chart.string()},
+                                 sjis);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  // 最終金額 in Shift-JIS.
+  EXPECT_EQ(run.out.rfind("\x8d\xc5\x8f\x49\x8b\xe0\x8a\x7a: 1,331 ", 0), 0u) << run.out;
+  std::string svg = Read(chart);
+  EXPECT_NE(svg.find("<title id=\"plan-chart-title\">毎年末の残高</title>"), std::string::npos)
+      << svg.substr(0, 400);
+  EXPECT_EQ(std::system(("xmllint --noout '" + chart.string() + "'").c_str()), 0);
 }
 
 // /dev/stdout is the program's standard output, after the answer's words;

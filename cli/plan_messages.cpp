@@ -52,6 +52,11 @@ std::string CatalogueFolder() {
   return SAVINGS_LOCALEDIR;
 }
 
+// The terminal's encoding, in which the messages are printed.
+const char* OutputCodeset() {
+  return LocaleEncoding() == TextEncoding::kShiftJis ? "CP932" : "UTF-8";
+}
+
 }  // namespace
 
 void SetUpPlanMessages() {
@@ -64,8 +69,15 @@ void SetUpPlanMessages() {
     setenv("LANGUAGE", "ja", 1);
   }
   bindtextdomain("savings", CatalogueFolder().c_str());
-  bind_textdomain_codeset("savings",
-                          LocaleEncoding() == TextEncoding::kShiftJis ? "CP932" : "UTF-8");
+  bind_textdomain_codeset("savings", OutputCodeset());
+}
+
+Utf8Messages::Utf8Messages() {
+  if (japanese) bind_textdomain_codeset("savings", "UTF-8");
+}
+
+Utf8Messages::~Utf8Messages() {
+  if (japanese) bind_textdomain_codeset("savings", OutputCodeset());
 }
 
 const char* Tr(const char* english) { return japanese ? dgettext("savings", english) : english; }

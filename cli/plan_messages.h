@@ -11,4 +11,14 @@ namespace savings {
 // Reads the locale once; later calls do nothing.
 void SetUpPlanMessages();
 
+// While one lives, Tr gives UTF-8 whatever the locale's encoding: for a
+// file whose encoding is its own (the SVG chart), not the terminal's.
+class Utf8Messages {
+ public:
+  Utf8Messages();
+  ~Utf8Messages();
+  Utf8Messages(const Utf8Messages&) = delete;
+  Utf8Messages& operator=(const Utf8Messages&) = delete;
+};
+
 }  // namespace savings

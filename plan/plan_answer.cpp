@@ -49,7 +49,7 @@ void PrintRate(double rate, const plan::Plan& solved, std::FILE* out) {
   plan::Totals totals = plan::Summarize(at_rate);
   Line(out, plan::FormatText(Tr("Rate: %s %% a year (effective yearly rate %s %%)"),
                              plan::TenDigits(rate).c_str(),
-                             plan::TenDigits(totals.effective_rate).c_str()));
+                             plan::TenDigitWords(totals.effective_rate, Tr).c_str()));
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out
     Line(out, Tr(plan::FailureText(*solution.failure)));
     if (*solution.failure == plan::Failure::kBeyondLimit)
       Line(out, plan::FormatText(Tr("The balance approaches %s yen."),
-                                 plan::YenText(solution.limit).c_str()));
+                                 plan::YenWords(solution.limit, Tr).c_str()));
     return;
   }
   const plan::Plan& solved = solution.solved;
@@ -87,16 +87,16 @@ void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out
       break;
     default: break;
   }
-  Line(out, plan::FormatText(Tr("Paid in: %s yen"), plan::YenText(totals.paid_in).c_str()));
-  Line(out, plan::FormatText(Tr("Interest: %s yen"), plan::YenText(totals.interest).c_str()));
+  Line(out, plan::FormatText(Tr("Paid in: %s yen"), plan::YenWords(totals.paid_in, Tr).c_str()));
+  Line(out, plan::FormatText(Tr("Interest: %s yen"), plan::YenWords(totals.interest, Tr).c_str()));
 }
 
 std::vector<std::array<std::string, 4>> PlanTableCells(const std::vector<plan::YearRow>& rows) {
   std::vector<std::array<std::string, 4>> cells{
       {Tr("Year"), Tr("Paid in"), Tr("Interest"), Tr("Balance")}};
   for (const plan::YearRow& row : rows)
-    cells.push_back({plan::TenDigits(row.year), plan::YenText(row.paid_in),
-                     plan::YenText(row.interest), plan::YenText(row.balance)});
+    cells.push_back({plan::TenDigits(row.year), plan::YenWords(row.paid_in, Tr),
+                     plan::YenWords(row.interest, Tr), plan::YenWords(row.balance, Tr)});
   return cells;
 }
 

@@ -3,6 +3,7 @@
 // costs one pass for its line feeds and one for its single missing quote.
 #include "plan/plan_csv.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -212,6 +213,7 @@ void AppendCsvCell(std::string& out, std::string_view cell) {
 }
 
 void AppendPlainNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) return;
   Decimal decimal = DecimalOf(ShortestText(value));
   // The shortest digits read as a double give `value`; read as a long
   // double and then rounded to a double, they can land on the midpoint

@@ -50,7 +50,8 @@ bool ReadCsvRecord(std::string_view record, std::vector<std::string_view>& cells
 void AppendCsvCell(std::string& out, std::string_view cell);
 
 // The shortest decimal that reads back as `value`, in plain digits: never
-// an exponent, never a thousands separator ("5000000", "0.0000001").
+// an exponent, never a thousands separator ("5000000", "0.0000001");
+// nothing for an infinity or a NaN, so that such a figure's cell is empty.
 void AppendPlainNumber(std::string& out, double value);
 std::string PlainNumber(double value);
 

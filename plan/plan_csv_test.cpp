@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <random>
 
 #include "plan/plan_text.h"
@@ -123,6 +124,9 @@ TEST(PlainNumber, DigitsWithoutExponent) {
   std::string largest = PlainNumber(1.7976931348623157e308);
   EXPECT_EQ(largest, "17976931348623157" + std::string(292, '0'));
   EXPECT_EQ(PlainNumber(5e-324), "0." + std::string(323, '0') + "5");
+  // No decimal reads back as an infinity or a NaN: nothing.
+  EXPECT_EQ(PlainNumber(std::numeric_limits<double>::infinity()), "");
+  EXPECT_EQ(PlainNumber(std::numeric_limits<double>::quiet_NaN()), "");
 }
 
 // Doubles of every size, read back by strtod and by the plan's reader as
@@ -156,6 +160,12 @@ TEST(TableCsv, AHeaderAndARowAYear) {
   plan.years = 1;
   EXPECT_EQ(TableCsv(Solve(plan, Field::kFinal).solved),
             "year,paid_in,interest,balance\n1,5000000,0,5000000\n");
+  // A figure that no double holds leaves its cell empty.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  std::vector<YearRow> rows{{1, 100, 0, 100},
+                            {2, 0, kInf, kInf},
+                            {3, 0, std::numeric_limits<double>::quiet_NaN(), -kInf}};
+  EXPECT_EQ(TableCsv(rows), "year,paid_in,interest,balance\n1,100,0,100\n2,0,,\n3,0,,\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // command that made it.
 #include "plan/plan_json.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "plan/plan_text.h"
@@ -13,6 +14,31 @@ namespace {
 using json = nlohmann::ordered_json;
 
 double Rounded(long double value) { return static_cast<double>(value); }
+
+// Figures set as numbers, or as null where no double holds one, its reason
+// then kept for "null_reasons" at the end.
+class Figures {
+ public:
+  explicit Figures(json& object) : object_(object) {}
+  void Set(const char* name, double value) {
+    if (std::isfinite(value)) {
+      object_[name] = value;
+      return;
+    }
+    object_[name] = nullptr;
+    reasons_[name] = std::isnan(value) ? "beyond the range of a double, either way"
+                     : value > 0       ? "more than the largest double"
+                                       : "less than the most negative double";
+  }
+  // Adds "null_reasons" when a figure was null.
+  void Close() {
+    if (!reasons_.empty()) object_["null_reasons"] = reasons_;
+  }
+
+ private:
+  json& object_;
+  json reasons_ = json::object();
+};
 
 json Inputs(const Plan& plan, Field solve) {
   json inputs = json::object();
@@ -38,19 +64,25 @@ std::string PlanJson(const Plan& plan, Field solve, const Solution& solution) {
   if (solution.failure) {
     object["error"] = FailureName(*solution.failure);
     object["message"] = FailureText(*solution.failure);
-    if (*solution.failure == Failure::kBeyondLimit) object["limit"] = solution.limit;
+    if (*solution.failure == Failure::kBeyondLimit) {
+      Figures figures(object);
+      figures.Set("limit", solution.limit);
+      figures.Close();
+    }
     return object.dump();
   }
   Totals totals = Summarize(solution.solved);
   json result;
-  result["value"] = solution.value;
-  if (solve == Field::kRate) result["all"] = solution.rates;
-  result["paid_in"] = totals.paid_in;
-  result["interest"] = totals.interest;
-  result["periods"] = totals.periods;
-  result["whole_periods"] = totals.whole_periods;
-  result["period_rate"] = totals.period_rate;
-  result["effective_rate"] = totals.effective_rate;
+  Figures figures(result);
+  figures.Set("value", solution.value);
+  if (solve == Field::kRate) result["all"] = solution.rates;  // never beyond a double
+  figures.Set("paid_in", totals.paid_in);
+  figures.Set("interest", totals.interest);
+  figures.Set("periods", totals.periods);
+  figures.Set("whole_periods", totals.whole_periods);
+  figures.Set("period_rate", totals.period_rate);
+  figures.Set("effective_rate", totals.effective_rate);
+  figures.Close();
   object["result"] = result;
   return object.dump();
 }

@@ -13,7 +13,8 @@ namespace savings::plan {
 // "result" {value, all (rates only), paid_in, interest, periods,
 // whole_periods, period_rate, effective_rate} or "error" and "message"
 // (English) when there is no answer. Every number reads back as the double
-// it was.
+// it was; a figure that no double holds is null, and "null_reasons" (last)
+// maps its name to why, in English.
 std::string PlanJson(const Plan& plan, Field solve, const Solution& solution);
 
 }  // namespace savings::plan

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "plan/exact_product.h"
 
@@ -230,6 +231,7 @@ const char* FailureName(Failure failure) {
 }
 
 void AppendShortestText(std::string& text, double value) {
+  if (!std::isfinite(value)) return;
   char digits[32];
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
@@ -258,6 +260,21 @@ std::string YenText(double amount) {
 }
 
 std::string TenDigits(double value) { return FormatText("%.10g", value == 0 ? 0.0 : value); }
+
+std::string BeyondDoubleText(double value, Translate translate) {
+  constexpr double kMost = std::numeric_limits<double>::max();
+  if (std::isnan(value)) return translate(N_("beyond the range of a double"));
+  return value > 0 ? FormatText(translate(N_("more than %s")), TenDigits(kMost).c_str())
+                   : FormatText(translate(N_("less than %s")), TenDigits(-kMost).c_str());
+}
+
+std::string YenWords(double amount, Translate translate) {
+  return std::isfinite(amount) ? YenText(amount) : BeyondDoubleText(amount, translate);
+}
+
+std::string TenDigitWords(double value, Translate translate) {
+  return std::isfinite(value) ? TenDigits(value) : BeyondDoubleText(value, translate);
+}
 
 std::string ShortestText(double value) {
   std::string text;

@@ -57,11 +57,25 @@ std::optional<Field> FieldOfName(std::string_view name);
 const char* FailureName(Failure failure);
 
 // A whole number of yen with a comma every three digits ("-1,234,568"),
-// rounded to the nearest yen, halves to even.
+// rounded to the nearest yen, halves to even. `amount` is finite.
 std::string YenText(double amount);
 
 // Up to ten significant digits, no trailing zeros ("%.10g"); −0 as 0.
+// `value` is finite.
 std::string TenDigits(double value);
+
+// Maps an English text (a msgid) to the language shown.
+using Translate = const char* (*)(const char* english);
+
+// The words for a figure that no double holds, in the language of
+// `translate`: an infinity is "more than 1.797693135e+308" (or "less than
+// -1.797693135e+308"), a NaN (what is left of two infinities) "beyond the
+// range of a double".
+std::string BeyondDoubleText(double value, Translate translate);
+// YenText and TenDigits of a figure that may be beyond any double: the
+// words of BeyondDoubleText then.
+std::string YenWords(double amount, Translate translate);
+std::string TenDigitWords(double value, Translate translate);
 
 // printf into a string; the format is often a catalogue's text.
 template <typename... Args>
@@ -72,7 +86,8 @@ std::string FormatText(const char* format, Args... args) {
   return text;
 }
 
-// The shortest decimal that reads back as `value` ("0.1", "1e+300").
+// The shortest decimal that reads back as `value` ("0.1", "1e+300");
+// nothing for an infinity or a NaN, which no decimal reads back as.
 std::string ShortestText(double value);
 // The same appended to `text`.
 void AppendShortestText(std::string& text, double value);

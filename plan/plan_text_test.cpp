@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "plan/plan_json.h"
@@ -147,6 +148,27 @@ TEST(PlanJson, ValueReadsBackAndFailuresHaveTheirMessage) {
   EXPECT_EQ(failed["error"], "no_rate");
   EXPECT_EQ(failed["message"], "No rate gives this final amount.");
   EXPECT_FALSE(failed.contains("result"));
+}
+
+// 1 % a period, 100,000 periods a year: (1.01)^100000 = e^995.0, beyond
+// the largest double (e^709.78), for 0.01 years (1,000 periods), whose
+// balance 1.01^1000 = 20,959.16 is a double.
+TEST(PlanJson, AFigureBeyondTheDoublesIsNullWithItsReason) {
+  Plan plan{.principal = 1, .rate = 100000, .years = 0.01L, .per_year = 100000};
+  std::string text = PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal));
+  EXPECT_TRUE(text.ends_with(
+      R"("effective_rate":null,"null_reasons":{"effective_rate":"more than the largest double"}}})"))
+      << text;
+  auto json = nlohmann::json::parse(text);
+  const nlohmann::json& result = json["result"];
+  EXPECT_NEAR(result["value"].get<double>(), 20959.155637813, 1e-6);
+  for (const char* name : {"value", "paid_in", "interest", "periods", "period_rate"})
+    EXPECT_TRUE(result[name].is_number()) << name;
+  // With every figure a double, no reasons.
+  plan.years = 0.001L;
+  plan.per_year = 1000;
+  json = nlohmann::json::parse(PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal)));
+  EXPECT_FALSE(json["result"].contains("null_reasons"));
 }
 
 }  // namespace

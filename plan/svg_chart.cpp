@@ -24,8 +24,12 @@ constexpr const char* kInterestFill = "#e0a030";
 constexpr const char* kInk = "#202020";
 constexpr const char* kGrid = "#c8c8c8";
 
-// A coordinate to the hundredth, without the locale's decimal point.
+// A coordinate to the hundredth, without the locale's decimal point. The
+// geometry keeps every coordinate in or near the picture; the clamp makes
+// sure that no rounding below can overflow whatever reaches it.
 std::string Number(double value) {
+  constexpr double kFar = 1e9;
+  value = std::isnan(value) ? 0 : std::clamp(value, -kFar, kFar);
   long long hundredths = std::llround(value * 100);
   std::string text = hundredths < 0 ? "-" : "";
   long long magnitude = hundredths < 0 ? -hundredths : hundredths;
@@ -66,23 +70,35 @@ double NiceStep(double raw, double least) {
 struct Bar {
   double paid_in;  // principal and deposits up to the row's end
   double balance;
+  // Both figures are doubles: a year whose figures no double holds keeps
+  // its slot empty.
+  bool Drawn() const { return std::isfinite(paid_in) && std::isfinite(balance); }
 };
+
+// Differences are taken of halves, so that an axis from near the most
+// negative double to near the largest has a finite span.
+double HalfSpan(double low, double high) { return high / 2 - low / 2; }
 
 struct ValueAxis {
   double low, high, step;
-  double Y(double value) const { return kBottom - (value - low) / (high - low) * (kBottom - kTop); }
+  double Y(double value) const {
+    return kBottom - HalfSpan(low, value) / HalfSpan(low, high) * (kBottom - kTop);
+  }
 };
 
 ValueAxis AxisOver(const std::vector<Bar>& bars) {
   double low = 0, high = 0;
   for (const Bar& bar : bars) {
+    if (!bar.Drawn()) continue;
     low = std::min({low, bar.paid_in, bar.balance});
     high = std::max({high, bar.paid_in, bar.balance});
   }
   if (high == low) high = low + 1;
-  double step = NiceStep((high - low) / kValueTicks, 1);
+  double step = NiceStep(HalfSpan(low, high) / kValueTicks * 2, 1);
   ValueAxis axis{std::floor(low / step) * step, std::ceil(high / step) * step, step};
-  if (!(axis.high - axis.low > 0) || !std::isfinite(axis.high - axis.low)) axis = {0, 1, 1};
+  // Rounded out beyond the doubles: the ends as they are.
+  if (!std::isfinite(axis.low)) axis.low = low;
+  if (!std::isfinite(axis.high)) axis.high = high;
   return axis;
 }
 
@@ -100,9 +116,10 @@ std::string Text(double x, double y, const char* anchor, const std::string& word
 
 std::string ValueTicks(const ValueAxis& axis) {
   std::string svg = "<g class=\"value-axis\" font-size=\"11\" fill=\"" + std::string(kInk) + "\">";
-  long long steps = std::llround((axis.high - axis.low) / axis.step);
+  long long steps = std::llround(HalfSpan(axis.low, axis.high) / (axis.step / 2));
   for (long long k = 0; k <= steps; ++k) {
     double value = axis.low + static_cast<double>(k) * axis.step;
+    if (!(value <= axis.high)) break;  // an end left unrounded, or beyond the doubles
     double y = axis.Y(value);
     svg += "<line x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kRight) + "\" y1=\"" + Number(y) +
            "\" y2=\"" + Number(y) + "\" stroke=\"" + (value == 0 ? kInk : kGrid) +
@@ -157,10 +174,15 @@ std::string ChartSvg(const std::vector<YearRow>& rows, Translate translate) {
     desc = translate("No years, so no bars.");
   } else {
     const YearRow& last = rows.back();
+    double paid = bars.back().paid_in;
     desc = FormatText(
         translate("After %s years: %s yen, of which %s yen paid in and %s yen interest."),
-        TenDigits(last.year).c_str(), YenText(last.balance).c_str(),
-        YenText(bars.back().paid_in).c_str(), YenText(last.balance - bars.back().paid_in).c_str());
+        TenDigits(last.year).c_str(), YenWords(last.balance, translate).c_str(),
+        YenWords(paid, translate).c_str(), YenWords(last.balance - paid, translate).c_str());
+    if (!std::all_of(bars.begin(), bars.end(), [](const Bar& bar) { return bar.Drawn(); })) {
+      desc += ' ';
+      desc += translate("A year whose figures no double holds has no bar.");
+    }
   }
 
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Number(kWidth) +
@@ -176,6 +198,7 @@ std::string ChartSvg(const std::vector<YearRow>& rows, Translate translate) {
   svg += ValueTicks(axis);
   svg += "<g class=\"bars\">";
   for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (!bars[i].Drawn()) continue;
     double x = kLeft + (static_cast<double>(i) + 0.1) * slot;
     double zero = axis.Y(0), paid = axis.Y(bars[i].paid_in), balance = axis.Y(bars[i].balance);
     svg += "<g class=\"bar\">";

@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "plan/plan_text.h"
 #include "plan/savings_plan.h"
 
 namespace savings::plan {
-
-using Translate = const char* (*)(const char* english);
 
 // The picture of `solved` (a plan with its solved field filled in, as
 // Solution::solved). A plan of no years draws axes and no bar.

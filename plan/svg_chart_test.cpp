@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -148,12 +149,87 @@ TEST(ChartSvg, IsWellFormedXml) {
   EXPECT_EQ(XmllintStatus(ChartSvg(plans[0], Hostile)), 0);
 }
 
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Every number in an attribute, as written.
+std::vector<double> AttributeNumbers(const std::string& svg) {
+  std::vector<double> numbers;
+  std::regex number(" (?:x|y|x1|x2|y1|y2|width|height)=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), number); it != std::sregex_iterator();
+       ++it)
+    numbers.push_back(std::stod((*it)[1]));
+  return numbers;
+}
+
+// Rows whose figures no double holds (as a table beyond the doubles has
+// them), and rows spanning nearly all of them: each year's figures are
+// drawn or its slot left empty, every coordinate stays in the picture, and
+// no "nan" or "inf" is written.
+TEST(ChartSvg, FiguresBeyondTheDoublesLeaveTheirSlotEmpty) {
+  struct Case {
+    const char* name;
+    std::vector<YearRow> rows;
+    std::vector<std::string> paid_y, paid_height, interest_y, interest_height;
+    std::string desc;  // a part of the description
+  };
+  const Case cases[] = {
+      // One drawable year: ticks every 50 from 0 to 100, so 100 at the top.
+      {"infinite and NaN years",
+       {{1, 100, 0, 100}, {2, 0, kInf, kInf}, {3, 0, kNaN, kNaN}, {4, -kInf, 0, -kInf}},
+       {"30"},
+       {"168"},
+       {"30"},
+       {"0"},
+       "<desc id=\"plan-chart-desc\">After 4 years: less than -1.797693135e+308 yen, of which less "
+       "than -1.797693135e+308 "
+       "yen paid in and beyond the range of a double yen interest. A year whose figures no "
+       "double holds has no bar."},
+      // From -1.6e308 to 1.5e308: steps of 1e308 would round the ends out
+      // beyond the doubles, so the ends are the figures; zero is 0.8/1.55 of
+      // the 168 units up, at 111.29.
+      {"nearly the whole range",
+       {{1, 1.5e308, 0, 1.5e308}, {2, -1.5e308, -1.6e308, -1.6e308}},
+       {"30", "111.29"},
+       {"81.29", "0"},
+       {"30", "111.29"},
+       {"0", "86.71"},
+       ", of which 0 yen paid in and -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string svg = ChartSvg(c.rows, English);
+    EXPECT_EQ(RectAttributes(svg, "paid", "y"), c.paid_y);
+    EXPECT_EQ(RectAttributes(svg, "paid", "height"), c.paid_height);
+    EXPECT_EQ(RectAttributes(svg, "interest", "y"), c.interest_y);
+    EXPECT_EQ(RectAttributes(svg, "interest", "height"), c.interest_height);
+    EXPECT_NE(svg.find(c.desc), std::string::npos) << svg;
+    for (double number : AttributeNumbers(svg)) {
+      EXPECT_GE(number, 0);
+      EXPECT_LE(number, 360);
+    }
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    EXPECT_EQ(XmllintStatus(svg), 0);
+  }
+}
+
 TEST(YenText, RoundsToTheYenWithCommas) {
   const std::pair<double, const char*> cases[] = {
       {0, "0"},           {999, "999"}, {1000, "1,000"}, {-1234567.6, "-1,234,568"},
       {2.5, "2"},         {3.5, "4"},   {-0.4, "0"},     {1e15, "1,000,000,000,000,000"},
       {123456, "123,456"}};
   for (const auto& [amount, text] : cases) EXPECT_EQ(YenText(amount), text) << amount;
+}
+
+TEST(YenWords, SayWhereNoDoubleHoldsTheFigure) {
+  const std::pair<double, const char*> cases[] = {{1234.5, "1,234"},
+                                                  {kInf, "more than 1.797693135e+308"},
+                                                  {-kInf, "less than -1.797693135e+308"},
+                                                  {kNaN, "beyond the range of a double"}};
+  for (const auto& [amount, text] : cases) EXPECT_EQ(YenWords(amount, English), text) << amount;
+  EXPECT_EQ(TenDigitWords(12.682503013197, English), "12.68250301");
+  EXPECT_EQ(TenDigitWords(kInf, English), "more than 1.797693135e+308");
 }
 
 }  // namespace
