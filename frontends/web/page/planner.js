@@ -127,6 +127,21 @@
 
   function showTaxChoice() { taxJapan.checked = field('tax').value.trim() === JAPAN_TAX; }
 
+  // A plain decimal the planner reads back as the same double: the reply's
+  // value as it is, or without its exponent ("1e-7" is no plain decimal).
+  function plainDecimal(text) {
+    if (!/e/i.test(text)) return text;
+    return Number(text).toLocaleString('en-US', { useGrouping: false, maximumSignificantDigits: 17 });
+  }
+
+  // Switching what is solved for: the field solved until now gets the value
+  // just computed, so that the new plan starts from the answer on the page
+  // (an empty field would count as 0, or be asked for).
+  function keepSolvedValue(previous) {
+    if (scheduled || !reply || reply.status !== 'answer' || reply.solved !== previous) return;
+    field(previous).value = plainDecimal(reply.value);
+  }
+
   // The solved field is not asked for: its row is disabled and says so.
   function showSolvedRow() {
     for (const name of SOLVES) {
@@ -225,7 +240,9 @@
       if (result.dataset.status !== 'stopped') showResult([words().loading]);
       return;
     }
-    reply = planner.reply(request());
+    const asked = request();
+    reply = planner.reply(asked);
+    reply.solved = asked.solve;
     const answered = reply.status === 'answer';
     showRefusal(reply.status === 'refused' ? reply.field : null, reply.message);
     if (reply.status === 'missing') {
@@ -319,6 +336,7 @@
     } else if (target === field('tax')) {
       showTaxChoice();
     } else if (target.name === 'solve') {
+      keepSolvedValue(SOLVES.find((name) => field(name).disabled));
       showSolvedRow();
     }
     planned = true;

@@ -294,6 +294,76 @@ test('the shared address fills a new page; the copied command gives the same val
   await context.close();
 });
 
+// Switching what is solved for keeps the value just computed: 1,000 a year
+// at 10 % reaches 3,310 in 3 years (3310 = 1000·(1.1² + 1.1 + 1)), so the
+// deposit solved first then gives the years back.
+test('switching from the deposit to the years keeps the deposit just computed', async () => {
+  const { context, page } = await openPlanner();
+  const deposit = await fill(page, { solve: 'deposit', principal: '0', rate: '10', years: '3', final: '3310' });
+  assert.equal(deposit.value, '1000.0');
+  await page.check('[data-solve="years"]');
+  const years = await settled(page);
+  assert.equal(await page.inputValue('[data-field="deposit"]'), '1000.0');
+  assert.equal(years.status, 'answer', JSON.stringify(years));
+  assert.equal(years.value, '3.0');
+  await context.close();
+});
+
+// A field's text is the address's as it was typed, whatever it holds: the
+// address's own characters & = # % and blanks too; the texts refused or not.
+test('the shared address keeps a field\'s &, =, # and % as typed, reopened in a new page', async () => {
+  const { context, page } = await openPlanner();
+  const typed = { solve: 'final', principal: '1&deposit=5', deposit: 'a=b', rate: '2#3', years: '10%20', tax: ' 5 % ' };
+  await fill(page, typed);
+  await page.click('[data-action="share"]');
+  await page.waitForFunction(() => document.getElementById('plan-notice').textContent !== '');
+  const address = await page.evaluate(() => navigator.clipboard.readText());
+  const other = await context.newPage();
+  await other.goto(address);
+  await other.waitForFunction(() => document.getElementById('planner-section').dataset.state !== undefined);
+  const filled = await other.evaluate(() => Object.fromEntries(
+    [...document.querySelectorAll('[data-field]')].map((input) =>
+      [input.dataset.field, input.type === 'checkbox' ? input.checked : input.value])));
+  assert.deepEqual(filled, { principal: '1&deposit=5', deposit: 'a=b', rate: '2#3', years: '10%20',
+                             final: '', per_year: '1', begin: false, tax: '5 %' });
+  await context.close();
+});
+
+// Texts with blanks and characters a shell reads ("5 %", "円", full width)
+// in the copied command, run by a real shell: the same plan. 10,000 at
+// 5 % less 20 % tax (4 % a year) for 2 years: 10,000·1.04² = 10,816.
+test('the copied command quotes blanks and non-ASCII texts for a real shell', async () => {
+  const { context, page } = await openPlanner();
+  const shown = await fill(page, { solve: 'final', principal: '１０，０００ 円', rate: '5 %', years: '2', tax: '20 %' });
+  assert.equal(shown.value, '10816.0');
+  await page.click('[data-action="copy-command"]');
+  await page.waitForFunction(() => document.getElementById('plan-notice').textContent.includes('ommand'));
+  const command = await page.evaluate(() => navigator.clipboard.readText());
+  const run = spawnSync('sh', ['-c', `${command} --json`], {
+    encoding: 'utf8', env: { ...process.env, PATH: `${dirname(savingsTool)}:${process.env.PATH}` },
+  });
+  assert.equal(run.status, 0, `${command}: ${run.stderr}`);
+  assert.equal(JSON.parse(run.stdout).result.value, 10816);
+  await context.close();
+});
+
+// The table and the chart show 1,000 years, a row and a bar each; past it,
+// neither, and a line says so.
+test('plans at the year limit of the table and chart, and past it', async () => {
+  const { context, page } = await openPlanner();
+  await fill(page, { solve: 'final', principal: '1', rate: '0', years: '1000' });
+  assert.equal(await page.locator('#plan-table tbody tr').count(), 1000);
+  assert.equal(await page.locator('#plan-chart g.bar').count(), 1000);
+  assert.equal(await page.textContent('#plan-table tbody tr:last-child th'), '1000');
+  const past = await fill(page, { solve: 'final', principal: '1', rate: '0', years: '1000.5' });
+  assert.equal(past.status, 'answer');
+  assert.equal(past.value, '1.0');
+  assert.equal(past.lines.at(-1), 'The table and chart show up to 1000 years');
+  assert.equal(await page.locator('#plan-table tbody tr').count(), 0);
+  assert.equal(await page.locator('#plan-chart svg').count(), 0);
+  await context.close();
+});
+
 test('the chart is --svg\'s picture, the table --table\'s cells, the CSV --csv\'s', async () => {
   const { context, page } = await openPlanner({ acceptDownloads: true });
   const plan = { solve: 'final', principal: '200000', deposit: '10000', rate: '3', years: '12.5', per_year: '4' };
