@@ -111,6 +111,25 @@ async function settled(page) {
   });
 }
 
+// The command the page copies, run by a real shell with --json, the
+// build's savings first on PATH.
+async function runCopiedCommand(page) {
+  await page.click('[data-action="copy-command"]');
+  await page.waitForFunction(() => document.getElementById('plan-notice').textContent.includes('ommand'));
+  const command = await page.evaluate(() => navigator.clipboard.readText());
+  const run = spawnSync('sh', ['-c', `${command} --json`], {
+    encoding: 'utf8', env: { ...process.env, PATH: `${dirname(savingsTool)}:${process.env.PATH}` },
+  });
+  return { command, run };
+}
+
+// Every field of the form as it stands: texts and the check box.
+function formFields(page) {
+  return page.evaluate(() => Object.fromEntries(
+    [...document.querySelectorAll('[data-field]')].map((input) =>
+      [input.dataset.field, input.type === 'checkbox' ? input.checked : input.value])));
+}
+
 const PLANS = [
   // Monthly deposits with the Japanese tax, deposits at the start.
   { solve: 'final', principal: '1,000,000', deposit: '30000', rate: '1.5', years: '20', per_year: '12',
@@ -273,22 +292,15 @@ test('the shared address fills a new page; the copied command gives the same val
   const other = await context.newPage();
   await other.goto(address);
   await other.waitForFunction(() => document.getElementById('plan-result').dataset.value !== undefined);
-  const filled = await other.evaluate(() => Object.fromEntries(
-    [...document.querySelectorAll('[data-field]')].map((input) =>
-      [input.dataset.field, input.type === 'checkbox' ? input.checked : input.value])));
+  const filled = await formFields(other);
   assert.deepEqual(filled, { principal: '100,000', deposit: '', rate: '2.5', years: '15', final: '5000000円',
                              per_year: '12', begin: true, tax: '20.315' });
   assert.equal(await other.evaluate(() => document.querySelector('[data-solve]:checked').value), 'deposit');
   assert.equal(await other.evaluate(() => document.getElementById('plan-result').dataset.value), shown.value);
 
-  // The command as a shell reads it, with the build's savings first on PATH.
-  await page.click('[data-action="copy-command"]');
-  await page.waitForFunction(() => document.getElementById('plan-notice').textContent.includes('ommand'));
-  const command = await page.evaluate(() => navigator.clipboard.readText());
+  // The command as a shell reads it.
+  const { command, run } = await runCopiedCommand(page);
   assert.match(command, /^savings plan deposit /);
-  const run = spawnSync('sh', ['-c', `${command} --json`], {
-    encoding: 'utf8', env: { ...process.env, PATH: `${dirname(savingsTool)}:${process.env.PATH}` },
-  });
   assert.equal(run.status, 0, run.stderr);
   assertSameNumber(shown.value, run.stdout.match(/"result":\{"value":([^,}]+)/)[1], command);
   await context.close();
@@ -321,9 +333,7 @@ test('the shared address keeps a field\'s &, =, # and % as typed, reopened in a 
   const other = await context.newPage();
   await other.goto(address);
   await other.waitForFunction(() => document.getElementById('planner-section').dataset.state !== undefined);
-  const filled = await other.evaluate(() => Object.fromEntries(
-    [...document.querySelectorAll('[data-field]')].map((input) =>
-      [input.dataset.field, input.type === 'checkbox' ? input.checked : input.value])));
+  const filled = await formFields(other);
   assert.deepEqual(filled, { principal: '1&deposit=5', deposit: 'a=b', rate: '2#3', years: '10%20',
                              final: '', per_year: '1', begin: false, tax: '5 %' });
   await context.close();
@@ -336,12 +346,7 @@ test('the copied command quotes blanks and non-ASCII texts for a real shell', as
   const { context, page } = await openPlanner();
   const shown = await fill(page, { solve: 'final', principal: '１０，０００ 円', rate: '5 %', years: '2', tax: '20 %' });
   assert.equal(shown.value, '10816.0');
-  await page.click('[data-action="copy-command"]');
-  await page.waitForFunction(() => document.getElementById('plan-notice').textContent.includes('ommand'));
-  const command = await page.evaluate(() => navigator.clipboard.readText());
-  const run = spawnSync('sh', ['-c', `${command} --json`], {
-    encoding: 'utf8', env: { ...process.env, PATH: `${dirname(savingsTool)}:${process.env.PATH}` },
-  });
+  const { command, run } = await runCopiedCommand(page);
   assert.equal(run.status, 0, `${command}: ${run.stderr}`);
   assert.equal(JSON.parse(run.stdout).result.value, 10816);
   await context.close();
