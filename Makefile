@@ -141,6 +141,7 @@ bench: build
 	@$(BUILD)/bench/calc/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/calc/calc_terminal_bench
 	@$(BUILD)/bench/terminal/terminal_bench
+	@$(BUILD)/bench/terminal/redraw_bench
 	@$(BUILD)/bench/plan/plan_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(BUILD)/bench/plan/plan_throughput
 

@@ -1,6 +1,7 @@
 // One complete calculation typed key by key into build/savings on a
 // pseudo-terminal: the bytes the terminal program writes for each key
-// against the cells that changed on the libvterm screen.
+// against the cells that changed on the libvterm screen (character, colour
+// where it shows, underline, reverse video).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,8 +17,13 @@ std::vector<std::string> Cells(savings::VtermScreen& screen) {
   std::vector<std::string> cells;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      cells.push_back(screen.CellText(row, column) + "/" +
-                      std::to_string(screen.ForegroundIndex(row, column)));
+      // A blank's colour cannot be seen unless it is underlined or reversed.
+      std::string text = screen.CellText(row, column);
+      VTermScreenCell cell = screen.Cell(row, column);
+      bool seen = text != " " || cell.attrs.underline || cell.attrs.reverse;
+      cells.push_back(text + "/" + std::to_string(seen ? screen.ForegroundIndex(row, column) : -1) +
+                      "/" + std::to_string(cell.attrs.underline) +
+                      std::to_string(cell.attrs.reverse));
     }
   }
   return cells;

@@ -16,6 +16,8 @@ constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";  // home, then erase 
 constexpr std::string_view kResetPen = "\x1b[0m";
 constexpr std::string_view kBlackBackground = "\x1b[0;40m";
 constexpr std::string_view kEraseRestOfRow = "\x1b[K";
+constexpr std::string_view kEraseBelow = "\x1b[J";  // the cursor's row from it, and all below
+constexpr char kEraseCharacters = 'X';  // ECH: blanks cells from the cursor, which stays
 constexpr std::string_view kDefaultCursorShape = "\x1b[0 q";
 // DECSCUSR shapes: blinking block, blinking underline.
 constexpr int kBlockShape = 1, kUnderlineShape = 3;
@@ -105,6 +107,23 @@ std::string Sgr(const std::optional<TermPen>& from, const TermPen& to,
   }
   underline_color = whole_register;
   return whole;
+}
+
+// A blank that shows nothing but the black background: neither its
+// foreground nor its blinking can be seen, so any two such look the same.
+bool PlainBlank(const TermCell& cell) {
+  return cell.glyph == " " && cell.span == 1 && cell.pen.underline == 0 && !cell.pen.reverse;
+}
+
+bool LookAlike(const TermCell& a, const TermCell& b) {
+  return a == b || (PlainBlank(a) && PlainBlank(b));
+}
+
+// Whether the pen writes or erases a blank that shows only the black
+// background (every pen's background is black): erased cells keep the
+// background alone, and a space in such a pen is a plain blank.
+bool BlanksPlainly(const std::optional<TermPen>& pen) {
+  return pen && pen->underline == 0 && !pen->reverse;
 }
 
 }  // namespace
@@ -220,7 +239,7 @@ void EscapeWriter::WriteCell(std::string& out, int row, int column, const TermCe
     cursor_.column = column + 2 <= kColumns ? std::optional(column + 2) : std::nullopt;
   }
   MoveTo(out, row, column);
-  SetPen(out, cell.pen);
+  if (!PlainBlank(cell) || !BlanksPlainly(pen_)) SetPen(out, cell.pen);
   out += cell.glyph;
   if (columns && *columns < cell.span) out += ' ';
   int next = column + cell.span;
@@ -234,7 +253,8 @@ void EscapeWriter::WriteCell(std::string& out, int row, int column, const TermCe
 bool EscapeWriter::Changed(const TermFrame& target, int row, int column) const {
   int i = CellIndex(row, column);
   const TermCell& cell = target[i];
-  return !valid_ || cell != shown_[i] || (cell.span == 2 && target[i + 1] != shown_[i + 1]);
+  return !valid_ || !LookAlike(cell, shown_[i]) ||
+         (cell.span == 2 && !LookAlike(target[i + 1], shown_[i + 1]));
 }
 
 void EscapeWriter::BridgeTo(std::string& out, const TermFrame& target, int row, int column) {
@@ -242,8 +262,8 @@ void EscapeWriter::BridgeTo(std::string& out, const TermFrame& target, int row, 
   std::string bridge;
   for (int c = *cursor_.column; c < column;) {
     const TermCell& cell = target[CellIndex(row, c)];
-    if (cell.span == 0 || c + cell.span > column || cell.pen != *pen_ || Columns(cell) != cell.span)
-      return;
+    bool same_pen = cell.pen == *pen_ || (PlainBlank(cell) && BlanksPlainly(pen_));
+    if (cell.span == 0 || c + cell.span > column || !same_pen || Columns(cell) != cell.span) return;
     bridge += cell.glyph;
     c += cell.span;
   }
@@ -253,19 +273,61 @@ void EscapeWriter::BridgeTo(std::string& out, const TermFrame& target, int row, 
 }
 
 void EscapeWriter::DrawRowCells(std::string& out, const TermFrame& target, int row, int first,
-                                int last, bool& rewrite) {
+                                int last, bool& rewrite, bool erase_runs) {
   for (int column = first; column <= last; ++column) {
     const TermCell& cell = target[CellIndex(row, column)];
     if (cell.span == 0) continue;
     // A cell after one of unknown width is written again: a terminal that
-    // showed that character wide has covered it.
+    // showed that character wide has covered it, and erasing it would take
+    // that character too.
+    bool after_unknown = rewrite;
     bool changed = rewrite || Changed(target, row, column);
     rewrite = false;
     if (!changed) continue;
+    if (erase_runs && !after_unknown && PlainBlank(cell)) {
+      int end = column;
+      for (int c = column + 1; c <= last && PlainBlank(target[CellIndex(row, c)]); ++c) {
+        if (Changed(target, row, c)) end = c;
+      }
+      if (end > column && EraseBlanks(out, target, row, column, end, last)) {
+        column = end;
+        continue;
+      }
+    }
     BridgeTo(out, target, row, column);
     WriteCell(out, row, column, cell);
     rewrite = !Columns(cell) && cell.span == 1;
   }
+}
+
+std::size_t EscapeWriter::MoveCost(int row, int column) const {
+  if (cursor_.row == row && cursor_.column == column) return 0;
+  return Move(cursor_.row, cursor_.column, row, column).size();
+}
+
+bool EscapeWriter::EraseBlanks(std::string& out, const TermFrame& target, int row, int first,
+                               int last, int row_last) {
+  int next = 0;  // the next cell to be drawn on the row, where the cursor goes after
+  for (int c = last + 1; c <= row_last && next == 0; ++c) {
+    if (target[CellIndex(row, c)].span != 0 && Changed(target, row, c)) next = c;
+  }
+  auto saved = std::tuple(cursor_, pen_, cursor_moved_);
+  std::string written;
+  bool rewrite = false;
+  DrawRowCells(written, target, row, first, last, rewrite, false);
+  std::size_t writing = written.size() + (next ? MoveCost(row, next) : 0);
+  std::tie(cursor_, pen_, cursor_moved_) = saved;
+  std::string erased;
+  MoveTo(erased, row, first);
+  if (!BlanksPlainly(pen_)) SetPen(erased, TermPen{});
+  erased += Sequence(last - first + 1, kEraseCharacters);
+  std::size_t erasing = erased.size() + (next ? MoveCost(row, next) : 0);
+  if (erasing < writing) {
+    out += erased;
+    return true;
+  }
+  std::tie(cursor_, pen_, cursor_moved_) = saved;
+  return false;
 }
 
 void EscapeWriter::DrawBlankRest(std::string& out, const TermFrame& target, int row, int column,
@@ -280,7 +342,7 @@ void EscapeWriter::DrawBlankRest(std::string& out, const TermFrame& target, int 
   std::tie(cursor_, pen_, cursor_moved_) = saved;
   std::string erased;
   MoveTo(erased, row, column);
-  SetPen(erased, TermPen{});
+  if (!BlanksPlainly(pen_)) SetPen(erased, TermPen{});
   erased += kEraseRestOfRow;
   if (written.size() <= erased.size()) {
     std::tie(cursor_, pen_, cursor_moved_) = after_writing;
@@ -294,15 +356,39 @@ void EscapeWriter::DrawDifferences(std::string& out, const TermFrame& target, in
                                    bool erase) {
   cursor_moved_ = false;
   const TermCell blank{};
+  // From the row where every row left is blank, the rest of the screen may
+  // be erased at once.
+  int blank_rows_from = rows + 1;
+  auto blank_row = [&](int row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (target[CellIndex(row, column)] != blank) return false;
+    }
+    return true;
+  };
+  while (erase && blank_rows_from > 1 && blank_row(blank_rows_from - 1)) --blank_rows_from;
   for (int row = 1; row <= rows; ++row) {
+    if (row == blank_rows_from && EraseBelow(out, target, row, rows)) break;
     int blank_from = kColumns + 1;
     while (erase && blank_from > 1 && target[CellIndex(row, blank_from - 1)] == blank) --blank_from;
     bool rewrite = false;
-    DrawRowCells(out, target, row, 1, blank_from - 1, rewrite);
+    DrawRowCells(out, target, row, 1, blank_from - 1, rewrite, erase);
     if (blank_from <= kColumns) DrawBlankRest(out, target, row, blank_from, rewrite);
   }
   shown_ = target;
   valid_ = true;
+}
+
+bool EscapeWriter::EraseBelow(std::string& out, const TermFrame& target, int first_row, int rows) {
+  int changed = 0;
+  for (int row = first_row; row <= rows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) changed += Changed(target, row, column);
+  }
+  // Erasing one row's rest is no dearer drawn row by row.
+  if (changed == 0 || (first_row == rows)) return false;
+  MoveTo(out, first_row, 1);
+  if (!BlanksPlainly(pen_)) SetPen(out, TermPen{});
+  out += kEraseBelow;
+  return true;
 }
 
 void EscapeWriter::ScrollShown(int last_row) {

@@ -1,8 +1,9 @@
 // What the terminal shows as our own output left it (its cells, its cursor
 // and its pen, each unknown where it cannot be known) and the escape
 // sequences that bring it to a new frame: runs of cells without cursor
-// placements between them, only the attributes that change, and
-// erase-in-line where the rest of a row is blank. A glyph whose width the
+// placements between them, only the attributes that change, erase-in-line
+// where the rest of a row is blank and erase-characters over a run of
+// blanks; a blank's foreground, which cannot be seen, is not kept. A glyph whose width the
 // terminal has not told (`set_ambiguous_columns`) is followed by an explicit
 // placement, so that it never shifts the layout. It performs no I/O.
 #pragma once
@@ -37,8 +38,9 @@ class EscapeWriter {
   void ClearForNotice(std::string& out);
 
   // Writes the cells of `target` that differ from what is shown on the
-  // first `rows` rows; with `erase`, a row's blank rest may be erased
-  // instead of written. Whether that moved the cursor: `cursor_moved()`.
+  // first `rows` rows; with `erase`, blanks may be erased instead of
+  // written (without, after console output, every cell is written). Whether that moved the cursor:
+  // `cursor_moved()`.
   void DrawDifferences(std::string& out, const TermFrame& target, int rows, bool erase);
   bool cursor_moved() const { return cursor_moved_; }
 
@@ -70,9 +72,21 @@ class EscapeWriter {
   };
 
   // The changed cells of one row from `first` to `last`; `rewrite` carries
-  // whether the next cell must be written whatever it holds.
+  // whether the next cell must be written whatever it holds. With
+  // `erase_runs`, a run of changed blanks may be erased (ECH) instead.
   void DrawRowCells(std::string& out, const TermFrame& target, int row, int first, int last,
-                    bool& rewrite);
+                    bool& rewrite, bool erase_runs = true);
+  // Erases the blanks from `first` to `last` where that, with the move to the
+  // row's next change before `row_last`, is shorter than writing them; false
+  // (nothing written) where it is not.
+  bool EraseBlanks(std::string& out, const TermFrame& target, int row, int first, int last,
+                   int row_last);
+  // Erases the screen from `first_row` down where any of its first `rows`
+  // rows changed (all of them blank in `target`); false where nothing was
+  // written.
+  bool EraseBelow(std::string& out, const TermFrame& target, int first_row, int rows);
+  // The bytes of the shortest move from the cursor to row, column.
+  std::size_t MoveCost(int row, int column) const;
   // The blank rest of a row from `column`: erased or written, the shorter.
   void DrawBlankRest(std::string& out, const TermFrame& target, int row, int column, bool rewrite);
   bool Changed(const TermFrame& target, int row, int column) const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -422,6 +423,62 @@ TEST(TerminalRendererTest, ABlankRestOfARowIsErased) {
   EXPECT_NE(bytes.find("\x1b[K"), std::string::npos) << bytes;
   EXPECT_EQ(d.screen.RowText(4, 1, 80), std::string(9, ' ') + "y" + std::string(70, ' '));
   EXPECT_EQ(d.screen.ForegroundIndex(4, 30), 15);  // erased in the blank cells' colour
+}
+
+// Blanks between characters that stay are erased in one sequence (ECH),
+// which leaves the cursor where it was; a screen whose rows all turn blank
+// is erased from the first of them down (ED). libvterm and the model
+// terminal show the same cells as drawn cell by cell.
+TEST(TerminalRendererTest, RunsOfBlanksAndBlankRowsAreErased) {
+  Drawn d;
+  d.renderer.set_ambiguous_columns(1);
+  ModelTerminal model(25, 80, ModelTerminal::Encoding::kUtf8, 1);
+  d.Put(4, 10, "[" + std::string(40, 'x') + "]");
+  d.Put(6, 1, "keep");
+  model.Feed(d.Draw());
+  d.Put(4, 11, std::string(40, ' '));
+  std::string bytes = d.Draw();
+  model.Feed(bytes);
+  EXPECT_NE(bytes.find("\x1b[40X"), std::string::npos) << bytes;
+  EXPECT_LT(bytes.size(), 20u) << bytes;
+  std::string row = std::string(9, ' ') + "[" + std::string(40, ' ') + "]" + std::string(29, ' ');
+  EXPECT_EQ(d.screen.RowText(4, 1, 80), row);
+  EXPECT_EQ(model.RowText(4, 1, 80), row);
+  d.console.text().BlankRow(4);
+  d.console.text().BlankRow(6);
+  bytes = d.Draw();
+  model.Feed(bytes);
+  EXPECT_NE(bytes.find("\x1b[J"), std::string::npos) << bytes;
+  EXPECT_LT(bytes.size(), 16u) << bytes;
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(d.screen.RowText(r, 1, 80), std::string(80, ' ')) << r;
+    EXPECT_EQ(model.RowText(r, 1, 80), std::string(80, ' ')) << r;
+    for (int column = 1; column <= 80; ++column)
+      ASSERT_EQ(model.Background(r, column), 40) << r << "," << column;
+  }
+}
+
+// A blank shows no foreground: blanks that only change colour are not
+// drawn again, and blanks written among text of another colour take no
+// colour change of their own; a reversed blank is a coloured block and is
+// drawn.
+TEST(TerminalRendererTest, ABlankOnlyChangesWhereItShows) {
+  Drawn d;
+  d.renderer.set_ambiguous_columns(1);
+  d.Put(3, 1, "      ", 3);
+  d.Draw();
+  d.Put(3, 1, "      ", 5);
+  EXPECT_EQ(d.Draw(), "");
+  d.Put(3, 1, "A B", 6);
+  std::string bytes = d.Draw();
+  // One run, one colour: the blank between is written in the text's pen.
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), "mA B") << bytes;
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'm'), 1) << bytes;
+  EXPECT_EQ(d.screen.ForegroundIndex(3, 3), 11);  // colour 6: yellow
+  d.Put(3, 2, " ", 6 + 8);
+  bytes = d.Draw();
+  EXPECT_TRUE(d.screen.Cell(3, 2).attrs.reverse) << bytes;
+  EXPECT_EQ(d.screen.RowText(3, 1, 3), "A B");
 }
 
 // The colours a user sees in a cell: the foreground of one that shows a

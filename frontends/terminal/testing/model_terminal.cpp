@@ -95,11 +95,14 @@ void ModelTerminal::Csi(std::string_view params, char final) {
     case 'K':
       for (int c = column_; c <= columns_; ++c) Blank(row_, c);
       break;
-    case 'J':
-      for (Cell& cell : cells_) {
-        cell = Cell{};
-        cell.background = background_;
+    case 'J':  // 0: from the cursor to the end, 2: the whole screen
+      for (int row = number(0, 0) == 2 ? 1 : row_; row <= rows_; ++row) {
+        for (int c = row == row_ && number(0, 0) != 2 ? column_ : 1; c <= columns_; ++c)
+          Blank(row, c);
       }
+      break;
+    case 'X':  // erases cells from the cursor, which stays
+      for (int c = column_; c < column_ + number(0, 1) && c <= columns_; ++c) Blank(row_, c);
       break;
     case 'n':
       replies_ += "\x1b[" + std::to_string(row_) + ";" + std::to_string(column_) + "R";
