@@ -3,7 +3,9 @@
 // costs one pass for its line feeds and one for its single missing quote.
 #include "plan/plan_csv.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,23 +52,31 @@ Decimal DecimalOf(std::string_view text) {
   return decimal;
 }
 
-// The decimal as a reader that keeps a long double takes it (the plan's
-// does): rounded once to the long double, exactly so where the digits fit
-// its integer and the power of ten is exact, else by strtold.
-long double AsLongDouble(const Decimal& decimal) {
-  int power = decimal.exponent < 0 ? -decimal.exponent : decimal.exponent;
-  long double value;
-  if (decimal.digits.size() <= 19 && power <= 27) {
-    long double mantissa =
-        static_cast<long double>(std::strtoull(decimal.digits.c_str(), nullptr, 10));
-    long double ten = 1;
-    for (int i = 0; i < power; ++i) ten *= 10;
-    value = decimal.exponent < 0 ? mantissa / ten : mantissa * ten;
-  } else {
-    value =
-        std::strtold((decimal.digits + "e" + std::to_string(decimal.exponent)).c_str(), nullptr);
-  }
-  return decimal.negative ? -value : value;
+constexpr int kExactTens = 27;  // 10^27 = 2^27·5^27 fits a 64-bit significand
+
+// mantissa·10^exponent as a reader that keeps a long double takes it (the
+// plan's does): rounded once to the long double, exactly so since the
+// mantissa and the power of ten are exact.
+long double AsLongDouble(std::uint64_t mantissa, int exponent) {
+  static constexpr auto kTens = [] {
+    std::array<long double, kExactTens + 1> tens{};
+    tens[0] = 1;
+    for (int i = 1; i <= kExactTens; ++i) tens[i] = tens[i - 1] * 10;
+    return tens;
+  }();
+  long double exact = static_cast<long double>(mantissa);
+  return exponent < 0 ? exact / kTens[static_cast<std::size_t>(-exponent)]
+                      : exact * kTens[static_cast<std::size_t>(exponent)];
+}
+
+// Whether `decimal`, so read and then rounded to a double, is `value`.
+bool ReadsBack(const Decimal& decimal, double value) {
+  long double read;
+  if (decimal.digits.size() <= 19 && std::abs(decimal.exponent) <= kExactTens)
+    read = AsLongDouble(std::strtoull(decimal.digits.c_str(), nullptr, 10), decimal.exponent);
+  else
+    read = std::strtold((decimal.digits + "e" + std::to_string(decimal.exponent)).c_str(), nullptr);
+  return static_cast<double>(decimal.negative ? -read : read) == value;
 }
 
 void AppendDecimal(std::string& out, const Decimal& decimal) {
@@ -190,12 +200,15 @@ bool ReadCsvRecord(std::string_view record, std::vector<std::string_view>& cells
       pos = comma + 1;
       continue;
     }
-    std::size_t comma = Find(record, pos, ',');
-    std::string_view cell = record.substr(pos, comma == npos ? npos : comma - pos);
-    if (cell.find('"') != npos) sound = false;
-    cells.push_back(cell);
-    if (comma == npos) return sound;
-    pos = comma + 1;
+    // Cells are short: a plain loop beats a call to find the comma.
+    std::size_t end = pos;
+    while (end < record.size() && record[end] != ',') {
+      if (record[end] == '"') sound = false;
+      ++end;
+    }
+    cells.push_back(record.substr(pos, end - pos));
+    if (end == record.size()) return sound;
+    pos = end + 1;
   }
 }
 
@@ -214,12 +227,35 @@ void AppendCsvCell(std::string& out, std::string_view cell) {
 
 void AppendPlainNumber(std::string& out, double value) {
   if (!std::isfinite(value)) return;
-  Decimal decimal = DecimalOf(ShortestText(value));
   // The shortest digits read as a double give `value`; read as a long
   // double and then rounded to a double, they can land on the midpoint
   // between two doubles and go the other way. Seventeen digits never lie
   // that near a midpoint.
-  if (static_cast<double>(AsLongDouble(decimal)) != value) {
+  std::size_t begin = out.size();
+  AppendShortestText(out, value);
+  std::string_view shortest = std::string_view(out).substr(begin);
+  if (shortest.find('e') == npos) {
+    // Plain already, the common case: checked without a copy.
+    std::uint64_t mantissa = 0;
+    int digits = 0, places = 0;
+    bool point = false;
+    for (char c : shortest) {
+      if (c == '.') {
+        point = true;
+      } else if (c != '-') {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digits;
+        places += point ? 1 : 0;
+      }
+    }
+    if (digits <= 19 && places <= kExactTens) {
+      long double read = AsLongDouble(mantissa, -places);
+      if (static_cast<double>(value < 0 ? -read : read) == value) return;
+    }
+  }
+  Decimal decimal = DecimalOf(shortest);
+  out.resize(begin);
+  if (!ReadsBack(decimal, value)) {
     char digits[40];
     std::snprintf(digits, sizeof digits, "%.16e", value);
     decimal = DecimalOf(digits);

@@ -48,9 +48,13 @@ char PlainOf(unsigned char lead, unsigned char second, unsigned char third) {
   return 0;
 }
 
-// The text with its full-width characters made plain, the rest as it is.
-std::string HalfWidth(std::string_view text) {
-  std::string plain;
+// The text with its full-width characters made plain, the rest as it is:
+// `text` itself when it is all ASCII (most texts), else made in `plain`.
+std::string_view HalfWidth(std::string_view text, std::string& plain) {
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return text;
+  plain.clear();
   plain.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
@@ -111,8 +115,8 @@ std::string_view Trim(std::string_view text) {
 
 std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field) {
   TextRefusal refusal{HintOf(field)};
-  std::string half = HalfWidth(typed);
-  std::string_view text = Trim(half);
+  std::string half;
+  std::string_view text = Trim(HalfWidth(typed, half));
   if (field == Field::kRate || field == Field::kTax) {
     DropSuffix(text, "%");
   } else if (field != Field::kYears) {
@@ -185,8 +189,8 @@ std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, F
 
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view typed) {
   TextRefusal refusal{N_("a whole number of periods a year, such as 1, 2, 12 or 365")};
-  std::string half = HalfWidth(typed);
-  std::string_view text = Trim(half);
+  std::string half;
+  std::string_view text = Trim(HalfWidth(typed, half));
   if (!WholeDigitsValid(text)) return refusal;
   std::string digits;
   for (char c : text)
@@ -199,8 +203,8 @@ std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view typed) {
 }
 
 std::optional<bool> ReadBegin(std::string_view typed) {
-  std::string half = HalfWidth(typed);
-  std::string_view text = Trim(half);
+  std::string half;
+  std::string_view text = Trim(HalfWidth(typed, half));
   for (std::string_view yes : {"1", "true", "yes", "begin"})
     if (text == yes) return true;
   for (std::string_view no : {"0", "false", "no", "end"})

@@ -1,20 +1,27 @@
 // `savings plan --batch` as a user runs it: a file of scenarios on standard
 // input, the results to a file; rows a second of CPU time (user and system
-// of the one process), beside a loop of single `savings plan` commands doing
-// the same work one scenario each.
+// of the one process) with one job, and of wall time with a job for each
+// CPU, each beside a plain loop here that reads the same bytes, cuts them
+// into records and cells and writes each record out again (the ratio is the
+// batch's share of that bare speed); then a loop of single `savings plan`
+// commands doing the same work one scenario each.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "plan/plan_csv.h"
 
 extern char** environ;
 
@@ -76,6 +83,53 @@ std::string Rows(const char* solve, int count) {
   return csv;
 }
 
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](timeval t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The bare loop: the bytes read in blocks, records and cells found, each
+// record written with four empty cells added; its CPU time.
+double PlainLoop(const std::string& in, const std::string& out) {
+  double start = CpuSeconds();
+  std::FILE* input = std::fopen(in.c_str(), "rb");
+  std::FILE* output = std::fopen(out.c_str(), "wb");
+  savings::plan::CsvRecordEnds ends;
+  std::vector<std::string_view> cells;
+  std::string bytes, unquoted, written;
+  std::size_t cell_count = 0;
+  for (;;) {
+    std::size_t old = bytes.size();
+    bytes.resize(old + (1 << 18));
+    std::size_t got = std::fread(bytes.data() + old, 1, 1 << 18, input);
+    bytes.resize(old + got);
+    ends.Look(std::string_view(bytes).substr(old));
+    std::size_t start_of_record = 0;
+    for (std::size_t end; (end = ends.Next()) != std::string_view::npos;) {
+      end += old;
+      std::string_view record =
+          std::string_view(bytes).substr(start_of_record, end - start_of_record - 1);
+      savings::plan::ReadCsvRecord(record, cells, unquoted);
+      cell_count += cells.size();
+      written += record;
+      written += ",,,,\n";
+      start_of_record = end;
+    }
+    bytes.erase(0, start_of_record);
+    std::fwrite(written.data(), 1, written.size(), output);
+    written.clear();
+    if (got == 0) break;
+  }
+  std::fclose(input);
+  std::fclose(output);
+  if (cell_count == 0) std::exit(1);
+  return CpuSeconds() - start;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,17 +138,28 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("plan_throughput_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::string out = (folder / "out.csv").string();
-  std::printf("savings plan --batch, one process, CPU time (user + system):\n");
+  std::printf("savings plan --batch, one process, against a plain read, cut and write loop:\n");
   for (auto [solve, count] : {std::pair{"final", 2000000}, std::pair{"rate", 500000}}) {
     std::string in = (folder / (std::string(solve) + ".csv")).string();
     std::ofstream(in) << Rows(solve, count);
-    Run best{1e9, 1e9};
+    Run one{1e9, 1e9}, all{1e9, 1e9};
+    double plain = 1e9;
     for (int repeat = 0; repeat < 3; ++repeat) {
-      Run run = Measure({exe, "plan", "--batch"}, in, out);
-      if (run.cpu_seconds < best.cpu_seconds) best = run;
+      Run run = Measure({exe, "plan", "--batch", "--jobs", "1", "--quiet"}, in, out);
+      if (run.cpu_seconds < one.cpu_seconds) one = run;
+      run = Measure({exe, "plan", "--batch", "--quiet"}, in, out);
+      if (run.wall_seconds < all.wall_seconds) all = run;
+      plain = std::min(plain, PlainLoop(in, out));
     }
-    std::printf("  %-5s %8d rows  %6.3f s CPU  %6.3f s wall  %9.0f rows/s\n", solve, count,
-                best.cpu_seconds, best.wall_seconds, count / best.cpu_seconds);
+    std::printf(
+        "  %-5s %8d rows, one job:  %6.3f s CPU  %9.0f rows/s  (plain loop %9.0f rows/s, "
+        "ratio %.2f)\n",
+        solve, count, one.cpu_seconds, count / one.cpu_seconds, count / plain,
+        plain / one.cpu_seconds);
+    std::printf(
+        "  %-5s %8d rows, every CPU: %6.3f s wall %9.0f rows/s  (ratio to the plain loop "
+        "%.2f)\n",
+        solve, count, all.wall_seconds, count / all.wall_seconds, plain / all.wall_seconds);
   }
   // The same plans, a process each.
   const int singles = 200;
