@@ -61,6 +61,7 @@
   const notice = document.getElementById('plan-notice');
   const chart = document.getElementById('plan-chart');
   const table = document.getElementById('plan-table');
+  const tableBox = document.getElementById('plan-table-box');
   const taxJapan = document.getElementById('plan-tax-japan');
   const field = (name) => form.querySelector(`[data-field="${name}"]`);
 
@@ -142,6 +143,14 @@
     field(previous).value = plainDecimal(reply.value);
   }
 
+  // A field left empty is marked, so that the printed sheet leaves its
+  // label out.
+  function showEmptyFields() {
+    for (const name of FIELDS) {
+      field(name).closest('.plan-field').classList.toggle('plan-empty', field(name).value.trim() === '');
+    }
+  }
+
   // The solved field is not asked for: its row is disabled and says so.
   function showSolvedRow() {
     for (const name of SOLVES) {
@@ -162,12 +171,18 @@
     for (const button of section.querySelectorAll('[data-language]')) {
       button.setAttribute('aria-pressed', String(button.dataset.language === language));
     }
+    if (noticeWords) say(noticeWords);
   }
 
-  function say(text) {
+  // The notice's words by their name, so that a switch of language says
+  // the last one again in the new language.
+  let noticeWords = null;
+
+  function say(name) {
+    noticeWords = name;
     // A new node each time, so that the same words twice are said twice.
     const line = document.createElement('span');
-    line.textContent = text;
+    line.textContent = words()[name];
     notice.replaceChildren(line);
   }
 
@@ -203,6 +218,9 @@
 
   function showTable(cells) {
     const [head, body] = [table.tHead, table.tBodies[0]];
+    // Without rows, no caption either (alone, it took the empty table's
+    // width: a character a line).
+    tableBox.hidden = !cells;
     if (!cells) {
       head.replaceChildren();
       body.replaceChildren();
@@ -277,9 +295,9 @@
   async function copyText(text, done) {
     try {
       await navigator.clipboard.writeText(text);
-      say(words()[done]);
+      say(done);
     } catch {
-      say(words()['not-copied']);
+      say('not-copied');
     }
   }
 
@@ -298,7 +316,7 @@
 
   function copyCommand() {
     if (!reply || !reply.command) {
-      say(words()['no-command']);
+      say('no-command');
       return;
     }
     copyText(reply.command, 'copied');
@@ -306,7 +324,7 @@
 
   function downloadCsv() {
     if (!reply || !reply.csv) {
-      say(words()['no-command']);
+      say('no-command');
       return;
     }
     const link = document.createElement('a');
@@ -316,7 +334,7 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
-    say(words().downloaded);
+    say('downloaded');
   }
 
   const actions = { share, 'copy-command': copyCommand, 'download-csv': downloadCsv };
@@ -339,6 +357,7 @@
       keepSolvedValue(SOLVES.find((name) => field(name).disabled));
       showSolvedRow();
     }
+    showEmptyFields();
     planned = true;
     schedule();
   });
@@ -358,6 +377,7 @@
   window.addEventListener('hashchange', () => {
     if (location.hash !== fragment() && fillFromAddress()) {
       showSolvedRow();
+      showEmptyFields();
       schedule();
     }
   });
@@ -421,6 +441,7 @@
   planned = fillFromAddress();
   showLanguage();
   showSolvedRow();
+  showEmptyFields();
   show();
   connect().catch(stop);
 })();

@@ -491,6 +491,52 @@ test('axe-core finds no violation at all on the planner at a result; the keyboar
   await context.close();
 });
 
+test('no caption without a table; the notice follows the language; the sheet prints what was solved for', async () => {
+  const { context, page } = await openPlanner();
+  // Nothing typed yet: no table, and no caption of an empty one.
+  assert.ok(await page.isHidden('#plan-table-box'));
+  await fill(page, { solve: 'final', deposit: '100', rate: '10', years: '3' });
+  assert.ok(await page.isVisible('#plan-table-box'));
+  const caption = await page.evaluate(() => {
+    const element = document.getElementById('plan-table-caption');
+    return { height: element.getBoundingClientRect().height, line: parseFloat(getComputedStyle(element).lineHeight) };
+  });
+  assert.ok(caption.height < 2 * caption.line, JSON.stringify(caption));
+
+  await page.click('[data-action="copy-command"]');
+  await page.waitForFunction(() => document.getElementById('plan-notice').textContent === 'Command copied');
+  await page.click('[data-language="ja"]');
+  assert.equal(await page.textContent('#plan-notice'), 'コマンドをコピーしました');
+  await page.click('[data-language="en"]');
+  assert.equal(await page.textContent('#plan-notice'), 'Command copied');
+
+  // On paper: "Final amount" as what was solved for, the empty principal
+  // left out, the fields given shown.
+  await page.emulateMedia({ media: 'print' });
+  const sheet = await page.evaluate(() => {
+    const shown = (element) => element.offsetParent !== null;
+    return { solved: [...document.querySelectorAll('#plan-solve label')].filter(shown).map((label) => label.textContent.trim()),
+             rows: [...document.querySelectorAll('#plan-amounts .plan-field')].filter(shown).map((row) => row.dataset.row) };
+  });
+  assert.deepEqual(sheet, { solved: ['Final amount'], rows: ['deposit', 'rate', 'years'] });
+  await context.close();
+});
+
+test('on a phone the year table is part of the page, not a box that scrolls inside it', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+                                             locale: 'en-US' });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById('plan-result').dataset.status !== 'loading');
+  await fill(page, { solve: 'final', principal: '1000', rate: '1', years: '60' });
+  const box = await page.evaluate(() => {
+    const element = document.getElementById('plan-table-box');
+    return { rows: element.querySelectorAll('tbody tr').length, inner: element.scrollHeight - element.clientHeight };
+  });
+  assert.deepEqual(box, { rows: 60, inner: 0 });
+  await context.close();
+});
+
 test('after one visit the planner works offline, opened from a shared address', async () => {
   const { context, page, ownUrl } = await visitThenGoOffline(
     { locale: 'en-US' }, () => document.getElementById('plan-result').dataset.status !== 'loading');
