@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/locale_text.h"
 #include "cli/options.h"
@@ -205,6 +206,10 @@ std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
   return request;
 }
 
+void PrintLines(const std::vector<std::string>& lines, std::FILE* out) {
+  for (const std::string& line : lines) std::fprintf(out, "%s\n", line.c_str());
+}
+
 // The refusal's line, arguments in it with their control bytes escaped.
 int Refuse(const std::string& line, std::FILE* err) {
   std::fprintf(err, "savings: %s\n", Printable(line, LocaleEncoding()).c_str());
@@ -240,8 +245,10 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
     case Output::kJson:
       std::fprintf(out, "%s\n", plan::PlanJson(given, solve, solution).c_str());
       break;
-    case Output::kText: PrintPlanAnswer(solve, solution, out); break;
-    case Output::kTable: PrintPlanTable(solution.solved, out); break;
+    case Output::kText: PrintLines(plan::AnswerLines(solve, solution, Tr), out); break;
+    case Output::kTable:
+      PrintLines(plan::TableLines(plan::TableCells(plan::Table(solution.solved), Tr)), out);
+      break;
     case Output::kCsv: std::fputs(plan::TableCsv(solution.solved).c_str(), out); break;
   }
   if (request.svg && !solution.failure) {

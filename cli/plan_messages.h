@@ -4,8 +4,6 @@
 // it is installed.
 #pragma once
 
-#include "plan/plan_words.h"
-
 namespace savings {
 
 // Reads the locale once; later calls do nothing.
@@ -20,5 +18,9 @@ class Utf8Messages {
   Utf8Messages(const Utf8Messages&) = delete;
   Utf8Messages& operator=(const Utf8Messages&) = delete;
 };
+
+// The translation of an English message, or the message itself: the plan's
+// translator (plan::Translate) on the command line.
+const char* Tr(const char* english);
 
 }  // namespace savings

@@ -1,107 +1,101 @@
 // Amounts to the yen with thousands commas, rates to ten digits, years as
-// years and months; every sentence through Tr.
+// years and months; every sentence through the caller's translator.
 #include "plan/plan_answer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string>
-#include <vector>
 
 #include "plan/plan_text.h"
-#include "plan/plan_words.h"
 
-namespace savings {
+namespace savings::plan {
 
 namespace {
 
-using plan::Field;
-
-void Line(std::FILE* out, const std::string& text) { std::fprintf(out, "%s\n", text.c_str()); }
-
 // "10 years and 3 months", "1 year", "5 months".
-std::string YearsAndMonths(double whole, double months) {
-  std::string years_text = whole == 1
-                               ? std::string(Tr("1 year"))
-                               : plan::FormatText(Tr("%s years"), plan::TenDigits(whole).c_str());
-  std::string months_text =
-      months == 1 ? std::string(Tr("1 month"))
-                  : plan::FormatText(Tr("%s months"), plan::TenDigits(months).c_str());
+std::string YearsAndMonths(double whole, double months, Translate translate) {
+  std::string years_text = whole == 1 ? std::string(translate("1 year"))
+                                      : FormatText(translate("%s years"), TenDigits(whole).c_str());
+  std::string months_text = months == 1
+                                ? std::string(translate("1 month"))
+                                : FormatText(translate("%s months"), TenDigits(months).c_str());
   if (months == 0) return years_text;
   if (whole == 0) return months_text;
-  return plan::FormatText(Tr("%s and %s"), years_text.c_str(), months_text.c_str());
+  return FormatText(translate("%s and %s"), years_text.c_str(), months_text.c_str());
 }
 
-void PrintYears(double years, std::FILE* out) {
+std::string YearsLine(double years, Translate translate) {
   double whole = std::floor(years);
   double months = std::nearbyint((years - whole) * 12);
   if (months == 12) {
     whole += 1;
     months = 0;
   }
-  Line(out, plan::FormatText(Tr("Years: %s (%s)"), plan::TenDigits(years).c_str(),
-                             YearsAndMonths(whole, months).c_str()));
+  return FormatText(translate("Years: %s (%s)"), TenDigits(years).c_str(),
+                    YearsAndMonths(whole, months, translate).c_str());
 }
 
-void PrintRate(double rate, const plan::Plan& solved, std::FILE* out) {
-  plan::Plan at_rate = solved;
+std::string RateLine(double rate, const Plan& solved, Translate translate) {
+  Plan at_rate = solved;
   at_rate.rate = rate;
-  plan::Totals totals = plan::Summarize(at_rate);
-  Line(out, plan::FormatText(Tr("Rate: %s %% a year (effective yearly rate %s %%)"),
-                             plan::TenDigits(rate).c_str(),
-                             plan::TenDigitWords(totals.effective_rate, Tr).c_str()));
+  Totals totals = Summarize(at_rate);
+  return FormatText(translate("Rate: %s %% a year (effective yearly rate %s %%)"),
+                    TenDigits(rate).c_str(),
+                    TenDigitWords(totals.effective_rate, translate).c_str());
 }
 
 }  // namespace
 
-void PrintPlanAnswer(Field solve, const plan::Solution& solution, std::FILE* out) {
+std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Translate translate) {
+  std::vector<std::string> lines;
   if (solution.failure) {
-    Line(out, Tr(plan::FailureText(*solution.failure)));
-    if (*solution.failure == plan::Failure::kBeyondLimit)
-      Line(out, plan::FormatText(Tr("The balance approaches %s yen."),
-                                 plan::YenWords(solution.limit, Tr).c_str()));
-    return;
+    lines.emplace_back(translate(FailureText(*solution.failure)));
+    if (*solution.failure == Failure::kBeyondLimit)
+      lines.push_back(FormatText(translate("The balance approaches %s yen."),
+                                 YenWords(solution.limit, translate).c_str()));
+    return lines;
   }
-  const plan::Plan& solved = solution.solved;
-  plan::Totals totals = plan::Summarize(solved);
+  const Plan& solved = solution.solved;
+  Totals totals = Summarize(solved);
+  std::string value = YenText(solution.value);
   switch (solve) {
     case Field::kFinal:
-      Line(out,
-           plan::FormatText(Tr("Final amount: %s yen"), plan::YenText(solution.value).c_str()));
+      lines.push_back(FormatText(translate("Final amount: %s yen"), value.c_str()));
       break;
     case Field::kPrincipal:
-      Line(out, plan::FormatText(Tr("Principal: %s yen"), plan::YenText(solution.value).c_str()));
+      lines.push_back(FormatText(translate("Principal: %s yen"), value.c_str()));
       break;
     case Field::kDeposit:
-      Line(out, plan::FormatText(Tr("Deposit each period: %s yen"),
-                                 plan::YenText(solution.value).c_str()));
+      lines.push_back(FormatText(translate("Deposit each period: %s yen"), value.c_str()));
       break;
     case Field::kRate:
-      if (solution.rates.size() > 1) Line(out, Tr("Two rates give this final amount:"));
-      for (double rate : solution.rates) PrintRate(rate, solved, out);
+      if (solution.rates.size() > 1)
+        lines.emplace_back(translate("Two rates give this final amount:"));
+      for (double rate : solution.rates) lines.push_back(RateLine(rate, solved, translate));
       break;
     case Field::kYears:
-      PrintYears(solution.value, out);
-      Line(out, plan::FormatText(Tr("Periods needed: %s"),
-                                 plan::TenDigits(totals.whole_periods).c_str()));
+      lines.push_back(YearsLine(solution.value, translate));
+      lines.push_back(
+          FormatText(translate("Periods needed: %s"), TenDigits(totals.whole_periods).c_str()));
       break;
     default: break;
   }
-  Line(out, plan::FormatText(Tr("Paid in: %s yen"), plan::YenWords(totals.paid_in, Tr).c_str()));
-  Line(out, plan::FormatText(Tr("Interest: %s yen"), plan::YenWords(totals.interest, Tr).c_str()));
+  lines.push_back(
+      FormatText(translate("Paid in: %s yen"), YenWords(totals.paid_in, translate).c_str()));
+  lines.push_back(
+      FormatText(translate("Interest: %s yen"), YenWords(totals.interest, translate).c_str()));
+  return lines;
 }
 
-std::vector<std::array<std::string, 4>> PlanTableCells(const std::vector<plan::YearRow>& rows) {
-  std::vector<std::array<std::string, 4>> cells{
-      {Tr("Year"), Tr("Paid in"), Tr("Interest"), Tr("Balance")}};
-  for (const plan::YearRow& row : rows)
-    cells.push_back({plan::TenDigits(row.year), plan::YenWords(row.paid_in, Tr),
-                     plan::YenWords(row.interest, Tr), plan::YenWords(row.balance, Tr)});
+std::vector<TableRowCells> TableCells(const std::vector<YearRow>& rows, Translate translate) {
+  std::vector<TableRowCells> cells{
+      {translate("Year"), translate("Paid in"), translate("Interest"), translate("Balance")}};
+  for (const YearRow& row : rows)
+    cells.push_back({TenDigits(row.year), YenWords(row.paid_in, translate),
+                     YenWords(row.interest, translate), YenWords(row.balance, translate)});
   return cells;
 }
 
-void PrintPlanTable(const plan::Plan& solved, std::FILE* out) {
-  std::vector<std::array<std::string, 4>> cells = PlanTableCells(plan::Table(solved));
+std::vector<std::string> TableLines(const std::vector<TableRowCells>& cells) {
   // Widths in columns of the terminal: a UTF-8 lead byte of a Japanese
   // heading (three bytes, two columns) counts two.
   auto width_of = [](const std::string& text) {
@@ -112,15 +106,16 @@ void PrintPlanTable(const plan::Plan& solved, std::FILE* out) {
   std::array<std::size_t, 4> width{};
   for (const auto& row : cells)
     for (std::size_t c = 0; c < 4; ++c) width[c] = std::max(width[c], width_of(row[c]));
+  std::vector<std::string> lines;
   for (const auto& row : cells) {
-    std::string line;
+    std::string& line = lines.emplace_back();
     for (std::size_t c = 0; c < 4; ++c) {
       if (c > 0) line += "  ";
       line.append(width[c] - width_of(row[c]), ' ');
       line += row[c];
     }
-    Line(out, line);
   }
+  return lines;
 }
 
-}  // namespace savings
+}  // namespace savings::plan

@@ -1,24 +1,28 @@
-// The words of a solved plan for a saver to read, in the catalogue's
-// language: the answer, the totals, and the year table.
+// The words of a solved plan for a saver to read, through the caller's
+// translator: the answer, the totals, and the year table. Values, not
+// printing: each caller lays the lines and cells out its own way.
 #pragma once
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "plan/savings_plan.h"
+#include "plan/translate.h"
 
-namespace savings {
+namespace savings::plan {
 
-// The answer (or why there is none) and the totals paid in and earned.
-void PrintPlanAnswer(plan::Field solve, const plan::Solution& solution, std::FILE* out);
+// The answer (or why there is none) and the totals paid in and earned, a
+// line each, without line ends.
+std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Translate translate);
 
 // The year table's cells: the headings (year, paid in, interest, balance),
-// then one row for each of `rows`, as PrintPlanTable shows them.
-std::vector<std::array<std::string, 4>> PlanTableCells(const std::vector<plan::YearRow>& rows);
+// then one row for each of `rows`.
+using TableRowCells = std::array<std::string, 4>;
+std::vector<TableRowCells> TableCells(const std::vector<YearRow>& rows, Translate translate);
 
-// One row a year: year, paid in, interest, balance, in aligned columns.
-void PrintPlanTable(const plan::Plan& solved, std::FILE* out);
+// The cells as lines of aligned columns, right-aligned, two spaces apart;
+// a UTF-8 character of three bytes or more counts two columns.
+std::vector<std::string> TableLines(const std::vector<TableRowCells>& cells);
 
-}  // namespace savings
+}  // namespace savings::plan

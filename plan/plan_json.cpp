@@ -87,4 +87,6 @@ std::string PlanJson(const Plan& plan, Field solve, const Solution& solution) {
   return object.dump();
 }
 
+std::string JsonNumber(double value) { return json(value).dump(); }
+
 }  // namespace savings::plan

@@ -17,4 +17,8 @@ namespace savings::plan {
 // maps its name to why, in English.
 std::string PlanJson(const Plan& plan, Field solve, const Solution& solution);
 
+// A number as PlanJson writes it ("1331.0", "0.1", null for no number), for
+// a caller that shows the JSON's values one by one.
+std::string JsonNumber(double value);
+
 }  // namespace savings::plan

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "plan/savings_plan.h"
+#include "plan/translate.h"
 
 namespace savings::plan {
 
@@ -63,9 +64,6 @@ std::string YenText(double amount);
 // Up to ten significant digits, no trailing zeros ("%.10g"); −0 as 0.
 // `value` is finite.
 std::string TenDigits(double value);
-
-// Maps an English text (a msgid) to the language shown.
-using Translate = const char* (*)(const char* english);
 
 // The words for a figure that no double holds, in the language of
 // `translate`: an infinity is "more than 1.797693135e+308" (or "less than

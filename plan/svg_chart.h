@@ -16,6 +16,7 @@
 
 #include "plan/plan_text.h"
 #include "plan/savings_plan.h"
+#include "plan/translate.h"
 
 namespace savings::plan {
 

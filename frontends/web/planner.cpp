@@ -10,8 +10,6 @@
 #include "frontends/web/planner.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -23,7 +21,6 @@
 #include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_text.h"
-#include "plan/plan_words.h"
 #include "plan/svg_chart.h"
 
 namespace savings {
@@ -39,28 +36,8 @@ constexpr std::uint64_t kPageRows = 1000;
 constexpr Field kTextFields[] = {Field::kPrincipal, Field::kDeposit, Field::kRate, Field::kYears,
                                  Field::kFinal,     Field::kPerYear, Field::kTax};
 
-// What a print function writes, as lines without their ends.
-template <typename Print>
-std::vector<std::string> PrintedLines(Print print) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  if (out == nullptr) std::abort();
-  print(out);
-  std::fclose(out);
-  std::vector<std::string> lines;
-  std::string_view text(buffer, size);
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    lines.emplace_back(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  std::free(buffer);
-  return lines;
-}
-
 json TableOf(const std::vector<plan::YearRow>& rows) {
-  std::vector<std::array<std::string, 4>> cells = PlanTableCells(rows);
+  std::vector<plan::TableRowCells> cells = plan::TableCells(rows, Tr);
   json table = {{"head", cells.front()}, {"rows", json::array()}};
   for (std::size_t i = 1; i < cells.size(); ++i) table["rows"].push_back(cells[i]);
   return table;
@@ -108,21 +85,18 @@ json Refused(Field field, const char* hint) {
 
 json Solved(Field solve, const plan::Plan& given, const PlanTexts& texts) {
   plan::Solution solution = plan::Solve(given, solve);
-  std::string solution_json = plan::PlanJson(given, solve, solution);
   json reply;
   reply["status"] = solution.failure ? "failure" : "answer";
   if (solution.failure) reply["error"] = plan::FailureName(*solution.failure);
-  reply["lines"] = PrintedLines([&](std::FILE* out) { PrintPlanAnswer(solve, solution, out); });
-  reply["json"] = solution_json;
+  reply["lines"] = plan::AnswerLines(solve, solution, Tr);
+  reply["json"] = plan::PlanJson(given, solve, solution);
   reply["command"] = CommandLine(solve, texts);
   if (solution.failure) return reply;
-  // The value's text exactly as the JSON has it: written again by the same
-  // writer from the double it reads back as.
-  nlohmann::json result = nlohmann::json::parse(solution_json)["result"];
-  reply["value"] = result["value"].dump();
-  if (result.contains("all")) {
+  // The value's text exactly as the JSON has it.
+  reply["value"] = plan::JsonNumber(solution.value);
+  if (solve == Field::kRate) {
     reply["all"] = json::array();
-    for (const auto& rate : result["all"]) reply["all"].push_back(rate.dump());
+    for (double rate : solution.rates) reply["all"].push_back(plan::JsonNumber(rate));
   }
   reply["years_shown"] = kPageRows;
   if (plan::TableRows(solution.solved) > kPageRows) {

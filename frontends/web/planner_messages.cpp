@@ -1,4 +1,4 @@
-// The planner's words on the page: the command line's Tr over a catalogue
+// The planner's words on the page: a translator over a catalogue
 // handed over by the page (from the same po/ja.po as the command line's
 // gettext catalogue), in the language the page asks for with each request.
 #include "frontends/web/planner_messages.h"
@@ -6,8 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
-
-#include "plan/plan_words.h"
 
 namespace savings {
 

@@ -1,6 +1,6 @@
 // The planner's language on the page: the catalogue and the choice of
-// Japanese behind the plan's Tr (plan/plan_words.h), which this file
-// implements for the page in place of the command line's gettext.
+// Japanese behind Tr, the plan's translator (plan::Translate) on the page in
+// place of the command line's gettext.
 #pragma once
 
 #include <string>
@@ -12,5 +12,8 @@ void SetPlannerCatalogueText(const std::string& catalogue);
 
 // Japanese (through the catalogue) or English (the messages themselves).
 void SetPlannerJapanese(bool on);
+
+// The translation of an English message, or the message itself.
+const char* Tr(const char* english);
 
 }  // namespace savings

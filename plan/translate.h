@@ -1,0 +1,10 @@
+// The translator the plan's words go through: each English text (a msgid)
+// to the language shown. Passed in by the program that shows the words (the
+// command line's gettext, the page's catalogue); the plan defines none.
+#pragma once
+
+namespace savings::plan {
+
+using Translate = const char* (*)(const char* english);
+
+}  // namespace savings::plan
