@@ -76,6 +76,19 @@ lint_man() {
   done
 }
 
+# No man page shows a merge-conflict marker once rendered, where the
+# filling has joined the marker's line to the text around it.
+man_without_markers() {
+  for page in "$1"/share/man/man1/*; do
+    case "$page" in *.gz) zcat "$page" ;; *) cat "$page" ;; esac >"$tmp/page"
+    groff -man -Tutf8 -P-cbou "$tmp/page" 2>/dev/null >"$tmp/rendered" || return 1
+    if grep -n -E '(<{7}|>{7}) |={7}' "$tmp/rendered"; then
+      echo "$page shows the merge-conflict markers above"
+      return 1
+    fi
+  done
+}
+
 # The root CMakeLists with a changelog one version ahead must not configure.
 version_guard() {
   copy="$tmp/guard"
@@ -131,6 +144,7 @@ programs() {
 tree_checks() {
   tree="$1"
   check "man pages render without warnings (groff -ww, mandoc -T lint)" lint_man "$tree"
+  check "man pages show no merge-conflict marker" man_without_markers "$tree"
   check "desktop entry (desktop-file-validate)" silent desktop-file-validate \
     "$tree/share/applications/org.savings.Calculator.desktop"
   check "metainfo (appstreamcli validate --no-net)" appstreamcli validate --no-net \
