@@ -59,7 +59,7 @@ build: .configure-all
 	@$(CMAKE_BUILD)
 
 run: .configure-run
-	@$(CMAKE_BUILD) --target savings
+	@$(CMAKE_BUILD) --target savings catalogues
 	@$(BUILD)/savings
 
 window: .configure-window
@@ -86,7 +86,7 @@ test: build
 # uninstall` removes what the last install wrote, and only with the DESTDIR
 # it went to.
 install: .configure-window
-	@$(CMAKE_BUILD) --target savings savings-window icons
+	@$(CMAKE_BUILD) --target savings savings-window icons catalogues
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" $(if $(filter ON,$(STRIP)),--strip)
 
 uninstall:
@@ -104,7 +104,7 @@ deb:
 # Debian package, checked with lintian, unpacked and run.
 test-install: .configure-all
 	@$(DEPS) install
-	@$(CMAKE_BUILD) --target savings savings-window icons installed_programs_test
+	@$(CMAKE_BUILD) --target savings savings-window icons catalogues installed_programs_test
 	@tools/test-install.sh install $(BUILD)
 
 test-package: .configure-all deb

@@ -7,7 +7,8 @@
 # Usage: tools/install-deps.sh JOB...
 #   run        the terminal program (its replay draws pictures: the glyphs and PNG)
 #   window     the window program, its pictures and icons
-#   test       the tests (native, window on Xvfb, terminal on a pty) and the
+#   test       the tests (native, window on Xvfb, terminal on a pty; Boost for
+#              the planner's reference numbers, locales for the locale tests) and the
 #              benchmarks (ncurses beside the terminal program)
 #   install    the checks of an installed tree (man pages, desktop entry, metainfo)
 #   package    the Debian package and its check
@@ -22,7 +23,7 @@ packages_of() {
   case "$1" in
     run) echo "cmake make g++ gettext nlohmann-json3-dev libpng-dev zlib1g-dev unifont xfonts-shinonome" ;;
     window) echo "pkg-config libsdl2-dev" ;;
-    test) echo "libgtest-dev libbenchmark-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath libxml2-utils" ;;
+    test) echo "libgtest-dev libbenchmark-dev libboost-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath libxml2-utils locales" ;;
     install) echo "groff mandoc desktop-file-utils appstream xvfb" ;;
     package) echo "build-essential debhelper dpkg-dev lintian" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
