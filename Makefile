@@ -34,7 +34,7 @@ CMAKE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSAVINGS_WERROR
 CMAKE_BUILD = cmake --build $(BUILD) -j $(JOBS) $(BUILD_VERBOSE)
 
 .PHONY: format-check all build run window pictures test test-sanitize web serve bench bench-web fuzz-short \
-  fuzz-long clean install uninstall deb test-install test-package .configure-run .configure-window \
+  fuzz-long clean install uninstall deb test-install test-package test-fresh .configure-run .configure-window \
   .configure-all
 
 all: build
@@ -112,6 +112,15 @@ test-package: .configure-all deb
 	@$(CMAKE_BUILD) --target installed_programs_test
 	@tools/test-install.sh package $(BUILD) $$(ls $(BUILD)/deb/savings_*.deb | grep -v dbgsym)
 
+# The quick start on a fresh machine, as root: a minimal Debian 12 root made
+# with mmdebstrap, the checkout's HEAD cloned into it, and there make run,
+# make test and make install (tools/test-fresh.sh says how). FRESH_JOBS: the
+# build's jobs in the root, by default one per core.
+FRESH_JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+test-fresh:
+	@$(DEPS) fresh
+	@tools/test-fresh.sh $(BUILD)-fresh $(FRESH_JOBS)
+
 # The browser version in $(BUILD)/web, and a local server for a look at it.
 web: .configure-window
 	@$(CMAKE_BUILD) --target sjis_table glyph_table make_icons
@@ -179,7 +188,7 @@ fuzz-long:
 	$(call run-fuzz,program_fuzz,$(LONG_FUZZ_SECONDS))
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf --one-file-system $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-fresh
 
 # Every C++ file follows the root .clang-format.
 format-check:

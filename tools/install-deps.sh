@@ -14,6 +14,7 @@
 #   package    the Debian package and its check
 #   fuzz       the fuzz targets (clang with libFuzzer)
 #   format     the formatting check
+#   fresh      the quick start's test on a fresh machine (mmdebstrap; git clones)
 #   web        the web page (emscripten)
 #   browser    the browser test (emscripten, chromium; Debian's npm only where
 #              there is no npm: nodejs may bring its own, which it conflicts with)
@@ -28,6 +29,7 @@ packages_of() {
     package) echo "build-essential debhelper dpkg-dev lintian" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     format) echo "clang-format" ;;
+    fresh) echo "mmdebstrap git" ;;
     web) echo "emscripten" ;;
     browser)
       echo "emscripten chromium chromium-driver"
@@ -46,6 +48,7 @@ purpose_of() {
     package) echo "the Debian package" ;;
     fuzz) echo "the fuzz targets" ;;
     format) echo "the formatting check" ;;
+    fresh) echo "the test on a fresh machine" ;;
     web) echo "the web page (emscripten with its compilers, some hundreds of MB)" ;;
     browser) echo "the browser test (emscripten and chromium, about 1.1 GB)" ;;
   esac
