@@ -193,7 +193,7 @@ step "the checkout cloned into the root" git clone --quiet "$source" "$root/root
 step "make run, typed to the main menu and ended" \
   inside sh -c "cd /root/savings && sh tools/test-fresh.sh --menu $jobs"
 step "savings plan answers in Japanese under ja_JP.UTF-8 after make run" \
-  inside sh -c 'cd /root/savings && LANG=ja_JP.UTF-8 build/savings plan final --years -3 2>&1 |
+  inside sh -c 'cd /root/savings && LANG=ja_JP.UTF-8 build/savings plan final --principal 1000 --rate 10 --years -3 2>&1 |
                 grep "年数は負にできません"'
 step "make test" inside sh -c "cd /root/savings && make test JOBS=$jobs"
 step "make run again, after make test" \
