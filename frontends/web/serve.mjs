@@ -13,7 +13,6 @@
 import { createServer } from 'node:http';
 import { open, realpath } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { pipeline } from 'node:stream/promises';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -157,12 +156,34 @@ async function handle(root, realRoot, request, response) {
     response.end();
     return;
   }
-  // Small chunks: a slow or stalled reader holds little of the file.
-  const stream = opened.handle.createReadStream({ highWaterMark: 16 * 1024 });
+  await send(opened, response);
+}
+
+// The file in chunks through one buffer, each read once the socket has
+// taken the one before: a connection holds one chunk, whatever the file's
+// size and however slowly it is read, and nothing is left for the garbage
+// collector to gather. A file that shrank meanwhile cuts the connection, its
+// length having been promised.
+const CHUNK = 16 * 1024;
+async function send({ handle, size }, response) {
+  const closed = new Promise((done) => response.once('close', () => done(false)));
   try {
-    await pipeline(stream, response);
-  } catch {
-    // The reader went away; the stream has closed the file.
+    const buffer = Buffer.allocUnsafe(Math.max(1, Math.min(CHUNK, size)));
+    for (let position = 0; position < size;) {
+      const { bytesRead } = await handle.read(buffer, 0, Math.min(buffer.length, size - position), position);
+      if (bytesRead === 0) {
+        response.destroy();
+        return;
+      }
+      position += bytesRead;
+      const written = new Promise((done) => {
+        response.write(buffer.subarray(0, bytesRead), (error) => done(!error));
+      });
+      if (!(await Promise.race([written, closed]))) return;
+    }
+    response.end();
+  } finally {
+    await handle.close();
   }
 }
 

@@ -198,8 +198,10 @@ test('a thousand requests at once keep the memory flat, whatever the size of the
   const connections = await growthUnder(1000, '/index.html', INDEX.length);
   const files = await growthUnder(1000, '/big.bin', BIG_SIZE);
   const held = files - connections;
-  // Measured: 20-30 MB of chunks in flight when streamed; a server that read
-  // each file whole held 130-200 MB of the 500 MB the copies add up to.
+  // Measured: 23-35 MB, under Node.js 18 and 20, with one buffer reused per
+  // connection; 16-80 MB under 18 when each chunk was a new buffer left to
+  // the garbage collector; a server that read each file whole held 130-200
+  // MB of the 500 MB the copies add up to.
   assert.ok(held < 64 * 1024 * 1024,
             `the server held ${(held / 1048576).toFixed(0)} MB of the files ` +
             `(${(connections / 1048576).toFixed(0)} MB for the connections alone)`);
