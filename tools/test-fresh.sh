@@ -93,7 +93,8 @@ prune_cache() {
   [ -f "$root/var/lib/dpkg/status" ] || return 0
   dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${Package}_${Version}_${Architecture}.deb\n' |
     sed 's/:/%3a/g' | sort >"$work/wanted-debs"
-  (cd "$cache" && ls -1 | grep '\.deb$' | sort | comm -23 - "$work/wanted-debs" | xargs -r rm -f)
+  find "$cache" -maxdepth 1 -name '*.deb' -printf '%f\n' | sort | comm -23 - "$work/wanted-debs" |
+    (cd "$cache" && xargs -r rm -f)
 }
 finish() {
   prune_cache
@@ -108,13 +109,13 @@ CERT_ENV=""
 apt_ca=""
 npm_cafile=""
 command -v npm >/dev/null 2>&1 && npm_cafile="$(npm config get cafile 2>/dev/null)"
-[ "$npm_cafile" = null ] || [ "$npm_cafile" = undefined ] && npm_cafile=""
+case "$npm_cafile" in null | undefined) npm_cafile="" ;; esac
 count=0
 for pair in "NODE_EXTRA_CA_CERTS=${NODE_EXTRA_CA_CERTS:-}" "SSL_CERT_FILE=${SSL_CERT_FILE:-}" \
             "npm_config_cafile=$npm_cafile"; do
   name="${pair%%=*}"
   file="${pair#*=}"
-  [ -n "$file" ] && [ -f "$file" ] || continue
+  [ -f "$file" ] || continue
   count=$((count + 1))
   cp "$file" "$certs/$count.crt"
   CERT_ENV="$CERT_ENV $name=/run/host-certs/$count.crt"
