@@ -33,9 +33,11 @@ expect "savings replay --l" "--lf-is-return"
 # of known files.
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-touch "$folder/chart.svg" "$folder/keys.txt"
+touch "$folder/chart.svg" "$folder/keys.txt" "$folder/plans.csv"
 cd "$folder" || exit 1
 expect "savings plan final --svg ch" "chart.svg"
 expect "savings replay --png k" "keys.txt"
 expect "savings replay k" "keys.txt"
+expect "savings plan --batch pl" "plans.csv"
+expect "savings plan --batch --jo" "--jobs"
 exit $failures
