@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "testing/run_process.h"
+#include "testing/temp_folder.h"
 
 namespace savings {
 namespace {
@@ -152,6 +153,66 @@ TEST(PlanCommand, JapaneseUnderAJapaneseLocale) {
   french.lang = "fr_FR.UTF-8";
   EXPECT_EQ(Plan({"rate", "--years", "3", "--final", "100"}, french).out,
             "No rate gives this final amount.\n");
+}
+
+// A catalogue of the test's own with one translation, compiled without
+// msgfmt's checks (as a crafted one would be) into
+// folder/language/LC_MESSAGES/savings.mo.
+void WriteCatalogue(const std::string& folder, const std::string& language,
+                    const std::string& msgid, const std::string& msgstr) {
+  std::string messages = folder + "/" + language + "/LC_MESSAGES";
+  std::filesystem::create_directories(messages);
+  std::ofstream(folder + "/catalogue.po")
+      << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\nmsgid \"" << msgid
+      << "\"\nmsgstr \"" << msgstr << "\"\n";
+  ASSERT_EQ(std::system(
+                ("msgfmt -o '" + messages + "/savings.mo' '" + folder + "/catalogue.po'").c_str()),
+            0);
+}
+
+// The catalogue comes from where the program keeps it and its texts are
+// used as formats only where they read the English's arguments: a relative
+// LANGUAGE (which gettext puts into the catalogue's path) is ignored, and a
+// translation with other conversions than its English ("%n" among them)
+// gives way to the English.
+TEST(PlanCommand, ACataloguesTextsAreCheckedBeforeUse) {
+  TempFolder temp("plan-catalogues");
+  ProcessOptions japanese;
+  japanese.lang = "ja_JP.UTF-8";
+  japanese.locale_path = temp.File("locales");
+  std::filesystem::create_directories(japanese.locale_path);
+  ASSERT_TRUE(MakeLocale(japanese.locale_path, "UTF-8", "ja_JP", "ja_JP.UTF-8"));
+  const Args plan{"final", "--principal", "1", "--rate", "1", "--years", "1"};
+  const std::string japanese_answer = "最終金額: 1 円\n払込総額: 1 円\n利息: 0 円\n";
+
+  // A catalogue elsewhere, named by a path from the real one's folder.
+  WriteCatalogue(temp.File("elsewhere"), "x", "Final amount: %s yen", "ELSEWHERE %s");
+  std::string catalogues = std::filesystem::path(SAVINGS_EXE).parent_path() / "locale";
+  std::string relative =
+      std::filesystem::relative(temp.File("elsewhere") + "/x", catalogues).string();
+  ASSERT_NE(relative.find(".."), std::string::npos);
+  for (const std::string& language : {relative, relative + ":ja", "ja:" + relative}) {
+    SCOPED_TRACE(language);
+    ::setenv("LANGUAGE", language.c_str(), 1);
+    ProcessResult run = Plan(plan, japanese);
+    ::unsetenv("LANGUAGE");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, japanese_answer);
+  }
+
+  // The program beside a catalogue of its own whose text reads more
+  // arguments than its English.
+  std::string exe = temp.File("bin/savings");
+  std::filesystem::create_directories(temp.File("bin"));
+  std::filesystem::copy_file(SAVINGS_EXE, exe);
+  WriteCatalogue(temp.File("bin/locale"), "ja", "Final amount: %s yen", "最終 %s %s %s %n 円");
+  Args argv{exe, "plan"};
+  argv.insert(argv.end(), plan.begin(), plan.end());
+  ProcessResult run = RunProcess(argv, japanese);
+  EXPECT_EQ(run.exit_code, 0);
+  // The English where the translation failed; the rest, untranslated by
+  // this catalogue, English too.
+  EXPECT_EQ(run.out, "Final amount: 1 yen\nPaid in: 1 yen\nInterest: 0 yen\n");
 }
 
 // What an input method types in full width: 30,000 a month for two years

@@ -8,12 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "cli/locale_text.h"
+#include "plan/plan_text.h"
 
 namespace savings {
 
@@ -52,6 +54,26 @@ std::string CatalogueFolder() {
   return SAVINGS_LOCALEDIR;
 }
 
+// LANGUAGE without the entries that are not a language's name: gettext
+// puts each into the catalogue's path as it is, so that "../../tmp/x"
+// would read a catalogue from anywhere.
+void KeepPlainLanguages() {
+  const char* value = std::getenv("LANGUAGE");
+  if (value == nullptr) return;
+  std::string kept;
+  std::string_view rest = value;
+  while (!rest.empty()) {
+    std::string_view entry = rest.substr(0, rest.find(':'));
+    rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
+    if (entry.empty() || entry.find('/') != std::string_view::npos ||
+        entry.find("..") != std::string_view::npos)
+      continue;
+    if (!kept.empty()) kept += ':';
+    kept += entry;
+  }
+  if (kept != value) setenv("LANGUAGE", kept.c_str(), 1);
+}
+
 // The terminal's encoding, in which the messages are printed.
 const char* OutputCodeset() {
   return LocaleEncoding() == TextEncoding::kShiftJis ? "CP932" : "UTF-8";
@@ -64,6 +86,7 @@ void SetUpPlanMessages() {
   set_up = true;
   japanese = MessagesLocaleName().substr(0, 2) == "ja";
   if (!japanese) return;
+  KeepPlainLanguages();
   if (std::setlocale(LC_MESSAGES, "") == nullptr) {
     std::setlocale(LC_MESSAGES, "C.UTF-8");
     setenv("LANGUAGE", "ja", 1);
@@ -80,6 +103,12 @@ Utf8Messages::~Utf8Messages() {
   if (japanese) bind_textdomain_codeset("savings", OutputCodeset());
 }
 
-const char* Tr(const char* english) { return japanese ? dgettext("savings", english) : english; }
+const char* Tr(const char* english) {
+  if (!japanese) return english;
+  // Many texts are printf formats: a translation that would read other
+  // arguments than the English does is not used.
+  const char* translated = dgettext("savings", english);
+  return plan::SameConversions(english, translated) ? translated : english;
+}
 
 }  // namespace savings

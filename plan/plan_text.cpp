@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "plan/exact_product.h"
 
@@ -264,6 +265,33 @@ std::string YenText(double amount) {
 }
 
 std::string TenDigits(double value) { return FormatText("%.10g", value == 0 ? 0.0 : value); }
+
+namespace {
+
+// The conversions of a printf format, each from its '%' to its letter. A
+// '%' that begins none ("%%", "2%）", a '%' at the end) reads no argument
+// and is left out.
+std::vector<std::string_view> Conversions(std::string_view format) {
+  std::vector<std::string_view> conversions;
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at)) {
+    if (at + 1 < format.size() && format[at + 1] == '%') {
+      at += 2;
+      continue;
+    }
+    std::size_t end = format.find_first_not_of("0123456789.*$-+ #'hlLqjzt", at + 1);
+    if (end == std::string_view::npos) break;
+    if (std::string_view("diouxXeEfFgGaAcspnCSm").find(format[end]) != std::string_view::npos)
+      conversions.push_back(format.substr(at, end + 1 - at));
+    at = end;
+  }
+  return conversions;
+}
+
+}  // namespace
+
+bool SameConversions(std::string_view english, std::string_view translated) {
+  return Conversions(english) == Conversions(translated);
+}
 
 std::string BeyondDoubleText(double value, Translate translate) {
   constexpr double kMost = std::numeric_limits<double>::max();

@@ -75,6 +75,12 @@ std::string BeyondDoubleText(double value, Translate translate);
 std::string YenWords(double amount, Translate translate);
 std::string TenDigitWords(double value, Translate translate);
 
+// Whether `translated` may be used as a printf format where `english` is:
+// both have the same conversions ("%s", "%.2f", "%d"...) in the same order,
+// "%%" aside. A catalogue's text is checked so before it is used as one,
+// the English used instead when it fails.
+bool SameConversions(std::string_view english, std::string_view translated);
+
 // printf into a string; the format is often a catalogue's text.
 template <typename... Args>
 std::string FormatText(const char* format, Args... args) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "plan/plan_text.h"
+
 namespace savings {
 
 namespace {
@@ -33,7 +35,9 @@ void SetPlannerJapanese(bool on) { japanese = on; }
 const char* Tr(const char* english) {
   if (!japanese) return english;
   auto found = Catalogue().find(english);
-  return found == Catalogue().end() || found->second.empty() ? english : found->second.c_str();
+  if (found == Catalogue().end() || found->second.empty()) return english;
+  // A translation used as a printf format must read the English's arguments.
+  return plan::SameConversions(english, found->second) ? found->second.c_str() : english;
 }
 
 }  // namespace savings
