@@ -61,7 +61,7 @@ TEST(CommandLine, HelpAndVersionExitZero) {
             "       savings calc WHAT [--annual | --half-year | --monthly] [--json] [--table] "
             "ENTRIES\n"
             "       savings plan final|principal|deposit|rate|years [OPTIONS]\n"
-            "       savings plan --batch [FILE|-] [--jobs N] [--quiet]\n"
+            "       savings plan --batch [FILE|-] [--output FILE] [--jobs N] [--quiet]\n"
             "       savings replay FILE [--lf-is-return] [--png PICTURE]\n");
   for (const char* word :
        {"calc WHAT", "replay FILE", "--png", "--annual", "--half-year", "--monthly", "--json",

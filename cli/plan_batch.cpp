@@ -365,7 +365,7 @@ class BatchRun {
            const BatchOptions& options)
       : in_(in), out_(out), err_(err), messages_(messages), options_(options) {}
 
-  int Run();
+  BatchEnd Run();
 
  private:
   void Say(const std::string& line) {
@@ -459,7 +459,7 @@ bool BatchRun::Hand(bool last) {
   return true;
 }
 
-int BatchRun::Run() {
+BatchEnd BatchRun::Run() {
   plan::CsvRecordEnds ends;
   std::string skipped;    // the bytes read while a record too long is passed over
   std::size_t start = 0;  // where the record being cut begins in the block
@@ -527,24 +527,24 @@ int BatchRun::Run() {
   // The workers finish what they hold before the blocks go.
   workers_.reset();
   in_hand_.clear();
-  if (refused_) return 2;
+  if (refused_) return {2, false};
   if (read_failed) Say("cannot read the input");
   if (!has_header_ && !read_failed) {
     Say("the CSV needs a header line");
-    return 2;
+    return {2, false};
   }
   if (!options_.quiet && has_header_ && !write_failed_)
     std::fprintf(err_, "savings: --batch: rows read %llu, answered %llu, without an answer %llu\n",
                  static_cast<unsigned long long>(read_), static_cast<unsigned long long>(answered_),
                  static_cast<unsigned long long>(read_ - answered_));
-  if (read_failed || write_failed_) return 1;
-  return answered_ == read_ ? 0 : 1;
+  if (read_failed || write_failed_) return {1, false};
+  return {answered_ == read_ ? 0 : 1, true};
 }
 
 }  // namespace
 
-int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages,
-                 const BatchOptions& options) {
+BatchEnd RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages,
+                      const BatchOptions& options) {
   // A closed pipe is a write that fails with EPIPE, said and ended, rather
   // than a signal that ends the process without a word.
   std::signal(SIGPIPE, SIG_IGN);

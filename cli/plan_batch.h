@@ -62,12 +62,20 @@ struct BatchOptions {
   std::size_t max_record = 1 << 20;
 };
 
-// The whole batch from `in` to `out`: 0 every row answered, 1 a row had no
+// How a batch ended. The exit code: 0 every row answered, 1 a row had no
 // answer or the input could not be read or the output written, 2 the
-// header was refused. Lines on `err` have their control bytes escaped as
-// Printable does for `messages`, the messages' encoding.
-int RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages,
-                 const BatchOptions& options);
+// header was refused. Whole: the input was read to its end and every line
+// written (an --output file is then put in place, else left as it was).
+struct BatchEnd {
+  int exit_code = 0;
+  bool whole = false;
+};
+
+// The whole batch from `in` to `out`, flushed. Lines on `err` have their
+// control bytes escaped as Printable does for `messages`, the messages'
+// encoding.
+BatchEnd RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncoding messages,
+                      const BatchOptions& options);
 
 // The CPUs this process may run on (its affinity), at least 1.
 unsigned UsableCpus();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -247,6 +248,44 @@ TEST_F(PlanBatchTest, StandardInputOrAFileAndTheCountsAtTheEnd) {
   ProcessResult quiet = Plan({"--batch", path, "--quiet"});
   EXPECT_EQ(quiet.out, expected);
   EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(PlanBatchTest, OutputIsPutInPlaceWholeOrNotAtAll) {
+  std::string in = Write("in.csv", "solve,rate,years\nfinal,5,1\n");
+  const std::string answered = "solve,rate,years,result,result_2,error,message\nfinal,5,1,0,,,\n";
+  std::string target = Write("answers.csv", "old answers\n");
+  std::filesystem::permissions(target, std::filesystem::perms(0640));
+  ProcessResult done = Plan({"--batch", in, "--output", target, "--quiet"});
+  EXPECT_EQ(done.exit_code, 0) << done.err;
+  EXPECT_EQ(done.out, "");
+  std::ifstream written(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), answered);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+  // Refused, unreadable, or written to a full disk: the old file stays and
+  // nothing is left beside it.
+  std::string refused = Write("refused.csv", "solve,princpal\n");
+  const Args failures[] = {{"--batch", refused, "--output", target},
+                           {"--batch", folder_.string(), "--output", target}};
+  for (const Args& args : failures) {
+    ProcessResult failed = Plan(args);
+    EXPECT_NE(failed.exit_code, 0);
+    std::ifstream kept(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), answered);
+  }
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) files += entry.exists();
+  EXPECT_EQ(files, 3u);  // in.csv, answers.csv, refused.csv
+  // A device is written in place and stays a device.
+  ProcessResult full = Plan({"--batch", in, "--output", "/dev/full", "--quiet"});
+  EXPECT_EQ(full.exit_code, 1);
+  EXPECT_EQ(full.err, "savings: --batch: cannot write the output: No space left on device\n");
+  ProcessResult null = Plan({"--batch", in, "--output", "/dev/null"});
+  EXPECT_EQ(null.exit_code, 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  ProcessResult nowhere = Plan({"--batch", in, "--output", (folder_ / "no/such.csv").string()});
+  EXPECT_EQ(nowhere.exit_code, 1);
+  EXPECT_EQ(nowhere.err, "savings: --batch: " + (folder_ / "no/such.csv").string() +
+                             ": No such file or directory\n");
 }
 
 // Random plans of every kind; their results, fed back in as principals of

@@ -3,11 +3,13 @@
 #include "cli/plan_command.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "cli/plan_chart_file.h"
 #include "cli/plan_messages.h"
 #include "cli/printable.h"
+#include "cli/replace_file.h"
 #include "cli/usage.h"
 #include "plan/plan_answer.h"
 #include "plan/plan_csv.h"
@@ -41,8 +44,9 @@ struct PlanRequest {
   std::optional<Output> output;
   std::optional<std::string> svg;  // --svg FILE: the chart too
   bool batch = false;
-  std::optional<std::string> batch_file;  // --batch FILE
-  std::optional<unsigned> jobs;           // --jobs N
+  std::optional<std::string> batch_file;    // --batch FILE
+  std::optional<std::string> batch_output;  // --output FILE
+  std::optional<unsigned> jobs;             // --jobs N
   bool quiet = false;
   bool help = false;
   int options_given = 0;
@@ -63,6 +67,7 @@ enum PlanOption : int {
   kSvg,
   kJobs,
   kQuiet,
+  kOutput,
 };
 
 constexpr option kPlanOptions[] = {
@@ -85,6 +90,7 @@ constexpr option kPlanOptions[] = {
     {"svg", required_argument, nullptr, kSvg},
     {"jobs", required_argument, nullptr, kJobs},
     {"quiet", no_argument, nullptr, kQuiet},
+    {"output", required_argument, nullptr, kOutput},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -141,6 +147,11 @@ std::optional<std::string> Take(PlanRequest& request, int value, const char* arg
       --request.options_given;
       request.quiet = true;
       return std::nullopt;
+    case kOutput:
+      --request.options_given;
+      if (request.batch_output) return Join("--output", Tr("given twice"));
+      request.batch_output = argument;
+      return std::nullopt;
     default: break;
   }
   bool periods =
@@ -191,8 +202,11 @@ std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
     if (optind < argc) request.batch_file = argv[optind];
     return request;
   }
-  if (request.jobs || request.quiet)
-    return Join(request.jobs ? "--jobs" : "--quiet", Tr("only with --batch"));
+  if (request.jobs || request.quiet || request.batch_output)
+    return Join(request.jobs    ? "--jobs"
+                : request.quiet ? "--quiet"
+                                : "--output",
+                Tr("only with --batch"));
   if (optind >= argc)
     return std::string(Tr("say what to solve for: final, principal, deposit, rate or years"));
   if (optind + 1 < argc) return Join(argv[optind + 1], Tr("unexpected argument"));
@@ -261,24 +275,36 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   return solution.failure ? 1 : 0;
 }
 
-// The batch from its file, or standard input for none or "-".
+// The batch from its file, or standard input for none or "-"; to its
+// --output file (put in place only when the batch is whole), or `out`.
 int Batch(const PlanRequest& request, std::FILE* in, std::FILE* out, std::FILE* err) {
   BatchOptions options;
   options.jobs = request.jobs.value_or(UsableCpus());
   options.quiet = request.quiet;
-  std::FILE* file = in;
-  bool named = request.batch_file && *request.batch_file != "-";
-  if (named) {
-    file = std::fopen(request.batch_file->c_str(), "rb");
-    if (!file) {
-      std::fprintf(err, "savings: --batch: %s: %s\n",
-                   Printable(*request.batch_file, LocaleEncoding()).c_str(), std::strerror(errno));
-      return 2;
-    }
+  auto fail = [&](const std::string& name, int error, int code) {
+    std::fprintf(err, "savings: --batch: %s: %s\n", Printable(name, LocaleEncoding()).c_str(),
+                 std::strerror(error));
+    return code;
+  };
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
+  if (request.batch_file && *request.batch_file != "-") {
+    file.reset(std::fopen(request.batch_file->c_str(), "rb"));
+    if (!file) return fail(*request.batch_file, errno, 2);
+    in = file.get();
   }
-  int code = RunPlanBatch(file, out, err, LocaleEncoding(), options);
-  if (named) std::fclose(file);
-  return code;
+  if (!request.batch_output) return RunPlanBatch(in, out, err, LocaleEncoding(), options).exit_code;
+  const std::string& path = *request.batch_output;
+  FileReplacement replacement;
+  if (int error = CheckReplaceable(path); error != 0) return fail(path, error, 1);
+  if (int error = replacement.Open(path); error != 0) return fail(path, error, 1);
+  std::FILE* output = fdopen(dup(replacement.descriptor()), "wb");
+  if (!output) return fail(path, errno, 1);
+  BatchEnd end = RunPlanBatch(in, output, err, LocaleEncoding(), options);
+  // The batch has flushed: closing can fail only where writing did.
+  std::fclose(output);
+  if (!end.whole) return end.exit_code;
+  if (int error = replacement.Commit(); error != 0) return fail(path, error, 1);
+  return end.exit_code;
 }
 
 }  // namespace

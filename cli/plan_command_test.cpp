@@ -39,7 +39,7 @@ nlohmann::json PlanJson(Args args) {
 // a plan it refuses is one line alone.
 const std::string kUsage =
     "usage: savings plan final|principal|deposit|rate|years [OPTIONS]\n"
-    "       savings plan --batch [FILE|-] [--jobs N] [--quiet]\n";
+    "       savings plan --batch [FILE|-] [--output FILE] [--jobs N] [--quiet]\n";
 
 // Correct significant digits of `value` against `reference`.
 double DigitsAgainst(double value, double reference) {
@@ -269,6 +269,9 @@ TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
       {{"--batch", "--jobs", "2x"}, "--jobs: a number of threads from 1 to 1024"},
       {{"final", "--rate", "5", "--years", "1", "--quiet"}, "--quiet: only with --batch"},
       {{"final", "--rate", "5", "--years", "1", "--jobs", "2"}, "--jobs: only with --batch"},
+      {{"final", "--rate", "5", "--years", "1", "--output", "x.csv"},
+       "--output: only with --batch"},
+      {{"--batch", "--output", "a", "--output", "b"}, "--output: given twice"},
       {{"--batch", "--json"}, "--batch takes no other option: the CSV's columns give the rest"},
   };
   for (const Case& c : usage_errors) {

@@ -1,6 +1,6 @@
 // mkstemp, write, fsync, rename; every step checked, the temporary file
-// removed on failure. Devices, FIFOs and descriptor names are written in
-// place.
+// removed on failure or when abandoned. Devices, FIFOs and descriptor names
+// are written in place.
 #include "cli/replace_file.h"
 
 #include <fcntl.h>
@@ -66,20 +66,6 @@ bool IsSpecialNode(const std::string& path) {
   return S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) || S_ISFIFO(status.st_mode);
 }
 
-int WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (std::optional<int> fd = NamedDescriptor(path)) {
-    // What the program printed before comes first.
-    std::fflush(nullptr);
-    return WriteAll(*fd, bytes);
-  }
-  // O_NOFOLLOW: a link put there since the check is not followed.
-  int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = WriteAll(fd, bytes);
-  if (close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
 // "." + name + ".XXXXXX", the name cut so that the whole fits in a folder
 // entry: a legal name of 255 bytes still gets a temporary one.
 std::string TemporaryPattern(const std::string& path) {
@@ -119,19 +105,65 @@ int CheckReplaceable(const std::string& path) {
   return 0;
 }
 
+int FileReplacement::Open(const std::string& path) {
+  Abandon();
+  path_ = path;
+  if (std::optional<int> fd = NamedDescriptor(path)) {
+    // What the program printed before comes first.
+    std::fflush(nullptr);
+    fd_ = *fd;
+    owned_ = false;
+    return 0;
+  }
+  owned_ = true;
+  if (IsSpecialNode(path)) {
+    // O_NOFOLLOW: a link put there since the check is not followed.
+    fd_ = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    return fd_ < 0 ? errno : 0;
+  }
+  std::string pattern = TemporaryPattern(path);
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = mkstemp(name.data());
+  if (fd_ < 0) return errno;
+  temporary_ = name.data();
+  if (int error = TakeOver(fd_, path); error != 0) {
+    Abandon();
+    return error;
+  }
+  return 0;
+}
+
+int FileReplacement::Write(std::span<const std::uint8_t> bytes) {
+  return fd_ < 0 ? EBADF : WriteAll(fd_, bytes);
+}
+
+int FileReplacement::Commit() {
+  if (fd_ < 0) return EBADF;
+  int error = 0;
+  if (!temporary_.empty() && fsync(fd_) != 0) error = errno;
+  if (owned_ && close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (!temporary_.empty()) {
+    if (error == 0 && rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
+    if (error != 0) unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+  return error;
+}
+
+void FileReplacement::Abandon() {
+  if (fd_ >= 0 && owned_) close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (NamedDescriptor(path) || IsSpecialNode(path)) return WriteInPlace(path, bytes);
-  std::string temporary = TemporaryPattern(path);
-  std::vector<char> pattern(temporary.begin(), temporary.end());
-  pattern.push_back('\0');
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) return errno;
-  int error = TakeOver(fd, path);
-  if (error == 0) error = WriteAll(fd, bytes);
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(pattern.data(), path.c_str()) != 0) error = errno;
-  if (error != 0) unlink(pattern.data());
+  FileReplacement file;
+  int error = file.Open(path);
+  if (error == 0) error = file.Write(bytes);
+  if (error == 0) return file.Commit();
   return error;
 }
 

@@ -28,4 +28,30 @@ int CheckReplaceable(const std::string& path);
 // 0 when done, else the errno of the step that failed.
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// The same written a piece at a time, for output too long to hold: Open,
+// Write as often as needed, then Commit puts the whole in place; Abandon
+// (or the destructor, when Commit was not reached) removes the temporary
+// file and leaves the target as it was. Each returns 0 or an errno; a
+// device, FIFO or descriptor name is written as the pieces come.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement() { Abandon(); }
+
+  int Open(const std::string& path);
+  int Write(std::span<const std::uint8_t> bytes);
+  int Commit();
+  void Abandon();
+  // The descriptor written, while open.
+  int descriptor() const { return fd_; }
+
+ private:
+  std::string path_;
+  std::string temporary_;  // empty when written in place
+  int fd_ = -1;
+  bool owned_ = true;  // false for a descriptor name: never closed here
+};
+
 }  // namespace savings

@@ -15,7 +15,7 @@ const char kSavingsUsage[] =
     "       savings -h | --help | --version\n"
     "       savings calc WHAT [--annual | --half-year | --monthly] [--json] [--table] ENTRIES\n"
     "       savings plan final|principal|deposit|rate|years [OPTIONS]\n"
-    "       savings plan --batch [FILE|-] [--jobs N] [--quiet]\n"
+    "       savings plan --batch [FILE|-] [--output FILE] [--jobs N] [--quiet]\n"
     "       savings replay FILE [--lf-is-return] [--png PICTURE]\n";
 
 const char kSavingsHelp[] =
@@ -45,7 +45,7 @@ const char kSavingsHelp[] =
 
 const char kPlanUsage[] =
     "usage: savings plan final|principal|deposit|rate|years [OPTIONS]\n"
-    "       savings plan --batch [FILE|-] [--jobs N] [--quiet]\n";
+    "       savings plan --batch [FILE|-] [--output FILE] [--jobs N] [--quiet]\n";
 
 const char kPlanHelp[] =
     "\n"
@@ -77,6 +77,7 @@ const char kPlanHelp[] =
     "                    and message added\n"
     "  --jobs N          --batch: rows solved by N threads (default: the CPUs usable)\n"
     "  --quiet           --batch: no line of counts on standard error at the end\n"
+    "  --output FILE     --batch: the CSV to FILE, put in place whole or not at all\n"
     "Numbers are plain decimals: 0.5, 1,000,000, 5% and 1000000円 are taken, in\n"
     "full width too (３００００, ０．３％).\n"
     "Exit codes: 0 an answer; 1 no answer (a batch row without one); 2 a refused\n"

@@ -73,13 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   savings::BatchOptions options;
   options.quiet = true;
   options.max_record = 64;
-  int code = savings::RunPlanBatch(in, out, err, savings::TextEncoding::kUtf8, options);
+  savings::BatchEnd batch_end =
+      savings::RunPlanBatch(in, out, err, savings::TextEncoding::kUtf8, options);
+  int code = batch_end.exit_code;
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);
   std::string output(out_bytes, out_size);
   std::free(out_bytes);
   Check(code == 0 || code == 1 || code == 2);
+  Check(batch_end.whole == (code != 2));
   if (code == 2) {
     Check(output.empty());
     return 0;
