@@ -27,6 +27,7 @@
 #include "plan/plan_csv.h"
 #include "plan/plan_input.h"
 #include "plan/plan_json.h"
+#include "plan/plan_options.h"
 #include "plan/plan_text.h"
 
 namespace savings {
@@ -70,17 +71,21 @@ enum PlanOption : int {
   kOutput,
 };
 
+constexpr option OptionOfField(Field field) {
+  return {plan::FieldOption(field), required_argument, nullptr, static_cast<int>(field)};
+}
+
 constexpr option kPlanOptions[] = {
-    {"final", required_argument, nullptr, static_cast<int>(Field::kFinal)},
-    {"principal", required_argument, nullptr, static_cast<int>(Field::kPrincipal)},
-    {"deposit", required_argument, nullptr, static_cast<int>(Field::kDeposit)},
-    {"rate", required_argument, nullptr, static_cast<int>(Field::kRate)},
-    {"years", required_argument, nullptr, static_cast<int>(Field::kYears)},
-    {"per-year", required_argument, nullptr, static_cast<int>(Field::kPerYear)},
-    {"tax", required_argument, nullptr, static_cast<int>(Field::kTax)},
-    {"annual", no_argument, nullptr, kAnnual},
-    {"half-year", no_argument, nullptr, kHalfYear},
-    {"monthly", no_argument, nullptr, kMonthly},
+    OptionOfField(Field::kFinal),
+    OptionOfField(Field::kPrincipal),
+    OptionOfField(Field::kDeposit),
+    OptionOfField(Field::kRate),
+    OptionOfField(Field::kYears),
+    OptionOfField(Field::kPerYear),
+    OptionOfField(Field::kTax),
+    {plan::kPeriodShorthands[0].option, no_argument, nullptr, kAnnual},
+    {plan::kPeriodShorthands[1].option, no_argument, nullptr, kHalfYear},
+    {plan::kPeriodShorthands[2].option, no_argument, nullptr, kMonthly},
     {"begin", no_argument, nullptr, kBegin},
     {"json", no_argument, nullptr, kJson},
     {"table", no_argument, nullptr, kTable},
@@ -96,17 +101,6 @@ constexpr option kPlanOptions[] = {
 
 // Rows of --table and --csv: a year each.
 constexpr std::uint64_t kMaxTableRows = 100000;
-
-// Periods a year of --annual, --half-year and --monthly.
-constexpr const char* kPeriodTexts[] = {"1", "2", "12"};
-
-// The option of a field as typed: "--per-year" for per_year.
-std::string OptionName(Field field) {
-  std::string name = std::string("--") + plan::FieldName(field);
-  for (char& c : name)
-    if (c == '_') c = '-';
-  return name;
-}
 
 std::string Join(const std::string& option, const char* text) { return option + ": " + text; }
 
@@ -163,12 +157,12 @@ std::optional<std::string> Take(PlanRequest& request, int value, const char* arg
   }
   auto& per_year = request.texts.fields[static_cast<std::size_t>(Field::kPerYear)];
   if (value >= kAnnual && value <= kMonthly) {
-    per_year = kPeriodTexts[value - kAnnual];
+    per_year = plan::kPeriodShorthands[static_cast<std::size_t>(value - kAnnual)].per_year;
     return std::nullopt;
   }
   auto field = static_cast<Field>(value);
   auto& text = request.texts.fields[static_cast<std::size_t>(field)];
-  if (text) return Join(OptionName(field), Tr("given twice"));
+  if (text) return Join(plan::OptionText(field), Tr("given twice"));
   text = argument;
   return std::nullopt;
 }
@@ -216,7 +210,7 @@ std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
                 Tr("cannot be solved for: say final, principal, deposit, rate or years"));
   request.solve = *solve;
   if (request.texts.fields[static_cast<std::size_t>(*solve)])
-    return Join(OptionName(*solve), Tr("is what is solved for; leave it out"));
+    return Join(plan::OptionText(*solve), Tr("is what is solved for; leave it out"));
   return request;
 }
 
@@ -234,7 +228,7 @@ int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   Field solve = *request.solve;
   auto read = ReadPlan(solve, request.texts);
   if (const auto* error = std::get_if<PlanInputError>(&read)) {
-    std::string option = OptionName(error->field);
+    std::string option = plan::OptionText(error->field);
     if (error->missing) {
       std::string text = plan::FormatText(Tr("needed to solve for %s"), plan::FieldName(solve));
       return Refuse(Join(option, text.c_str()), err);

@@ -20,6 +20,7 @@
 #include "plan/plan_csv.h"
 #include "plan/plan_input.h"
 #include "plan/plan_json.h"
+#include "plan/plan_options.h"
 #include "plan/plan_text.h"
 #include "plan/svg_chart.h"
 
@@ -43,42 +44,6 @@ json TableOf(const std::vector<plan::YearRow>& rows) {
   return table;
 }
 
-// An argument a POSIX shell reads as itself: as it is when it holds only
-// characters no shell gives a meaning, else in single quotes.
-std::string ShellWord(std::string_view text) {
-  bool plain = !text.empty();
-  for (char c : text) {
-    bool safe = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                c == '.' || c == ',' || c == '-' || c == '+' || c == '%' || c == '_';
-    plain = plain && safe;
-  }
-  if (plain) return std::string(text);
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// `savings plan` with the options the form's texts give.
-std::string CommandLine(Field solve, const PlanTexts& texts) {
-  std::string command = std::string("savings plan ") + plan::FieldName(solve);
-  for (Field field : kTextFields) {
-    const auto& text = texts.fields[static_cast<std::size_t>(field)];
-    if (field == solve || !text) continue;
-    if (field == Field::kPerYear) {
-      if (*text == "1") continue;
-      if (*text == "2" || *text == "12") {
-        command += *text == "2" ? " --half-year" : " --monthly";
-        continue;
-      }
-    }
-    std::string option = plan::FieldName(field);
-    if (field == Field::kPerYear) option = "per-year";
-    command += " --" + option + " " + ShellWord(*text);
-  }
-  if (texts.begin) command += " --begin";
-  return command;
-}
-
 json Refused(Field field, const char* hint) {
   return {{"status", "refused"}, {"field", plan::FieldName(field)}, {"message", Tr(hint)}};
 }
@@ -90,7 +55,7 @@ json Solved(Field solve, const plan::Plan& given, const PlanTexts& texts) {
   if (solution.failure) reply["error"] = plan::FailureName(*solution.failure);
   reply["lines"] = plan::AnswerLines(solve, solution, Tr);
   reply["json"] = plan::PlanJson(given, solve, solution);
-  reply["command"] = CommandLine(solve, texts);
+  reply["command"] = plan::CommandLine(solve, texts);
   if (solution.failure) return reply;
   // The value's text exactly as the JSON has it.
   reply["value"] = plan::JsonNumber(solution.value);

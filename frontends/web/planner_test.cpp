@@ -74,23 +74,6 @@ TEST(Planner, RefusesInTheCommandLinesWordsAndWaitsForMissingFields) {
   EXPECT_EQ(json::parse(failure["json"].get<std::string>())["error"], "stays_put");
 }
 
-TEST(Planner, TheCommandQuotesWhatAShellWouldRead) {
-  json reply = Ask(Request("deposit",
-                           {{"principal", "100000円"},
-                            {"rate", "5%"},
-                            {"years", "10"},
-                            {"final", "2,000,000"},
-                            {"per_year", "12"},
-                            {"tax", "20.315"}},
-                           true));
-  ASSERT_EQ(reply["status"], "answer") << reply;
-  EXPECT_EQ(reply["command"],
-            "savings plan deposit --principal '100000円' --rate 5% --years 10 --final 2,000,000 "
-            "--monthly --tax 20.315 --begin");
-  reply = Ask(Request("final", {{"rate", "1"}, {"years", "1"}, {"per_year", "4"}}));
-  EXPECT_EQ(reply["command"], "savings plan final --rate 1 --years 1 --per-year 4");
-}
-
 TEST(Planner, JapaneseFromTheCatalogue) {
   SetPlannerCatalogueText(R"({"Final amount: %s yen": "元利合計: %s 円", "Year": "年"})");
   json reply =
