@@ -140,6 +140,7 @@ test-sanitize:
 	@$(DEPS) run window test
 	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DSAVINGS_WERROR=$(WERROR) \
 	  -DSAVINGS_SANITIZE=ON -DSAVINGS_BENCH=OFF -DCMAKE_TARGET_MESSAGES=$(TARGET_MESSAGES) \
+	  -DSAVINGS_COMPARE_BUILD=$(abspath $(BUILD)) \
 	  $(CONFIGURE_OUTPUT)
 	@cmake --build $(BUILD)-sanitize -j $(JOBS) $(BUILD_VERBOSE)
 	@tools/run-tests.sh $(BUILD)-sanitize $(JOBS)

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <variant>
 
 #include "plan/plan_text.h"
 
@@ -52,32 +53,8 @@ Decimal DecimalOf(std::string_view text) {
   return decimal;
 }
 
-constexpr int kExactTens = 27;  // 10^27 = 2^27·5^27 fits a 64-bit significand
-
-// mantissa·10^exponent as a reader that keeps a long double takes it (the
-// plan's does): rounded once to the long double, exactly so since the
-// mantissa and the power of ten are exact.
-long double AsLongDouble(std::uint64_t mantissa, int exponent) {
-  static constexpr auto kTens = [] {
-    std::array<long double, kExactTens + 1> tens{};
-    tens[0] = 1;
-    for (int i = 1; i <= kExactTens; ++i) tens[i] = tens[i - 1] * 10;
-    return tens;
-  }();
-  long double exact = static_cast<long double>(mantissa);
-  return exponent < 0 ? exact / kTens[static_cast<std::size_t>(-exponent)]
-                      : exact * kTens[static_cast<std::size_t>(exponent)];
-}
-
-// Whether `decimal`, so read and then rounded to a double, is `value`.
-bool ReadsBack(const Decimal& decimal, double value) {
-  long double read;
-  if (decimal.digits.size() <= 19 && std::abs(decimal.exponent) <= kExactTens)
-    read = AsLongDouble(std::strtoull(decimal.digits.c_str(), nullptr, 10), decimal.exponent);
-  else
-    read = std::strtold((decimal.digits + "e" + std::to_string(decimal.exponent)).c_str(), nullptr);
-  return static_cast<double>(decimal.negative ? -read : read) == value;
-}
+// The powers of ten the plan's reader holds exactly (TimesPowerOfTen).
+constexpr int kExactTens = 44;
 
 void AppendDecimal(std::string& out, const Decimal& decimal) {
   if (decimal.negative) out += '-';
@@ -95,6 +72,14 @@ void AppendDecimal(std::string& out, const Decimal& decimal) {
     out += '.';
     out.append(digits, static_cast<std::size_t>(point));
   }
+}
+
+// Whether `decimal`, read by the plan's reader, is `value`.
+bool ReadsBack(const Decimal& decimal, double value) {
+  std::string plain;
+  AppendDecimal(plain, decimal);
+  auto read = ReadExactNumber(plain, Field::kFinal);
+  return std::holds_alternative<ExactNumber>(read) && std::get<ExactNumber>(read).value.hi == value;
 }
 
 }  // namespace
@@ -227,10 +212,10 @@ void AppendCsvCell(std::string& out, std::string_view cell) {
 
 void AppendPlainNumber(std::string& out, double value) {
   if (!std::isfinite(value)) return;
-  // The shortest digits read as a double give `value`; read as a long
-  // double and then rounded to a double, they can land on the midpoint
-  // between two doubles and go the other way. Seventeen digits never lie
-  // that near a midpoint.
+  // The shortest digits read as a double give `value`; the plan's reader
+  // holds them to within 2^-104 before it rounds to a double, which can
+  // land on the other side of a midpoint they lie that near. Seventeen
+  // digits never do.
   std::size_t begin = out.size();
   AppendShortestText(out, value);
   std::string_view shortest = std::string_view(out).substr(begin);
@@ -249,8 +234,8 @@ void AppendPlainNumber(std::string& out, double value) {
       }
     }
     if (digits <= 19 && places <= kExactTens) {
-      long double read = AsLongDouble(mantissa, -places);
-      if (static_cast<double>(value < 0 ? -read : read) == value) return;
+      double read = TimesPowerOfTen(ExactInteger(mantissa), -places).hi;
+      if ((value < 0 ? -read : read) == value) return;
     }
   }
   Decimal decimal = DecimalOf(shortest);

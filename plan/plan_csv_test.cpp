@@ -144,7 +144,7 @@ TEST(PlainNumber, ReadsBackAsTheSameDouble) {
     EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
     auto read = ReadExactNumber(text, Field::kPrincipal);
     ASSERT_TRUE(std::holds_alternative<ExactNumber>(read)) << text;
-    EXPECT_EQ(static_cast<double>(std::get<ExactNumber>(read).value), value) << text;
+    EXPECT_EQ(std::get<ExactNumber>(read).value.hi, value) << text;
   }
 }
 

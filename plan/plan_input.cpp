@@ -12,16 +12,13 @@ std::variant<plan::Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& 
   result.begin = texts.begin;
   struct Slot {
     Field field;
-    long double* value;
-    long double* residual;
+    plan::DoubleDouble* value;
     bool required;
   };
-  const Slot slots[] = {{Field::kFinal, &result.final_amount, &result.final_residual, true},
-                        {Field::kPrincipal, &result.principal, &result.principal_residual, false},
-                        {Field::kDeposit, &result.deposit, nullptr, false},
-                        {Field::kRate, &result.rate, nullptr, true},
-                        {Field::kYears, &result.years, nullptr, true},
-                        {Field::kTax, &result.tax, nullptr, false}};
+  const Slot slots[] = {
+      {Field::kFinal, &result.final_amount, true}, {Field::kPrincipal, &result.principal, false},
+      {Field::kDeposit, &result.deposit, false},   {Field::kRate, &result.rate, true},
+      {Field::kYears, &result.years, true},        {Field::kTax, &result.tax, false}};
   for (const Slot& slot : slots) {
     if (slot.field == solve) continue;
     const std::optional<std::string_view>& text =
@@ -34,7 +31,6 @@ std::variant<plan::Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& 
     if (const auto* refusal = std::get_if<plan::TextRefusal>(&read))
       return PlanInputError{slot.field, false, refusal->hint};
     *slot.value = std::get<plan::ExactNumber>(read).value;
-    if (slot.residual != nullptr) *slot.residual = std::get<plan::ExactNumber>(read).residual;
   }
   if (const auto& text = texts.fields[static_cast<std::size_t>(Field::kPerYear)]) {
     auto read = plan::ReadPerYear(*text);

@@ -13,7 +13,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-double Rounded(long double value) { return static_cast<double>(value); }
+double Rounded(DoubleDouble value) { return Nearest(value); }
 
 // Figures set as numbers, or as null where no double holds one, its reason
 // then kept for "null_reasons" at the end.
@@ -42,11 +42,11 @@ class Figures {
 
 json Inputs(const Plan& plan, Field solve) {
   json inputs = json::object();
-  const std::pair<Field, long double> fields[] = {{Field::kPrincipal, plan.principal},
-                                                  {Field::kDeposit, plan.deposit},
-                                                  {Field::kRate, plan.rate},
-                                                  {Field::kYears, plan.years},
-                                                  {Field::kFinal, plan.final_amount}};
+  const std::pair<Field, DoubleDouble> fields[] = {{Field::kPrincipal, plan.principal},
+                                                   {Field::kDeposit, plan.deposit},
+                                                   {Field::kRate, plan.rate},
+                                                   {Field::kYears, plan.years},
+                                                   {Field::kFinal, plan.final_amount}};
   for (const auto& [field, value] : fields)
     if (field != solve) inputs[FieldName(field)] = Rounded(value);
   inputs["per_year"] = plan.per_year;

@@ -1,25 +1,28 @@
 #!/usr/bin/python3
 # The plan solver against a 50-digit reference (mpmath) computed from the
-# exact decimal texts it is given: a few hundred seeded random plans of every
-# solve, and a few ill-conditioned ones, through `savings plan --batch`.
-# An amount's error is taken against the largest amount of its plan, a rate's
-# and a time's against themselves. Every answer must have at least 13 correct
-# significant digits and the median at least 15. Then every rate: plans of
-# whole periods, whose relation is a polynomial in 1+i, with both signs of
-# flows, their rates (`--json`'s result.all) against the polynomial's
-# positive roots.
+# exact decimal texts it is given, through `savings plan --batch`: seeded
+# random plans of every solve (2,000 of each) and the ill-conditioned and
+# published ones. Every answer must be the double nearest the exact value;
+# where the exact value lies so close to the midpoint of two doubles that
+# the solver's working precision (about 2^-100) cannot tell which is
+# nearer, either neighbour passes and the case is counted. The worst error
+# in units of the last place (ulps) is shown for each solve. Then every
+# rate: plans of whole periods, whose relation is a polynomial in 1+i, with
+# both signs of flows, their rates (`--json`'s result.all) against the
+# polynomial's roots above -100 %, each the nearest double.
 #
-# Usage: plan_reference_test.py SAVINGS_EXECUTABLE
+# Usage: plan_reference_test.py SAVINGS_EXECUTABLE [PLANS_OF_EACH_SOLVE]
 import csv
 import io
 import random
-import statistics
 import subprocess
 import sys
 
 import json
+from fractions import Fraction
+import math
 
-from mpmath import mp, mpf, log, log1p, expm1, exp, findroot, polyroots
+from mpmath import mp, mpf, log1p, exp, findroot, polyroots
 
 mp.dps = 50
 PER_YEAR = [1, 2, 4, 12, 52, 365, 8760]
@@ -51,6 +54,7 @@ def random_plan(rng, solve):
     begin = rng.random() < 0.5
     tax = rng.choice(["0", "0", "20.315", "15"])
     years = f"{rng.uniform(0.25, 60):.{rng.randint(0, 2)}f}"
+    years = "1" if float(years) == 0 else years
     if rng.random() < 0.15:
         rate = f"{rng.uniform(0.0001, 0.01):.6f}"
     else:
@@ -77,7 +81,10 @@ def random_plan(rng, solve):
     return plan
 
 
-# Ill-conditioned and published plans.
+# Ill-conditioned and published plans: the penny a second, a rate of two
+# roots, a loan's rate that a Newton solver from one start misses, rates near
+# -100 % a period, 19-digit amounts, 10,000 years, daily periods, answers that
+# are small differences of large amounts, answers that are exactly 0.
 FIXED = [
     {"solve": "final", "deposit": "0.01", "rate": "10", "years": "1", "per_year": "31536000"},
     {"solve": "final", "principal": "1000000", "rate": "0.000001", "years": "50", "per_year": "365"},
@@ -87,76 +94,165 @@ FIXED = [
     {"solve": "rate", "principal": "1000000", "years": "10", "final": "1000000.01", "guess": "1e-10"},
     {"solve": "rate", "deposit": "1000", "years": "30", "per_year": "12", "final": "1000000", "guess": "6"},
     {"solve": "rate", "principal": "440000", "deposit": "-263175", "years": "8", "final": "25500", "guess": "58"},
+    {"solve": "rate", "principal": "100", "deposit": "-230", "years": "2", "final": "-362", "guess": "10"},
     {"solve": "principal", "deposit": "100", "rate": "-50", "years": "40", "final": "200", "begin": "1"},
     {"solve": "deposit", "principal": "1000000", "rate": "0.001", "years": "35", "per_year": "12", "final": "1000001"},
+    {"solve": "final", "principal": "1000", "deposit": "10", "rate": "-99.9999", "years": "3"},
+    {"solve": "final", "principal": "1000", "deposit": "10", "rate": "-1199.99", "years": "2", "per_year": "12"},
+    {"solve": "principal", "deposit": "5", "rate": "-99.99", "years": "4", "final": "7"},
+    {"solve": "final", "principal": "1234567890123456789", "deposit": "987654321987654321", "rate": "1.5", "years": "20"},
+    {"solve": "deposit", "principal": "9999999999999999999", "rate": "0.7", "years": "12", "final": "9999999999999999999.5"},
+    {"solve": "final", "principal": "1", "rate": "0.1", "years": "10000"},
+    {"solve": "principal", "deposit": "3", "rate": "0.05", "years": "10000", "per_year": "4", "final": "1000000000"},
+    {"solve": "final", "principal": "500000", "deposit": "1000", "rate": "0.3", "years": "25", "per_year": "365", "begin": "1"},
+    {"solve": "years", "principal": "100000", "deposit": "100", "rate": "2", "per_year": "365", "final": "2000000"},
+    {"solve": "principal", "deposit": "60743.63", "rate": "0.0038", "years": "15", "final": "911396.856998"},
+    {"solve": "deposit", "principal": "1000000", "rate": "3", "years": "10", "final": "1343916.3793"},
+    {"solve": "principal", "deposit": "480.39", "rate": "0", "years": "46", "final": "22097.94"},
+    {"solve": "final", "principal": "22097.94", "deposit": "-480.39", "rate": "0", "years": "46"},
+    {"solve": "deposit", "principal": "100", "rate": "10", "years": "1", "final": "110"},
+    {"solve": "final", "principal": "100", "deposit": "-110", "rate": "10", "years": "1"},
 ]
+
+def numbers(plan, number):
+    """The plan's principal, deposit, rate, years, final, periods a year,
+    tax, deposits at the start, and its rate a period, as `number`s."""
+    get = lambda name: number(plan.get(name) or "0")
+    k, tax, rate = int(plan.get("per_year") or 1), get("tax"), get("rate")
+    i = rate / 100 * (1 - tax / 100) / k
+    return get("principal"), get("deposit"), rate, get("years"), get("final"), k, tax, plan.get("begin") == "1", i
+
+
+def exact_reference(plan):
+    """The exact answer as a fraction where the relation is rational: no
+    interest, or a whole number of periods (up to 2,000); else None."""
+    p, d, rate, years, final, k, tax, begin, i = numbers(plan, Fraction)
+    solve = plan["solve"]
+    if solve == "rate":
+        # The root 0, where the relation holds without interest.
+        n = years * k
+        return Fraction(0) if n != 0 and p + d * n == final else None
+    if solve == "years":
+        return None
+    n = years * k
+    if i != 0 and (n.denominator != 1 or n > 2000):
+        return None
+    g = (1 + i) ** int(n) if i != 0 else Fraction(1)
+    annuity = n if i == 0 else (1 + (i if begin else 0)) * (g - 1) / i
+    if solve == "final":
+        return p * g + d * annuity
+    if solve == "principal":
+        return (final - d * annuity) / g
+    return (final - p * g) / annuity
 
 
 def reference(plan):
-    get = lambda name, default="0": mpf(plan.get(name) or default)
-    p, d, rate, years, final = get("principal"), get("deposit"), get("rate"), get("years"), get("final")
-    k, tax = int(plan.get("per_year") or 1), get("tax")
-    begin = plan.get("begin") == "1"
+    """The exact answer."""
+    exact = exact_reference(plan)
+    if exact is not None:
+        return mpf(exact.numerator) / exact.denominator
+    p, d, rate, years, final, k, tax, begin, i = numbers(plan, mpf)
     solve = plan["solve"]
-    i = rate / 100 * (1 - tax / 100) / k
     n = years * k
     if solve == "final":
-        value = relation(p, d, rate, years, k, begin, tax)
-        return value, max(abs(p), abs(d), abs(value))
+        return relation(p, d, rate, years, k, begin, tax)
     g = exp(n * log1p(i))
     annuity = n if i == 0 else (1 + (i if begin else 0)) * (g - 1) / i
     if solve == "principal":
-        value = (final - d * annuity) / g
-        return value, max(abs(value), abs(d), abs(final))
+        return (final - d * annuity) / g
     if solve == "deposit":
-        value = (final - p * g) / annuity
-        return value, max(abs(p), abs(value), abs(final))
+        return (final - p * g) / annuity
     if solve == "years":
         dp = d * (1 + (i if begin else 0))
+        if final == p:
+            return mpf(0)
         value = (final - p) / d if i == 0 else log1p(i * (final - p) / (i * p + dp)) / log1p(i)
-        value /= k
-        return value, abs(value)
+        return value / k
     f = lambda r: relation(p, d, r, years, k, begin, tax) - final
-    value = findroot(f, mpf(plan["guess"]), tol=mpf(10) ** -45)
-    return value, abs(value)
+    return findroot(f, mpf(plan["guess"]), tol=mpf(10) ** -45, verify=False)
 
 
-def main():
-    exe = sys.argv[1]
-    rng = random.Random(20261221)
-    plans = list(FIXED)
-    for solve in ("final", "principal", "deposit", "rate", "years"):
-        plans += [random_plan(rng, solve) for _ in range(80)]
+def neighbours(value):
+    """The two doubles about `value` (equal when it is one) and their midpoint."""
+    low = float(value)
+    if mpf(low) > value:
+        low = math.nextafter(low, -math.inf)
+    high = low if mpf(low) == value else math.nextafter(low, math.inf)
+    return low, high, (mpf(low) + mpf(high)) / 2
+
+
+def judge(got, value):
+    """'nearest', 'midpoint' (too close to tell; got is one neighbour) or the
+    error in ulps of a wrong answer."""
+    low, high, middle = neighbours(value)
+    if low == high:
+        return "nearest" if got == low else abs(mpf(got) - value) / ulp(low)
+    nearest = low if value < middle else high
+    if abs(value - middle) <= abs(value) * mpf(2) ** -98 and got in (low, high):
+        return "midpoint"
+    return "nearest" if got == nearest else abs(mpf(got) - value) / ulp(nearest)
+
+
+def ulp(x):
+    return mpf(math.ulp(x)) if x != 0 else mpf(math.ulp(0.0))
+
+
+def batch_output(exe, plans):
+    """What `savings plan --batch` writes for the plans."""
     columns = ["solve", "principal", "deposit", "rate", "years", "final", "per_year", "begin", "tax"]
     out = io.StringIO()
     writer = csv.writer(out, lineterminator="\n")
     writer.writerow(columns)
     for plan in plans:
         writer.writerow([plan.get(c, "") for c in columns])
-    run = subprocess.run([exe, "plan", "--batch"], input=out.getvalue(), capture_output=True, text=True)
+    return subprocess.run([exe, "plan", "--batch"], input=out.getvalue(), capture_output=True, text=True)
+
+
+def run_batch(exe, plans):
+    run = batch_output(exe, plans)
     rows = list(csv.DictReader(io.StringIO(run.stdout)))
     if len(rows) != len(plans):
         sys.exit(f"batch gave {len(rows)} rows for {len(plans)}: {run.stderr}")
-    digits, by_solve, worst = [], {}, []
+    return rows
+
+
+def test_plans(each, seed=20270101):
+    """The published and ill-conditioned plans, then `each` random plans of
+    every solve."""
+    rng = random.Random(seed)
+    plans = list(FIXED)
+    for solve in ("final", "principal", "deposit", "rate", "years"):
+        plans += [random_plan(rng, solve) for _ in range(each)]
+    return plans
+
+
+def main(exe, each):
+    plans = test_plans(each)
+    rows = run_batch(exe, plans)
+    wrong, midpoints, worst = [], 0, {}
     for plan, row in zip(plans, rows):
         if row["error"]:
             sys.exit(f"no answer for {plan}: {row['error']}")
-        value, scale = reference(plan)
-        error = abs(mpf(row["result"]) - value)
-        correct = 17.0 if error == 0 else min(17.0, float(-log(error / scale, 10)))
-        digits.append(correct)
-        by_solve.setdefault(plan["solve"], []).append(correct)
-        worst.append((correct, plan, row["result"], mp.nstr(value, 20)))
-    print(f"{len(digits)} plans: correct significant digits min {min(digits):.2f}, "
-          f"median {statistics.median(digits):.2f}, mean {statistics.mean(digits):.2f}")
-    for solve, values in by_solve.items():
-        print(f"  {solve:9} {len(values):3} plans: min {min(values):.2f}, "
-              f"median {statistics.median(values):.2f}")
-    worst.sort(key=lambda entry: entry[0])
-    for correct, plan, got, want in worst[:3]:
-        print(f"  worst {correct:.2f}: {plan} gave {got}, reference {want}")
-    if min(digits) < 13 or statistics.median(digits) < 15:
-        sys.exit("accuracy goal missed: every answer 13 digits, the median 15")
+        value = reference(plan)
+        got = float(row["result"])
+        verdict = judge(got, value)
+        solve = plan["solve"]
+        error = mpf(0) if verdict in ("nearest", "midpoint") else verdict
+        worst[solve] = max(worst.get(solve, mpf(0)), abs(mpf(got) - value) / ulp(float(value)))
+        if verdict == "midpoint":
+            midpoints += 1
+        elif verdict != "nearest":
+            wrong.append((error, plan, row["result"], mp.nstr(value, 25)))
+    counts = {solve: sum(p["solve"] == solve for p in plans) for solve in worst}
+    print(f"{len(plans)} plans: {len(plans) - len(wrong) - midpoints} the nearest double, "
+          f"{midpoints} too close to a midpoint to tell, {len(wrong)} not the nearest")
+    for solve, error in worst.items():
+        print(f"  {solve:9} {counts[solve]:5} plans: worst {float(error):.3f} ulps")
+    wrong.sort(key=lambda entry: -entry[0])
+    for error, plan, got, want in wrong[:5]:
+        print(f"  off by {float(error):.2f} ulps: {plan} gave {got}, exact {want}")
+    if wrong:
+        sys.exit("an answer is not the double nearest the exact value")
 
 
 def every_rate(exe, rng):
@@ -183,20 +279,65 @@ def every_rate(exe, rng):
             continue
         with mp.workdps(30):
             roots = polyroots(coefficients, maxsteps=100, extraprec=30)
-        want = sorted(float((r.real - 1) * 100) for r in roots
-                      if abs(r.imag) < mpf(10) ** -20 and r.real > 0)
+        # Each real root above 0 polished at 50 digits: (v − 1)·100 percent.
+        poly = lambda v: mp.polyval(coefficients, v)
+        exact = sorted((findroot(poly, r.real, tol=mpf(10) ** -45, verify=False) - 1) * 100 for r in roots
+                       if abs(r.imag) < mpf(10) ** -20 and r.real > 0)
+        want = [float(r) for r in exact]
         args = [exe, "plan", "rate", "--principal", str(p), "--deposit", str(d), "--years", str(n),
                 "--final", str(f), "--json"] + (["--begin"] if begin else [])
         out = json.loads(subprocess.run(args, capture_output=True, text=True).stdout)
         got = out["result"]["all"] if "result" in out else []
         if out.get("error") == "every_rate":
             continue
-        if len(got) != len(want) or any(abs(a - b) > 1e-9 * max(1, abs(b)) for a, b in zip(got, want)):
+        if len(got) != len(want) or any(judge(a, b) not in ("nearest", "midpoint") for a, b in zip(got, exact)):
             sys.exit(f"rates of {args[2:]}: got {got} ({out.get('error')}), want {want}")
         checked += 1
         two += len(want) == 2
-    print(f"{checked} plans of whole periods: every rate found ({two} with two)")
+    print(f"{checked} plans of whole periods: every rate found, each the nearest double ({two} with two)")
 
 
-main()
-every_rate(sys.argv[1], random.Random(126))
+def table_rows(exe, rng):
+    """Each row's balance of random plans' year tables (`--csv`) against the
+    exact balance at that row's end: within one ulp (the nearest double, or
+    its neighbour where the balance is the sum of the row's doubles)."""
+    worst, rows = mpf(0), 0
+    plans = [{"solve": "final", "principal": "4", "deposit": "-9", "rate": "225", "years": "999"}]
+    plans += [random_plan(rng, "final") for _ in range(150)]
+    for plan in plans:
+        args = [exe] + [a for a in ["plan", "final"]]
+        for name, option in (("principal", "--principal"), ("deposit", "--deposit"), ("rate", "--rate"),
+                             ("years", "--years"), ("per_year", "--per-year"), ("tax", "--tax")):
+            if plan.get(name):
+                args += [option, plan[name]]
+        if plan.get("begin") == "1":
+            args.append("--begin")
+        out = subprocess.run(args + ["--csv"], capture_output=True, text=True).stdout
+        get = lambda name, default="0": mpf(plan.get(name) or default)
+        years = get("years")
+        for row in csv.DictReader(io.StringIO(out)):
+            at = min(mpf(row["year"]), years)
+            k = int(plan.get("per_year") or 1)
+            periods = Fraction(row["year"]) * k if mpf(row["year"]) < years else Fraction(plan["years"]) * k
+            if periods.denominator == 1 and periods <= 2000:
+                # Whole periods: exactly, as a fraction (a balance that stays
+                # put stays put exactly, where 50 digits of 3.25^999 would not).
+                fixed = dict(plan, solve="final", years=str(periods / k), per_year=str(k))
+                exact = exact_reference(fixed)
+                want = mpf(exact.numerator) / exact.denominator
+            else:
+                want = relation(get("principal"), get("deposit"), get("rate"), at, k,
+                                plan.get("begin") == "1", get("tax"))
+            got = float(row["balance"])
+            error = abs(mpf(got) - want) / ulp(float(want))
+            worst = max(worst, error)
+            rows += 1
+            if error > 1:
+                sys.exit(f"{plan}: year {row['year']} balance {row['balance']}, exact {mp.nstr(want, 20)}")
+    print(f"{rows} rows of {len(plans)} tables: every balance within {float(worst):.3f} ulps of the exact one")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 2000)
+    every_rate(sys.argv[1], random.Random(126))
+    table_rows(sys.argv[1], random.Random(7))

@@ -1,8 +1,10 @@
-// Reading and naming. A decimal of up to 19 significant digits is an exact
-// 64-bit integer, and 10^k for k <= 27 an exact long double, so their
-// product or quotient is rounded once: the long double nearest the text.
+// Reading and naming. The first 19 significant digits of a decimal are an
+// exact 64-bit integer, which a double-double holds exactly, and 10^k for
+// k <= 44 is an exact double-double (5^44 has 103 bits), so their product or
+// quotient is within a few units of 2^-106 of the text.
 #include "plan/plan_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,8 +12,6 @@
 #include <cstdlib>
 #include <limits>
 #include <vector>
-
-#include "plan/exact_product.h"
 
 namespace savings::plan {
 
@@ -23,12 +23,15 @@ constexpr const char* N_(const char* text) { return text; }
 constexpr std::array<const char*, 7> kFieldNames = {"final", "principal", "deposit", "rate",
                                                     "years", "per_year",  "tax"};
 
-constexpr std::array<long double, 28> kPowersOfTen = [] {
-  std::array<long double, 28> powers{};
-  long double power = 1;
-  for (long double& entry : powers) {
+// 10^k exactly: each power is the last times 10, whose product's error is
+// exact (TwoProduct) and, the power having at most 103 bits, held in lo.
+constexpr std::array<DoubleDouble, 45> kPowersOfTen = [] {
+  std::array<DoubleDouble, 45> powers{};
+  DoubleDouble power = 1.0;
+  for (DoubleDouble& entry : powers) {
     entry = power;
-    power *= 10;
+    DoubleDouble high = TwoProduct(power.hi, 10);
+    power = FastTwoSum(high.hi, high.lo + power.lo * 10);
   }
   return powers;
 }();
@@ -108,6 +111,21 @@ const char* HintOf(Field field) {
 
 }  // namespace
 
+DoubleDouble ExactInteger(std::uint64_t value) {
+  double high = static_cast<double>(value);
+  // high may be 2^64, which no uint64 holds: the rest is taken from 2^63.
+  std::int64_t rest = high >= 0x1p63
+                          ? static_cast<std::int64_t>(value - (1ull << 63)) -
+                                static_cast<std::int64_t>(high - 0x1p63)
+                          : static_cast<std::int64_t>(value) - static_cast<std::int64_t>(high);
+  return FastTwoSum(high, static_cast<double>(rest));
+}
+
+DoubleDouble TimesPowerOfTen(DoubleDouble digits, int exponent) {
+  DoubleDouble power = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+  return exponent >= 0 ? digits * power : digits / power;
+}
+
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -145,46 +163,45 @@ std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, F
     if (whole.back() == '0') ++exponent;
     whole.remove_suffix(1);
   }
-  std::uint64_t mantissa = 0;
+  // Up to 38 digits: the first 19 and the next 19; any beyond are below
+  // 10^-37 of the value, far past what a double-double holds.
+  std::uint64_t mantissa = 0, tail = 0;
   int significant = 0;
   auto take = [&](char c) {
     if (c == ',') return;
     if (mantissa == 0 && c == '0') return;
-    if (++significant <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    auto digit = static_cast<std::uint64_t>(c - '0');
+    if (++significant <= 19) {
+      mantissa = mantissa * 10 + digit;
+    } else if (significant <= 38) {
+      tail = tail * 10 + digit;
+    }
   };
   for (char c : whole) take(c);
   for (char c : fraction) take(c);
-  if (mantissa == 0) return ExactNumber{negative ? -0.0L : 0.0L, 0};
+  if (mantissa == 0) return ExactNumber{DoubleDouble(negative ? -0.0 : 0.0)};
   ExactNumber number;
-  if (significant <= 19 && exponent >= -27 && exponent <= 27) {
-    long double exact = static_cast<long double>(mantissa);
-    long double power = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
-    if (exponent >= 0) {
-      number.value = exact * power;
-      number.residual = ProductError(exact, power);
-    } else {
-      // value·10^k = product + error exactly, and mantissa − product is
-      // exact (the two are within a factor of two).
-      number.value = exact / power;
-      long double product = number.value * power;
-      long double error = ProductError(number.value, power);
-      number.residual = ((exact - product) - error) / power;
-    }
+  // The digits as the integer mantissa·10^t + tail (t the digits in tail),
+  // times 10^scale.
+  int tail_digits = std::clamp(significant - 19, 0, 19);
+  int scale = exponent + std::max(significant - 38, 0);
+  DoubleDouble digits = ExactInteger(mantissa);
+  if (tail_digits > 0) digits = TimesPowerOfTen(digits, tail_digits) + ExactInteger(tail);
+  if (scale >= -44 && scale <= 44) {
+    number.value = TimesPowerOfTen(digits, scale);
   } else {
-    // More digits than an integer holds: the C library's correctly rounded
-    // reading (the point is '.', as no caller sets LC_NUMERIC).
+    // A power of ten beyond the table: the C library's correctly rounded
+    // reading, the double nearest the text (the point is '.', as no caller
+    // sets LC_NUMERIC).
     std::string plain;
     for (char c : whole)
       if (c != ',') plain += c;
     plain += '.';
     plain.append(fraction);
     plain += "e" + std::to_string(exponent + static_cast<int>(fraction.size()));
-    number.value = std::strtold(plain.c_str(), nullptr);
+    number.value = std::strtod(plain.c_str(), nullptr);
   }
-  if (negative) {
-    number.value = -number.value;
-    number.residual = -number.residual;
-  }
+  if (negative) number.value = -number.value;
   return number;
 }
 

@@ -1,6 +1,6 @@
 // The texts of a savings plan: what a user types for each field read into
-// the numbers of savings_plan.h, exactly (a decimal of up to 19 digits is
-// the long double nearest it, by one rounding), and the names and words the
+// the numbers of savings_plan.h (a decimal of up to 19 digits to within
+// 2^-104 of itself, a double-double whose hi is the double nearest it), and the names and words the
 // command line and the page share.
 #pragma once
 
@@ -29,14 +29,19 @@ std::string_view Trim(std::string_view text);
 // between groups of three digits ("1,000,000"), blanks around it; "%" after
 // a rate or a tax, "円" after an amount. No exponent, nothing else. What an
 // input method types in full width is taken as its plain form: "３００００",
-// "０．３％", "－１，０００", blanks of U+3000 around. The
-// value with what the text holds beyond the long double (text − value,
-// itself rounded), for Plan's residuals.
+// "０．３％", "－１，０００", blanks of U+3000 around. A value beyond 10^±44
+// times its digits is read to the double nearest it.
 struct ExactNumber {
-  long double value = 0;
-  long double residual = 0;
+  DoubleDouble value;
 };
 std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field);
+
+// The reader's arithmetic, for a writer that checks what its digits read
+// back as: a 64-bit integer as a double-double, exactly; digits·10^exponent
+// for |exponent| <= 44, whose powers of ten are exact double-doubles, to
+// within a few units of 2^-106.
+DoubleDouble ExactInteger(std::uint64_t value);
+DoubleDouble TimesPowerOfTen(DoubleDouble digits, int exponent);
 
 // A whole number of periods a year from 1 to 4,294,967,295, commas allowed,
 // full-width digits as plain ones.

@@ -15,40 +15,40 @@ namespace {
 struct TextCase {
   const char* text;
   Field field;
-  long double value;  // NAN: refused
+  double value;  // NAN: refused: the double nearest the text
 };
 
 const TextCase kTexts[] = {
     {"1000000", Field::kPrincipal, 1000000},
     {"1,000,000", Field::kPrincipal, 1000000},
     {"100000円", Field::kDeposit, 100000},
-    {" -2,500.5 ", Field::kDeposit, -2500.5L},
+    {" -2,500.5 ", Field::kDeposit, -2500.5},
     {"+7", Field::kFinal, 7},
-    {"0.5", Field::kRate, 0.5L},
-    {".5", Field::kRate, 0.5L},
+    {"0.5", Field::kRate, 0.5},
+    {".5", Field::kRate, 0.5},
     {"5%", Field::kRate, 5},
-    {"20.315", Field::kTax, 20.315L},
-    {"10.24", Field::kYears, 10.24L},
-    {"0.1", Field::kRate, 0.1L},
-    {"0.000000000000000000000000001", Field::kRate, 1e-27L},
-    {"12345678901234567890123", Field::kFinal, 12345678901234567890123.0L},
+    {"20.315", Field::kTax, 20.315},
+    {"10.24", Field::kYears, 10.24},
+    {"0.1", Field::kRate, 0.1},
+    {"0.000000000000000000000000001", Field::kRate, 1e-27},
+    {"12345678901234567890123", Field::kFinal, 12345678901234567890123.0},
     // Twenty digits and more: the compiler's reading of the same literal
-    // is the nearest long double.
-    {"1234567890.1234567891", Field::kFinal, 1234567890.1234567891L},
-    {"12,345,678,901,234,567,890,123", Field::kFinal, 12345678901234567890123.0L},
-    {"-0.000012345678901234567890123", Field::kRate, -0.000012345678901234567890123L},
-    {"1234567890123456789012000", Field::kPrincipal, 1234567890123456789012000.0L},
-    {"99999999999999999999", Field::kDeposit, 99999999999999999999.0L},
+    // is the nearest double.
+    {"1234567890.1234567891", Field::kFinal, 1234567890.1234567891},
+    {"12,345,678,901,234,567,890,123", Field::kFinal, 12345678901234567890123.0},
+    {"-0.000012345678901234567890123", Field::kRate, -0.000012345678901234567890123},
+    {"1234567890123456789012000", Field::kPrincipal, 1234567890123456789012000.0},
+    {"99999999999999999999", Field::kDeposit, 99999999999999999999.0},
     // Full width, as an input method types it.
     {"３００００", Field::kDeposit, 30000},
-    {"０．３％", Field::kRate, 0.3L},
-    {"0.3％", Field::kRate, 0.3L},
+    {"０．３％", Field::kRate, 0.3},
+    {"0.3％", Field::kRate, 0.3},
     {"－１，０００", Field::kDeposit, -1000},
     {"\xE2\x88\x92"
      "2.5",
-     Field::kRate, -2.5L},  // U+2212 MINUS SIGN
+     Field::kRate, -2.5},  // U+2212 MINUS SIGN
     {"＋５", Field::kFinal, 5},
-    {"\xE3\x80\x80１０．５\xE3\x80\x80", Field::kYears, 10.5L},  // ideographic spaces
+    {"\xE3\x80\x80１０．５\xE3\x80\x80", Field::kYears, 10.5},  // ideographic spaces
     {"３００，０００円", Field::kPrincipal, 300000},
     {"１ｅ６", Field::kPrincipal, NAN},
     {"３０％", Field::kPrincipal, NAN},
@@ -83,26 +83,29 @@ TEST(PlanText, ReadsPlainDecimalsExactly) {
       EXPECT_TRUE(std::holds_alternative<TextRefusal>(read)) << c.text;
     } else {
       ASSERT_TRUE(std::holds_alternative<ExactNumber>(read)) << c.text;
-      // The literal is the nearest long double too.
-      EXPECT_EQ(std::get<ExactNumber>(read).value, c.value) << c.text;
+      // The literal is the double nearest the text, as hi is.
+      EXPECT_EQ(std::get<ExactNumber>(read).value.hi, c.value) << c.text;
     }
   }
 }
 
-// value + residual against the text in 50 decimal digits (Boost): the pair
-// holds the decimal to about 38 digits, the value alone to 19.
-TEST(PlanText, ResidualHoldsWhatTheLongDoubleLacks) {
+// hi + lo against the text in 50 decimal digits (Boost): the pair holds a
+// decimal of up to 19 digits to within 2^-104 (5e-32) of itself, hi alone
+// to within half a unit of a double's last place (2^-53, 1.1e-16).
+TEST(PlanText, TheDoubleDoubleHoldsTheDecimal) {
   using Decimal = boost::multiprecision::cpp_dec_float_50;
-  for (const char* text : {"0.1", "1000000.01", "20.315", "123456789.987654321", "0.000001",
-                           "-2500.33", "98765432109876543210000000"}) {
+  for (const char* text :
+       {"0.1", "1000000.01", "20.315", "123456789.987654321", "0.000001", "-2500.33",
+        "98765432109876543210000000", "0.0000000000000000000000000000000000000012345",
+        "9999999999999999999", "8765432109876543210.5"}) {
     auto read = ReadExactNumber(text, Field::kFinal);
     ASSERT_TRUE(std::holds_alternative<ExactNumber>(read)) << text;
     ExactNumber number = std::get<ExactNumber>(read);
     Decimal exact(text);
-    Decimal pair = Decimal(number.value) + Decimal(number.residual);
-    Decimal alone = Decimal(number.value);
-    EXPECT_LE(abs(pair - exact), abs(exact) * Decimal("1e-35")) << text;
-    EXPECT_LE(abs(alone - exact), abs(exact) * Decimal("6e-20")) << text;
+    Decimal pair = Decimal(number.value.hi) + Decimal(number.value.lo);
+    Decimal alone = Decimal(number.value.hi);
+    EXPECT_LE(abs(pair - exact), abs(exact) * Decimal("5e-32")) << text;
+    EXPECT_LE(abs(alone - exact), abs(exact) * Decimal("1.12e-16")) << text;
   }
 }
 
@@ -181,7 +184,7 @@ TEST(PlanJson, ValueReadsBackAndFailuresHaveTheirMessage) {
 // the largest double (e^709.78), for 0.01 years (1,000 periods), whose
 // balance 1.01^1000 = 20,959.16 is a double.
 TEST(PlanJson, AFigureBeyondTheDoublesIsNullWithItsReason) {
-  Plan plan{.principal = 1, .rate = 100000, .years = 0.01L, .per_year = 100000};
+  Plan plan{.principal = 1, .rate = 100000, .years = 0.01, .per_year = 100000};
   std::string text = PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal));
   EXPECT_TRUE(text.ends_with(
       R"("effective_rate":null,"null_reasons":{"effective_rate":"more than the largest double"}}})"))
@@ -192,7 +195,7 @@ TEST(PlanJson, AFigureBeyondTheDoublesIsNullWithItsReason) {
   for (const char* name : {"value", "paid_in", "interest", "periods", "period_rate"})
     EXPECT_TRUE(result[name].is_number()) << name;
   // With every figure a double, no reasons.
-  plan.years = 0.001L;
+  plan.years = 0.001;
   plan.per_year = 1000;
   json = nlohmann::json::parse(PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal)));
   EXPECT_FALSE(json["result"].contains("null_reasons"));

@@ -6,8 +6,8 @@ namespace savings::plan {
 Plan CarriedOut(Field solve, const Solution& solution) {
   Plan plan = solution.solved;
   if (solve != Field::kYears || solution.failure) return plan;
-  long double whole = Summarize(plan).whole_periods;
-  plan.years = whole / static_cast<long double>(plan.per_year);
+  DoubleDouble whole = Summarize(plan).whole_periods;
+  plan.years = whole / static_cast<double>(plan.per_year);
   return plan;
 }
 
@@ -19,16 +19,16 @@ AnswerTotals TotalsOf(Field solve, const Solution& solution) {
     answer.deposits = totals.periods;
     answer.paid_in = totals.paid_in;
     answer.interest = totals.interest;
-    answer.balance = static_cast<double>(solved.final_amount);
+    answer.balance = Nearest(solved.final_amount);
     return answer;
   }
-  long double whole = totals.whole_periods;
-  long double paid = solved.principal + solved.principal_residual + solved.deposit * whole;
-  long double balance = Balance(solved, whole);
-  answer.deposits = static_cast<double>(whole);
-  answer.paid_in = static_cast<double>(paid);
-  answer.balance = static_cast<double>(balance);
-  answer.interest = static_cast<double>(balance - paid);
+  DoubleDouble whole = totals.whole_periods;
+  DoubleDouble paid = solved.principal + solved.deposit * whole;
+  DoubleDouble balance = Balance(solved, whole);
+  answer.deposits = Nearest(whole);
+  answer.paid_in = Nearest(paid);
+  answer.balance = Nearest(balance);
+  answer.interest = Nearest(balance - paid);
   return answer;
 }
 

@@ -6,8 +6,8 @@
 namespace savings::plan {
 namespace {
 
-Plan Given(long double principal, long double deposit, long double rate, long double years,
-           long double final_amount, std::uint32_t per_year) {
+Plan Given(double principal, double deposit, double rate, double years, double final_amount,
+           std::uint32_t per_year) {
   Plan plan;
   plan.principal = principal;
   plan.deposit = deposit;
@@ -44,7 +44,7 @@ TEST(AnswerTotals, AYearsAnswerCountsTheWholePeriodsNeeded) {
       // (mpmath, 40 digits).
       {"two and a half years",
        Field::kFinal,
-       Given(1000, 100, 10, 2.5L, 0, 1),
+       Given(1000, 100, 10, 2.5, 0, 1),
        {2.5, 1250, 1538.1174125717667, 288.1174125717667},
        2.5},
   };
@@ -56,8 +56,7 @@ TEST(AnswerTotals, AYearsAnswerCountsTheWholePeriodsNeeded) {
     EXPECT_NEAR(totals.paid_in, c.expected.paid_in, 1e-9) << c.name;
     EXPECT_NEAR(totals.balance, c.expected.balance, 1e-6) << c.name;
     EXPECT_NEAR(totals.interest, c.expected.interest, 1e-6) << c.name;
-    EXPECT_NEAR(static_cast<double>(CarriedOut(c.solve, solution).years), c.carried_years, 1e-15)
-        << c.name;
+    EXPECT_NEAR(CarriedOut(c.solve, solution).years.hi, c.carried_years, 1e-15) << c.name;
   }
 }
 

@@ -1,16 +1,16 @@
-// The solves of the savings-plan relation. Every form is written so that no
-// step cancels where the answer does not: (1+i)^n as exp(n·log1p(i)),
-// (1+i)^n − 1 as expm1(n·log1p(i)), and for growth the relation divided by
-// (1+i)^n, so that nothing overflows on the way to an answer that does not.
+// The solves of the savings-plan relation, in double-double numbers, each
+// answer rounded once to the double nearest it. Every form is written so
+// that no step cancels where the answer does not: (1+i)^n as
+// exp(n·log1p(i)), (1+i)^n − 1 as expm1(n·log1p(i)), and for growth the
+// relation divided by (1+i)^n, so that nothing overflows on the way to an
+// answer that does not.
 #include "plan/savings_plan.h"
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
-#include <limits>
 #include <utility>
 
-#include "plan/exact_product.h"
+#include "plan/root_finding.h"
 
 namespace savings::plan {
 
@@ -19,14 +19,14 @@ namespace {
 // Marks an English text as a msgid of the command line's catalogue.
 constexpr const char* N_(const char* text) { return text; }
 
-using Real = long double;
+using Real = DoubleDouble;
 
 // The rate a period after tax, as a fraction: rate·(100 − tax)/(100·100·k).
 Real PeriodRate(const Plan& plan) {
-  return plan.rate * (100 - plan.tax) / (10000.0L * static_cast<Real>(plan.per_year));
+  return plan.rate * (100.0 - plan.tax) / (10000.0 * static_cast<double>(plan.per_year));
 }
 
-Real Periods(const Plan& plan) { return plan.years * static_cast<Real>(plan.per_year); }
+Real Periods(const Plan& plan) { return plan.years * static_cast<double>(plan.per_year); }
 
 // The deposit grown to the end of its period: deposit·(1 + i·b).
 Real PeriodDeposit(const Plan& plan, Real i) {
@@ -34,25 +34,39 @@ Real PeriodDeposit(const Plan& plan, Real i) {
 }
 
 // ((1+i)^n − 1)/i, n at i = 0; w = log1p(i).
-Real GrowthOverRate(Real i, Real w, Real n) { return i == 0 ? n : std::expm1(n * w) / i; }
+Real GrowthOverRate(Real i, Real w, Real n) { return i == 0.0 ? n : Expm1(n * w) / i; }
 
 // (1 − (1+i)^−n)/i, n at i = 0: the same for the relation divided by (1+i)^n.
-Real DiscountOverRate(Real i, Real w, Real n) { return i == 0 ? n : -std::expm1(-n * w) / i; }
+Real DiscountOverRate(Real i, Real w, Real n) { return i == 0.0 ? n : -Expm1(-n * w) / i; }
 
 // A product that is 0 when `a` is, even against an infinite `b`.
-Real Times(Real a, Real b) { return a == 0 ? 0 : a * b; }
+Real Times(Real a, Real b) { return a == 0.0 ? Real(0.0) : a * b; }
 
-// F − P, exact for two decimal texts that are close.
-Real Gap(const Plan& plan) {
-  return (plan.final_amount - plan.principal) + (plan.final_residual - plan.principal_residual);
+// A sum whose terms cancel to within the last bits that hold them (2^-100
+// of `scale`, the largest term) is 0: the double-doubles that hold the
+// decimal texts differ from them by such bits, which would otherwise come
+// out as an answer (−1.8e-15 for 22,097.94 − 46 × 480.39). Texts whose
+// exact sum is not 0 yet this small need products of more than 30
+// significant digits that cancel.
+Real Snapped(Real sum, Real scale) {
+  return IsFinite(scale) && Abs(sum).hi <= 0x1p-100 * Abs(scale).hi ? Real(0.0) : sum;
 }
 
-// e^x − 1 − x without the cancellation of the two: its series below 0.1.
+// The larger magnitude of two.
+Real Larger(Real a, Real b) { return std::max(Abs(a), Abs(b)); }
+
+// F − P: two decimal texts that are close keep their difference.
+Real Gap(const Plan& plan) {
+  return Snapped(plan.final_amount - plan.principal, Larger(plan.final_amount, plan.principal));
+}
+
+// e^x − 1 − x without the cancellation of the two: its series below 0.1,
+// to 2^-110 of the sum.
 Real ExpMinusOneMinusX(Real x) {
-  if (std::fabs(x) >= 0.1L) return std::expm1(x) - x;
-  Real term = x * x / 2, sum = term;
-  for (int k = 3; k < 20 && std::fabs(term) > 1e-21L * std::fabs(sum); ++k) {
-    term *= x / k;
+  if (Abs(x) >= 0.1) return Expm1(x) - x;
+  Real term = Scale(x * x, -1), sum = term;
+  for (int k = 3; k < 40 && Abs(term).hi > 0x1p-110 * Abs(sum).hi; ++k) {
+    term = term * x / static_cast<double>(k);
     sum += term;
   }
   return sum;
@@ -67,227 +81,152 @@ Real ExpMinusOneMinusX(Real x) {
 // with A = ((1+i)^n − 1)/i and A' = (1 − (1+i)^−n)/i, whose differences
 // from n come from e^x − 1 − x, so that nothing cancels at small rates;
 // further out as they stand, so that the difference of P and F cannot
-// swallow a small last term.
+// swallow a small last term. "Near" is |n·w| < 1: there (1+i)^n is within
+// a factor e of 1, each term of the plain form is close to its value at
+// w = 0 and their difference cancels as w goes to 0; beyond it the plain
+// form's terms differ from those at 0 by at least a factor e − 1 and cancel
+// no more than the relation itself does.
 struct RateRelation {
   Real principal, deposit, final_amount, n;
   bool begin;
-  Real short_of = 0;  // P + D·n − F, D·n with its rounding error
+  Real short_of;  // P + D·n − F: at a small rate the interest is what is left of these
 
   RateRelation(const Plan& plan, Real periods)
-      : principal(plan.principal + plan.principal_residual),
+      : principal(plan.principal),
         deposit(plan.deposit),
-        final_amount(plan.final_amount + plan.final_residual),
+        final_amount(plan.final_amount),
         n(periods),
-        begin(plan.begin) {
-    // Summed without error (Neumaier): at a small rate the interest is what
-    // is left of these, and may be far smaller than each.
-    const Real parts[] = {plan.principal,           plan.principal_residual, deposit * n,
-                          ProductError(deposit, n), -plan.final_amount,      -plan.final_residual};
-    Real sum = 0, lost = 0;
-    for (Real part : parts) {
-      Real next = sum + part;
-      lost += std::fabs(sum) >= std::fabs(part) ? (sum - next) + part : (part - next) + sum;
-      sum = next;
-    }
-    short_of = sum + lost;
-  }
+        begin(plan.begin),
+        short_of(
+            Snapped((plan.principal - plan.final_amount) + plan.deposit * periods,
+                    Larger(Larger(plan.principal, plan.final_amount), plan.deposit * periods))) {}
 
   Real operator()(Real w) const {
-    if (w == 0) return short_of;
-    Real i = std::expm1(w);
+    if (w == 0.0) return short_of;
+    Real i = Expm1(w);
     Real deposit_end = begin ? deposit + deposit * i : deposit;
-    bool near_zero = std::fabs(n * w) < 1;
-    if (w < 0) {
-      Real growth = std::expm1(n * w);  // (1+i)^n − 1
+    bool near_zero = Abs(n * w) < 1.0;
+    if (w < 0.0) {
+      Real growth = Expm1(n * w);  // (1+i)^n − 1
       if (near_zero) {
         Real beyond_n = (ExpMinusOneMinusX(n * w) - n * ExpMinusOneMinusX(w)) / i;
-        Real at_start = begin ? Times(deposit * i, growth / i) : 0;
+        Real at_start = begin ? Times(deposit * i, growth / i) : Real(0.0);
         return short_of + principal * growth + Times(deposit, beyond_n) + at_start;
       }
-      return Times(principal, std::exp(n * w)) + Times(deposit_end, growth / i) - final_amount;
+      return Times(principal, Exp(n * w)) + Times(deposit_end, growth / i) - final_amount;
     }
-    Real discount = std::expm1(-n * w);  // (1+i)^−n − 1
+    Real discount = Expm1(-n * w);  // (1+i)^−n − 1
     if (near_zero) {
       Real beyond_n = -(ExpMinusOneMinusX(-n * w) + n * ExpMinusOneMinusX(w)) / i;
-      Real at_start = begin ? Times(deposit * i, -discount / i) : 0;
+      Real at_start = begin ? Times(deposit * i, -discount / i) : Real(0.0);
       return short_of + Times(deposit, beyond_n) + at_start - final_amount * discount;
     }
-    return principal + Times(deposit_end, -discount / i) - Times(final_amount, std::exp(-n * w));
+    return principal + Times(deposit_end, -discount / i) - Times(final_amount, Exp(-n * w));
   }
 
   // df/dw at w = 0 (the same as df/di there): n·(P + D·((n − 1)/2 + b)).
-  Real SlopeAtZero() const { return n * (principal + deposit * ((n - 1) / 2 + (begin ? 1 : 0))); }
-};
-
-int Sign(Real x) { return (x > 0) - (x < 0); }
-
-// Brent's method on [a, b], f(a) and f(b) of opposite signs: the root to
-// within a few units of the last place of w, in at most 200 steps.
-Real FindRoot(const RateRelation& f, Real a, Real b, Real fa, Real fb) {
-  constexpr Real kEps = std::numeric_limits<Real>::epsilon();
-  Real c = a, fc = fa, d = b - a, e = d;
-  for (int step = 0; step < 200; ++step) {
-    if (Sign(fb) == Sign(fc)) {
-      c = a;
-      fc = fa;
-      d = e = b - a;
-    }
-    if (std::fabs(fc) < std::fabs(fb)) {
-      a = b;
-      b = c;
-      c = a;
-      fa = fb;
-      fb = fc;
-      fc = fa;
-    }
-    Real tolerance = 2 * kEps * std::fabs(b) + LDBL_MIN;
-    Real middle = (c - b) / 2;
-    if (std::fabs(middle) <= tolerance || fb == 0) return b;
-    if (std::fabs(e) >= tolerance && std::fabs(fa) > std::fabs(fb)) {
-      // Inverse quadratic interpolation, or the secant when two points agree.
-      Real s = fb / fa, p, q;
-      if (a == c) {
-        p = 2 * middle * s;
-        q = 1 - s;
-      } else {
-        Real r = fb / fc, t = fa / fc;
-        p = s * (2 * middle * t * (t - r) - (b - a) * (r - 1));
-        q = (t - 1) * (r - 1) * (s - 1);
-      }
-      if (p > 0) q = -q;
-      p = std::fabs(p);
-      if (2 * p < std::fmin(3 * middle * q - std::fabs(tolerance * q), std::fabs(e * q))) {
-        e = d;
-        d = p / q;
-      } else {
-        d = e = middle;
-      }
-    } else {
-      d = e = middle;
-    }
-    a = b;
-    fa = fb;
-    b += std::fabs(d) > tolerance ? d : (middle > 0 ? tolerance : -tolerance);
-    fb = f(b);
+  Real SlopeAtZero() const {
+    return n * (principal + deposit * (Scale(n - 1.0, -1) + (begin ? 1.0 : 0.0)));
   }
-  return b;
-}
+};
 
 // The range of w searched: rates a period from −100 % (to within the
 // double nearest it) to e^690, beyond which no rate in percent is a double.
-constexpr Real kLowestW = -36;
-constexpr Real kHighestW = 690;
+constexpr double kLowestW = -36;
+constexpr double kHighestW = 690;
 
 // The least of sign·f over one half of the range (w in [lo, hi], lo or hi
 // being 0), found by golden-section search in x = e^w on the lower half and
 // x = e^−w on the upper: there the relation has at most one turning point,
 // so the search cannot be led away from the least value.
-Real LowestPoint(const RateRelation& f, int sign, bool lower_half) {
-  constexpr Real kRatio = 0.6180339887498948482L;
-  auto w_of = [&](Real x) { return lower_half ? std::log(x) : -std::log(x); };
+Real LowestW(const RateRelation& f, int sign, bool lower_half) {
+  auto w_of = [&](Real x) { return lower_half ? Log(x) : -Log(x); };
   auto g = [&](Real x) { return sign * f(w_of(x)); };
-  Real lo = std::exp(lower_half ? kLowestW : -kHighestW), hi = 1;
-  Real x1 = hi - kRatio * (hi - lo), x2 = lo + kRatio * (hi - lo);
-  Real g1 = g(x1), g2 = g(x2);
-  for (int step = 0; step < 90; ++step) {
-    if (g1 <= g2) {
-      hi = x2;
-      x2 = x1;
-      g2 = g1;
-      x1 = hi - kRatio * (hi - lo);
-      g1 = g(x1);
-    } else {
-      lo = x1;
-      x1 = x2;
-      g1 = g2;
-      x2 = lo + kRatio * (hi - lo);
-      g2 = g(x2);
-    }
-  }
-  return w_of(g1 <= g2 ? x1 : x2);
+  Real lo = Exp(lower_half ? kLowestW : -kHighestW);
+  return w_of(LowestPoint(g, lo, 1.0).at);
 }
 
-// The roots of f in one half, w in [kLowestW, 0] or [0, kHighestW].
-// `far_value` is f at the far end, `zero_sign` the sign just inside from
-// w = 0 (that of f(0), or when f(0) = 0 the side the slope gives), and `dip`
-// whether the slope at 0 lets the relation turn back across zero inside;
-// `slope` is that of the half's function at 0.
-void RootsInHalf(const RateRelation& f, bool lower_half, Real far_value, int zero_sign, bool dip,
-                 Real slope, Real at_zero, std::vector<Real>& roots) {
-  int far_sign = Sign(far_value);
-  if (far_sign == 0 || zero_sign == 0) return;
-  Real far_w = lower_half ? kLowestW : kHighestW;
-  Real near_w = 0, near_value = at_zero;
-  if (far_sign != zero_sign) {
+// One half of the range searched: w in [kLowestW, 0] or [0, kHighestW].
+struct Half {
+  bool lower;
+  Real far_value;  // f at the far end
+  // The sign just inside from w = 0: that of f(0), or when f(0) = 0 the
+  // side the slope gives.
+  int zero_sign;
+  // Whether the slope at 0 lets the relation turn back across zero inside.
+  bool dip;
+  Real slope;  // that of the half's function at 0
+};
+
+// The roots of f in one half.
+void RootsInHalf(const RateRelation& f, const Half& half, std::vector<Real>& roots) {
+  int far_sign = Sign(half.far_value);
+  if (far_sign == 0 || half.zero_sign == 0) return;
+  Real far_w = half.lower ? kLowestW : kHighestW;
+  Real near_w = 0.0, near_value = f.short_of;
+  if (far_sign != half.zero_sign) {
     // One root inside; when f(0) = 0 a point nearer 0 than it brackets it.
-    for (int step = 0; near_value == 0; ++step) {
+    for (int step = 0; near_value == 0.0; ++step) {
       if (step == 400) return;
-      near_w = far_w / std::ldexp(Real{1}, step + 1);
+      near_w = Scale(far_w, -(step + 1));
       near_value = f(near_w);
-      if (Sign(near_value) == far_sign) near_value = 0;
+      if (Sign(near_value) == far_sign) near_value = 0.0;
     }
     // The sign is zero_sign from 0 to the root and far_sign beyond it: a
     // bracket close to the root from the tangent at 0, doubled until the
     // sign turns, saves Brent's method most of its halvings.
-    Real bracket_w = far_w, bracket_value = far_value;
-    Real guess = near_w == 0 && slope != 0 ? -near_value / slope : 0;
-    if (guess != 0 && (guess < 0) == lower_half) {
-      for (Real w = guess; std::fabs(w) < std::fabs(far_w); w *= 4) {
+    Real bracket_w = far_w, bracket_value = half.far_value;
+    Real guess = near_w == 0.0 && !(half.slope == 0.0) ? -near_value / half.slope : Real(0.0);
+    if (!(guess == 0.0) && (guess < 0.0) == half.lower) {
+      for (Real w = guess; Abs(w) < Abs(far_w); w *= 4.0) {
         Real value = f(w);
-        if (Sign(value) != zero_sign) {
+        if (Sign(value) != half.zero_sign) {
           bracket_w = w;
           bracket_value = value;
           break;
         }
         near_w = w;
         near_value = value;
-        if (value == 0) break;
+        if (value == 0.0) break;
       }
     }
-    if (near_value == 0) {
+    if (near_value == 0.0) {
       roots.push_back(near_w);
       return;
     }
-    roots.push_back(FindRoot(f, bracket_w, near_w, bracket_value, near_value));
+    roots.push_back(FindRoot(f, bracket_w, near_w, bracket_value, near_value).at);
     return;
   }
   // The same sign at both ends: none, or two about the lowest point.
-  if (!dip || near_value == 0) return;
-  Real low_w = LowestPoint(f, far_sign, lower_half);
+  if (!half.dip || near_value == 0.0) return;
+  Real low_w = LowestW(f, far_sign, half.lower);
   Real low_value = f(low_w);
   if (Sign(low_value) == far_sign) return;
-  if (low_value == 0) {
+  if (low_value == 0.0) {
     roots.push_back(low_w);
     return;
   }
-  roots.push_back(FindRoot(f, far_w, low_w, far_value, low_value));
-  roots.push_back(FindRoot(f, low_w, near_w, low_value, near_value));
+  roots.push_back(FindRoot(f, far_w, low_w, half.far_value, low_value).at);
+  roots.push_back(FindRoot(f, low_w, near_w, low_value, near_value).at);
 }
 
-// A long double answer as the double it rounds to, or kOutOfRange.
-bool Fits(Real value) { return std::isfinite(value) && std::fabs(value) <= DBL_MAX; }
+// Whether an answer is a finite double.
+bool Fits(Real value) { return IsFinite(value) && Abs(value).hi <= DBL_MAX; }
 
-Solution Answer(const Plan& plan, Field solve, Real value) {
+Solution Answer(const Plan& plan, Field solve, Real exact) {
   Solution solution;
   solution.solved = plan;
-  if (!Fits(value)) {
+  if (!Fits(exact)) {
     solution.failure = Failure::kOutOfRange;
     return solution;
   }
-  solution.value = static_cast<double>(value);
-  if (solution.value == 0) solution.value = 0;  // no −0
+  solution.value = Nearest(exact);
   // The solved plan holds the answer as given, so that its totals and
   // table are those of the plan a user types back in.
-  value = solution.value;
+  Real value = solution.value;
   switch (solve) {
-    case Field::kFinal:
-      solution.solved.final_amount = value;
-      solution.solved.final_residual = 0;
-      break;
-    case Field::kPrincipal:
-      solution.solved.principal = value;
-      solution.solved.principal_residual = 0;
-      break;
+    case Field::kFinal: solution.solved.final_amount = value; break;
+    case Field::kPrincipal: solution.solved.principal = value; break;
     case Field::kDeposit: solution.solved.deposit = value; break;
     case Field::kRate: solution.solved.rate = value; break;
     case Field::kYears: solution.solved.years = value; break;
@@ -304,101 +243,104 @@ Solution NoAnswer(const Plan& plan, Failure failure) {
 }
 
 Solution SolvePrincipal(const Plan& plan) {
-  Real n = Periods(plan), i = PeriodRate(plan), w = std::log1p(i);
+  Real n = Periods(plan), i = PeriodRate(plan), w = Log1p(i);
   Real deposit_end = PeriodDeposit(plan, i);
-  Real final_amount = plan.final_amount + plan.final_residual;
-  if (w <= 0) {
+  if (w <= 0.0) {
     Real grown = Times(deposit_end, GrowthOverRate(i, w, n));
-    return Answer(plan, Field::kPrincipal, (final_amount - grown) / std::exp(n * w));
+    Real left = Snapped(plan.final_amount - grown, Larger(plan.final_amount, grown));
+    return Answer(plan, Field::kPrincipal, left / Exp(n * w));
   }
   Real discounted = Times(deposit_end, DiscountOverRate(i, w, n));
-  return Answer(plan, Field::kPrincipal, final_amount * std::exp(-n * w) - discounted);
+  Real present = plan.final_amount * Exp(-n * w);
+  return Answer(plan, Field::kPrincipal,
+                Snapped(present - discounted, Larger(present, discounted)));
 }
 
 // D = (F − P·(1+i)^n)/((1+i·b)·((1+i)^n − 1)/i), the numerator as
 // (F − P) − P·((1+i)^n − 1), or divided by (1+i)^n for growth.
 Solution SolveDeposit(const Plan& plan) {
-  Real n = Periods(plan), i = PeriodRate(plan), w = std::log1p(i);
-  if (n == 0) return NoAnswer(plan, Failure::kNoPeriods);
-  Real start = plan.begin ? 1 + i : 1;
-  if (w <= 0) {
-    Real short_of = Gap(plan) - (plan.principal + plan.principal_residual) * std::expm1(n * w);
+  Real n = Periods(plan), i = PeriodRate(plan), w = Log1p(i);
+  if (n == 0.0) return NoAnswer(plan, Failure::kNoPeriods);
+  Real start = plan.begin ? i + 1.0 : Real(1.0);
+  if (w <= 0.0) {
+    Real interest = plan.principal * Expm1(n * w);
+    Real short_of = Snapped(Gap(plan) - interest, Larger(Gap(plan), interest));
     return Answer(plan, Field::kDeposit, short_of / (start * GrowthOverRate(i, w, n)));
   }
-  Real short_of = Gap(plan) + (plan.final_amount + plan.final_residual) * std::expm1(-n * w);
+  Real discount = plan.final_amount * Expm1(-n * w);
+  Real short_of = Snapped(Gap(plan) + discount, Larger(Gap(plan), discount));
   return Answer(plan, Field::kDeposit, short_of / (start * DiscountOverRate(i, w, n)));
 }
 
 Solution SolveYears(const Plan& plan) {
-  Real i = PeriodRate(plan), w = std::log1p(i);
+  Real i = PeriodRate(plan), w = Log1p(i);
   Real deposit_end = PeriodDeposit(plan, i);
   Real gap = Gap(plan);
-  if (gap == 0) return Answer(plan, Field::kYears, 0);
+  if (gap == 0.0) return Answer(plan, Field::kYears, 0.0);
   // The balance moves the way of i·P + D·(1 + i·b), for ever.
   Real drift = i * plan.principal + deposit_end;
-  if (drift == 0) return NoAnswer(plan, Failure::kStaysPut);
-  if (drift > 0 && gap < 0) return NoAnswer(plan, Failure::kBelowStart);
-  if (drift < 0 && gap > 0) return NoAnswer(plan, Failure::kAboveFalling);
+  if (drift == 0.0) return NoAnswer(plan, Failure::kStaysPut);
+  if (drift > 0.0 && gap < 0.0) return NoAnswer(plan, Failure::kBelowStart);
+  if (drift < 0.0 && gap > 0.0) return NoAnswer(plan, Failure::kAboveFalling);
   Real n;
-  if (i == 0) {
+  if (i == 0.0) {
     n = gap / plan.deposit;
   } else {
     // (1+i)^n = 1 + x, x = i·(F − P)/(i·P + D·(1 + i·b)).
     Real x = i * gap / drift;
-    if (x <= -1) {
+    if (x <= -1.0) {
       Solution solution = NoAnswer(plan, Failure::kBeyondLimit);
       Real limit = -deposit_end / i;
-      solution.limit = Fits(limit) ? static_cast<double>(limit) : 0;
+      solution.limit = Fits(limit) ? Nearest(limit) : 0;
       return solution;
     }
-    n = std::log1p(x) / w;
+    n = Log1p(x) / w;
   }
-  return Answer(plan, Field::kYears, n / static_cast<Real>(plan.per_year));
+  return Answer(plan, Field::kYears, n / static_cast<double>(plan.per_year));
 }
 
 Solution SolveRate(const Plan& plan) {
   Real n = Periods(plan);
   RateRelation f(plan, n);
-  Real at_zero = f(0);
+  Real at_zero = f.short_of;
   // No rate can act: no period, all interest withheld, nothing in, or one
   // deposit paid at the end of the only period.
-  bool rate_acts = n != 0 && plan.tax != 100 &&
-                   !(plan.principal == 0 && (plan.deposit == 0 || (n == 1 && !plan.begin)));
-  if (!rate_acts) return NoAnswer(plan, at_zero == 0 ? Failure::kEveryRate : Failure::kNoRate);
+  bool rate_acts = !(n == 0.0) && !(plan.tax == 100.0) &&
+                   !(plan.principal == 0.0 && (plan.deposit == 0.0 || (n == 1.0 && !plan.begin)));
+  if (!rate_acts) return NoAnswer(plan, at_zero == 0.0 ? Failure::kEveryRate : Failure::kNoRate);
 
   Real slope = f.SlopeAtZero();
   std::vector<Real> roots;
-  int below_sign = at_zero != 0 ? Sign(at_zero) : -Sign(slope);
-  int above_sign = at_zero != 0 ? Sign(at_zero) : Sign(slope);
-  if (at_zero == 0) {
-    roots.push_back(0);
-    if (slope == 0) below_sign = above_sign = 0;  // a double root at 0: the only one
+  int below_sign = !(at_zero == 0.0) ? Sign(at_zero) : -Sign(slope);
+  int above_sign = !(at_zero == 0.0) ? Sign(at_zero) : Sign(slope);
+  if (at_zero == 0.0) {
+    roots.push_back(0.0);
+    if (slope == 0.0) below_sign = above_sign = 0;  // a double root at 0: the only one
   }
   // Below 0 the relation can come back across zero only if it rises towards
   // w = 0 away from its sign; above 0 only if it first falls towards zero.
   // Above 0 the function searched is f/(1+i)^n, whose slope at 0 is
   // f'(0) − n·f(0).
-  bool dip_below = below_sign * slope > 0;
-  bool dip_above = above_sign * (slope - n * at_zero) < 0;
-  RootsInHalf(f, true, f(kLowestW), below_sign, dip_below, slope, at_zero, roots);
-  RootsInHalf(f, false, f(kHighestW), above_sign, dip_above, slope - n * at_zero, at_zero, roots);
+  Real slope_above = slope - n * at_zero;
+  RootsInHalf(f, {true, f(kLowestW), below_sign, below_sign * slope.hi > 0, slope}, roots);
+  RootsInHalf(f, {false, f(kHighestW), above_sign, above_sign * slope_above.hi < 0, slope_above},
+              roots);
   if (roots.empty()) return NoAnswer(plan, Failure::kNoRate);
 
   // Rates in percent a year, ascending.
-  Real to_percent = static_cast<Real>(plan.per_year) * 10000 / (100 - plan.tax);
+  Real to_percent = static_cast<double>(plan.per_year) * 10000.0 / (100.0 - plan.tax);
   std::vector<Real> rates;
-  for (Real w : roots) rates.push_back(std::expm1(w) * to_percent);
+  for (Real w : roots) rates.push_back(Expm1(w) * to_percent);
   std::sort(rates.begin(), rates.end());
   Real nearest = rates.front();
   for (Real rate : rates)
-    if (std::fabs(rate) < std::fabs(nearest)) nearest = rate;
+    if (Abs(rate) < Abs(nearest)) nearest = rate;
   Solution solution = Answer(plan, Field::kRate, nearest);
   if (solution.failure) return solution;
   for (Real rate : rates) {
     if (!Fits(rate)) continue;
-    double value = static_cast<double>(rate);
-    if (solution.rates.empty() || solution.rates.back() != value)
-      solution.rates.push_back(value == 0 ? 0 : value);
+    double value = Nearest(rate);
+    if (solution.rates.empty() || solution.rates.back() != value) solution.rates.push_back(value);
   }
   return solution;
 }
@@ -459,55 +401,71 @@ Solution Solve(const Plan& plan, Field solve) {
   }
 }
 
-long double Balance(const Plan& plan, long double periods) {
-  if (periods == 0) return plan.principal;
-  Real i = PeriodRate(plan), w = std::log1p(i);
-  // (1+i)^n as 1 + ((1+i)^n − 1): an error of a unit of the last place of
-  // the principal at most, and one function call less.
-  Real growth = std::expm1(periods * w);
-  return Times(plan.principal + plan.principal_residual, growth + 1) +
-         Times(PeriodDeposit(plan, i), i == 0 ? periods : growth / i);
+DoubleDouble Balance(const Plan& plan, DoubleDouble periods) {
+  if (periods == 0.0) return plan.principal;
+  Real i = PeriodRate(plan);
+  Real deposit_end = PeriodDeposit(plan, i);
+  if (i == 0.0) {
+    Real deposits = Times(deposit_end, periods);
+    return Snapped(plan.principal + deposits, Larger(plan.principal, deposits));
+  }
+  Real nw = periods * Log1p(i);
+  Real growth = Expm1(nw);  // (1+i)^n − 1
+  if (Abs(nw) < 1.0) {
+    Real grown = plan.principal + Times(plan.principal, growth);
+    Real deposits = Times(deposit_end, growth / i);
+    return Snapped(grown + deposits, Larger(grown, deposits));
+  }
+  // P·(1+i)^n + D'·((1+i)^n − 1)/i = P + (P + D'/i)·((1+i)^n − 1): far from
+  // i = 0 the two terms of the first form can be huge and cancel (a
+  // withdrawal that takes just the interest), where the second keeps the
+  // balance that stays put.
+  Real level = deposit_end / i;
+  Real from_level = Times(Snapped(plan.principal + level, Larger(plan.principal, level)), growth);
+  return Snapped(plan.principal + from_level, Larger(plan.principal, from_level));
 }
 
 Totals Summarize(const Plan& solved) {
   Totals totals;
   Real n = Periods(solved), i = PeriodRate(solved);
   Real deposits = solved.deposit * n;
-  totals.paid_in = static_cast<double>(solved.principal + solved.principal_residual + deposits);
-  totals.interest = static_cast<double>(Gap(solved) - deposits);
-  totals.periods = static_cast<double>(n);
+  totals.paid_in = Nearest(solved.principal + deposits);
+  totals.interest = Nearest(Gap(solved) - deposits);
+  totals.periods = Nearest(n);
   // n within a few units of rounding of a whole number counts as whole.
-  Real whole = std::ceil(n);
-  if (whole >= 1 && n - (whole - 1) <= 64 * LDBL_EPSILON * std::fmax(1, n)) whole -= 1;
-  totals.whole_periods = static_cast<double>(whole);
-  totals.period_rate = static_cast<double>(i * 100);
-  totals.effective_rate =
-      static_cast<double>(std::expm1(static_cast<Real>(solved.per_year) * std::log1p(i)) * 100);
+  Real whole = Ceil(n);
+  if (whole >= 1.0 && (n - (whole - 1.0)).hi <= 0x1p-98 * std::max(1.0, n.hi)) whole -= 1.0;
+  totals.whole_periods = Nearest(whole);
+  totals.period_rate = Nearest(i * 100.0);
+  totals.effective_rate = Nearest(Expm1(static_cast<double>(solved.per_year) * Log1p(i)) * 100.0);
   return totals;
 }
 
+// Rows are counted in a uint64, and a double beyond 2^64 does not convert
+// to one: a plan of more years than 10^18 (no table anyone can read, but a
+// valid plan) counts as 10^18 rows.
 std::uint64_t TableRows(const Plan& solved) {
-  if (!(solved.years > 0)) return 0;
-  Real rows = std::ceil(solved.years);
-  return rows >= 1e18L ? static_cast<std::uint64_t>(1e18L) : static_cast<std::uint64_t>(rows);
+  if (!(solved.years > 0.0)) return 0;
+  double rows = Ceil(solved.years).hi;
+  return rows >= 1e18 ? static_cast<std::uint64_t>(1e18) : static_cast<std::uint64_t>(rows);
 }
 
 std::vector<YearRow> Table(const Plan& solved) {
   std::vector<YearRow> rows;
   std::uint64_t count = TableRows(solved);
-  Real k = static_cast<Real>(solved.per_year);
-  Real start_periods = 0, start_balance = 0;
+  double k = static_cast<double>(solved.per_year);
+  Real start_periods = 0.0;
+  double start_balance = 0;
   for (std::uint64_t row = 1; row <= count; ++row) {
-    Real end_years = std::fmin(static_cast<Real>(row), solved.years);
+    Real end_years = std::min(Real(static_cast<double>(row)), solved.years);
     Real end_periods = row == count ? Periods(solved) : end_years * k;
-    Real paid = solved.deposit * (end_periods - start_periods) + (row == 1 ? solved.principal : 0);
+    Real paid =
+        solved.deposit * (end_periods - start_periods) + (row == 1 ? solved.principal : 0.0);
     // The interest from the balances as doubles, so that the columns add up
     // as written and a row without interest shows none.
-    Real balance = static_cast<double>(Balance(solved, end_periods));
-    paid = static_cast<double>(paid);
-    rows.push_back({static_cast<double>(end_years), static_cast<double>(paid),
-                    static_cast<double>(balance - start_balance - paid),
-                    static_cast<double>(balance)});
+    double balance = Nearest(Balance(solved, end_periods));
+    double paid_in = Nearest(paid);
+    rows.push_back({Nearest(end_years), paid_in, (balance - start_balance) - paid_in, balance});
     start_periods = end_periods;
     start_balance = balance;
   }

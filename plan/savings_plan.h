@@ -11,8 +11,10 @@
 // formula. Amounts are what the saver pays in: a negative deposit is a
 // withdrawal, a negative principal a loan, a negative final amount a debt.
 //
-// Pure arithmetic in long double (log1p/expm1 forms), nothing of the
-// screens' Single numbers, no text but the English sentences of the
+// Pure arithmetic in double-double numbers (double_double.h: the same bits
+// on every target), log1p/expm1 forms; every answer is the double nearest
+// the exact answer of the plan as given. Nothing of the screens' Single
+// numbers, no text but the English sentences of the
 // failures (msgids of the command line's message catalogue). The texts a
 // user types are read in plan_text.h.
 #pragma once
@@ -21,6 +23,8 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "plan/double_double.h"
 
 namespace savings::plan {
 
@@ -36,23 +40,19 @@ enum class Field {
 };
 
 // A plan as given. Amounts in yen, rate and tax in percent, years in years.
-// Long double keeps every digit of a decimal text of up to 19 digits. The
-// field being solved is ignored.
+// A double-double holds a decimal text of up to 19 digits to within 2^-104
+// of itself, so that a target close to the principal keeps its difference,
+// and the double nearest the text is its hi. The field being solved is
+// ignored.
 struct Plan {
-  long double final_amount = 0;
-  long double principal = 0;
-  long double deposit = 0;
-  long double rate = 0;  // percent a year, before tax
-  long double years = 0;
+  DoubleDouble final_amount = 0.0;
+  DoubleDouble principal = 0.0;
+  DoubleDouble deposit = 0.0;
+  DoubleDouble rate = 0.0;  // percent a year, before tax
+  DoubleDouble years = 0.0;
   std::uint32_t per_year = 1;  // periods (and deposits) a year, at least 1
   bool begin = false;          // deposits at the start of each period
-  long double tax = 0;         // percent of each interest payment withheld, 0 to 100
-  // What the decimal texts of the final amount and the principal hold
-  // beyond their long double values (text − value), so that a target close
-  // to the principal keeps its difference exact; 0 for values given as
-  // numbers.
-  long double final_residual = 0;
-  long double principal_residual = 0;
+  DoubleDouble tax = 0.0;      // percent of each interest payment withheld, 0 to 100
 };
 
 // Why a plan given cannot be solved at all: one field out of range.
@@ -84,8 +84,8 @@ const char* FailureText(Failure failure);
 // The result of a solve.
 struct Solution {
   std::optional<Failure> failure;
-  // The solved quantity in its field's units (yen, percent a year, years),
-  // rounded once from long double. For a rate with two roots the one
+  // The solved quantity in its field's units (yen, percent a year, years):
+  // the double nearest the exact answer. For a rate with two roots the one
   // nearest to zero.
   double value = 0;
   // A rate solve: every rate that gives the final amount, ascending (one or
@@ -130,6 +130,6 @@ std::uint64_t TableRows(const Plan& solved);
 
 // The balance after `periods` periods (whole or not) of `plan`'s principal,
 // deposit, rate, per_year, begin and tax: the relation's right side.
-long double Balance(const Plan& plan, long double periods);
+DoubleDouble Balance(const Plan& plan, DoubleDouble periods);
 
 }  // namespace savings::plan

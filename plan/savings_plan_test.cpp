@@ -20,9 +20,8 @@ struct Case {
   double tolerance;  // relative
 };
 
-Plan Make(long double principal, long double deposit, long double rate, long double years,
-          long double final_amount, std::uint32_t per_year = 1, bool begin = false,
-          long double tax = 0) {
+Plan Make(double principal, double deposit, double rate, double years, double final_amount,
+          std::uint32_t per_year = 1, bool begin = false, double tax = 0) {
   Plan plan;
   plan.principal = principal;
   plan.deposit = deposit;
@@ -48,7 +47,7 @@ const Case kCases[] = {
     {"no interest", Field::kFinal, Make(500, 100, 0, 1, 0, 12), 1700, 0},
     {"half-yearly", Field::kFinal, Make(1000, 0, 10, 1, 0, 2), 1102.5, kTight},
     // Half a year at 10 % a year: 1000·sqrt(1.1).
-    {"half a period", Field::kFinal, Make(1000, 0, 10, 0.5L, 0), 1048.8088481701516, kTight},
+    {"half a period", Field::kFinal, Make(1000, 0, 10, 0.5, 0), 1048.8088481701516, kTight},
     // A fifth of 10 % withheld leaves 8 %.
     {"tax withheld", Field::kFinal, Make(1000, 0, 10, 1, 0, 1, false, 20), 1080, kTight},
     // −50 % a year, 100 paid at the start of each of two years: 50, then 75.
@@ -56,13 +55,13 @@ const Case kCases[] = {
      kTight},
     {"zero years", Field::kFinal, Make(1234, 99, 7, 0, 0), 1234, 0},
     // The penny a second for a year at 10 %.
-    {"penny a second", Field::kFinal, Make(0, 0.01L, 10, 1, 0, 31536000), 331667.00669077689,
+    {"penny a second", Field::kFinal, Make(0, 0.01, 10, 1, 0, 31536000), 331667.00669077689,
      kTight},
     {"principal", Field::kPrincipal, Make(0, 0, 10, 2, 1210), 1000, kTight},
     {"principal beside deposits", Field::kPrincipal, Make(0, 100, 10, 3, 1331 + 331), 1000, kTight},
     {"principal at a negative rate", Field::kPrincipal, Make(0, 0, -50, 2, 25), 100, kTight},
     {"deposit", Field::kDeposit, Make(0, 0, 10, 3, 331), 100, kTight},
-    {"deposit at the start", Field::kDeposit, Make(0, 0, 10, 3, 364.1L, 1, true), 100, kTight},
+    {"deposit at the start", Field::kDeposit, Make(0, 0, 10, 3, 364.1, 1, true), 100, kTight},
     {"deposit without interest", Field::kDeposit, Make(100, 0, 0, 2, 2500, 12), 100, kTight},
     {"withdrawal", Field::kDeposit, Make(1000, 0, 10, 1, 1000), -100, kTight},
     {"years", Field::kYears, Make(1000, 0, 10, 0, 1331), 3, kTight},
@@ -71,7 +70,7 @@ const Case kCases[] = {
     {"years to spend a sum", Field::kYears, Make(331, -100, 0, 0, 0), 3.31, kTight},
     // 1.1^(1/2) after half a year; the target's 17 digits carry an error of
     // 1e-16 that the logarithm of 1.0488 magnifies twenty times.
-    {"half a year", Field::kYears, Make(1000, 0, 10, 0, 1048.8088481701516L), 0.5, 3e-15},
+    {"half a year", Field::kYears, Make(1000, 0, 10, 0, 1048.8088481701516), 0.5, 3e-15},
     {"rate", Field::kRate, Make(1000, 0, 0, 2, 1210), 10, kTight},
     {"rate of deposits", Field::kRate, Make(0, 100, 0, 3, 331), 10, 1e-15},
     {"rate of deposits at the start", Field::kRate, Make(0, 100, 0, 2, 75, 1, true), -50, 1e-15},
@@ -146,7 +145,7 @@ const FailureCase kFailures[] = {
      Failure::kEveryRate},
     {"a debt from savings", Field::kRate, Make(1000, 0, 0, 3, -5), Failure::kNoRate},
     {"no period for a deposit", Field::kDeposit, Make(1000, 0, 5, 0, 2000), Failure::kNoPeriods},
-    {"beyond a double", Field::kFinal, Make(1, 0, 1e6L, 100, 0), Failure::kOutOfRange},
+    {"beyond a double", Field::kFinal, Make(1, 0, 1e6, 100, 0), Failure::kOutOfRange},
 };
 
 TEST(PlanFailures, NameWhyThereIsNoAnswer) {
@@ -169,7 +168,7 @@ TEST(PlanCheck, RefusesFieldsOutOfRange) {
   // −100 % a year is −50 % a half-year.
   EXPECT_FALSE(CheckPlan(Make(0, 0, -100, 1, 0, 2), Field::kFinal));
   EXPECT_FALSE(CheckPlan(Make(0, 0, -100, 1, 0), Field::kRate));
-  EXPECT_EQ(CheckPlan(Make(HUGE_VALL, 0, 5, 1, 0), Field::kFinal)->field, Field::kPrincipal);
+  EXPECT_EQ(CheckPlan(Make(HUGE_VAL, 0, 5, 1, 0), Field::kFinal)->field, Field::kPrincipal);
 }
 
 TEST(PlanTotals, AddUpTheSolvedPlan) {
@@ -186,11 +185,11 @@ TEST(PlanTotals, AddUpTheSolvedPlan) {
   EXPECT_NEAR(monthly.effective_rate, 12.682503013196973, 1e-13);
   EXPECT_NEAR(monthly.period_rate, 1, 1e-15);
   // 10.24 years of months need 123 of them.
-  EXPECT_EQ(Summarize(Make(0, 0, 1, 10.24L, 0, 12)).whole_periods, 123);
+  EXPECT_EQ(Summarize(Make(0, 0, 1, 10.24, 0, 12)).whole_periods, 123);
 }
 
 TEST(PlanTable, OneRowAYearAndAFraction) {
-  std::vector<YearRow> rows = Table(Make(1000, 100, 10, 2.5L, 0));
+  std::vector<YearRow> rows = Table(Make(1000, 100, 10, 2.5, 0));
   ASSERT_EQ(rows.size(), 3u);
   // Year 1: 1000 and 100 in, 100 interest, 1200. Year 2: 100 in, 120
   // interest, 1420. Half a year: 50 in, half a period of the formula.

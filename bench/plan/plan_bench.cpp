@@ -18,11 +18,11 @@ Plan Typical() {
   Plan plan;
   plan.principal = 1000000;
   plan.deposit = 30000;
-  plan.rate = 2.5L;
+  plan.rate = 2.5;
   plan.years = 20;
   plan.per_year = 12;
   plan.begin = true;
-  plan.tax = 20.315L;
+  plan.tax = 20.315;
   plan.final_amount = savings::plan::Solve(plan, Field::kFinal).value;
   return plan;
 }

@@ -31,34 +31,15 @@ function jsonValue(args) {
   return { value, all: all ? all[1].split(',') : undefined };
 }
 
-// The page's number against the command line's. The solver carries long
-// double, which is the x87's 64-bit significand natively and binary128 in
-// WebAssembly, so the two builds can differ in the last bits; they agree to
-// the 13 significant digits the solver promises, and where the doubles are
-// the same, their texts are too (the same writer).
+// The page's number against the command line's: the same text, the solver's
+// arithmetic being the same bits in both builds, and the writer the same.
 function assertSameNumber(shown, expected, what) {
-  const [a, b] = [Number(shown), Number(expected)];
-  if (a === b) {
-    assert.equal(shown, expected, what);
-  } else {
-    assert.ok(Math.abs(a - b) <= 1e-13 * Math.max(Math.abs(a), Math.abs(b)), `${what}: ${shown} vs ${expected}`);
-  }
+  assert.equal(shown, expected, what);
 }
 
-// Every number of two CSV tables, row by row; a row's amounts are taken
-// against the largest of them.
+// Two CSV tables, cell for cell.
 function assertSameCsv(shown, expected) {
-  const [a, b] = [shown, expected].map((csv) => csv.trimEnd().split('\n').map((line) => line.split(',')));
-  assert.deepEqual(a[0], b[0]);
-  assert.equal(a.length, b.length);
-  for (let row = 1; row < a.length; ++row) {
-    const scale = Math.max(...b[row].map((cell) => Math.abs(Number(cell))));
-    a[row].forEach((cell, column) => {
-      const [x, y] = [Number(cell), Number(b[row][column])];
-      if (x === y) assert.equal(cell, b[row][column]);
-      else assert.ok(Math.abs(x - y) <= 1e-13 * scale, `row ${row}: ${a[row]} vs ${b[row]}`);
-    });
-  }
+  assert.equal(shown, expected);
 }
 
 // The form's fields and the command line's options for one plan.

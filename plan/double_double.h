@@ -1,0 +1,156 @@
+// Double-double numbers: a value held as the unevaluated sum hi + lo of two
+// doubles, |lo| at most half a unit in the last place of hi, about 106
+// bits. Every operation is built from the additions, subtractions,
+// multiplications and divisions of doubles alone, which IEEE 754 rounds to
+// nearest in the same way on every target; so the plan's solver gives the
+// same bits with gcc and clang, optimised or not, natively and in
+// WebAssembly. Long double cannot: it is 80 bits on x86-64 and 128 bits
+// (in software) in WebAssembly.
+//
+// Two things the compiler must not do in files that include this: contract
+// a product and a sum into a fused multiply-add, which would change the
+// rounding the error-free transformations below rely on, and evaluate
+// doubles in a wider format. Every build sets -ffp-contract=off and
+// -fno-fast-math (cmake/SavingsFlags.cmake, the WebAssembly build included);
+// the wider format is refused here.
+//
+// The products use Dekker's split, not std::fma: the C library's fma is a
+// hardware instruction on some targets and emulated in software on others
+// (WebAssembly), and the split gives the same exact error on all of them.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+
+static_assert(FLT_EVAL_METHOD == 0, "doubles must be evaluated as doubles");
+static_assert(DBL_MANT_DIG == 53, "double must be IEEE 754 binary64");
+
+namespace savings::plan {
+
+struct DoubleDouble {
+  double hi = 0;
+  double lo = 0;
+
+  constexpr DoubleDouble() = default;
+  // Implicit: every double is a double-double.
+  constexpr DoubleDouble(double value) : hi(value) {}  // NOLINT
+  constexpr DoubleDouble(double high, double low) : hi(high), lo(low) {}
+};
+
+// Whether a double is neither infinite nor NaN, usable where std::isfinite
+// is not constexpr.
+constexpr bool IsFiniteDouble(double a) { return a - a == 0; }
+
+// The sum and its rounding error, exactly: a + b = sum + error.
+constexpr DoubleDouble TwoSum(double a, double b) {
+  double sum = a + b;
+  double b_part = sum - a;
+  return {sum, (a - (sum - b_part)) + (b - b_part)};
+}
+
+// The same when |a| >= |b| (or a is 0).
+constexpr DoubleDouble FastTwoSum(double a, double b) {
+  double sum = a + b;
+  return {sum, b - (sum - a)};
+}
+
+// a as high + low, each of at most 26 significant bits, so that their
+// products are exact. 2^27 + 1 splits a 53-bit significand; values beyond
+// 2^996 are split scaled down, where the product by the constant would
+// overflow.
+constexpr DoubleDouble Split(double a) {
+  constexpr double kSplitter = 134217729.0;       // 2^27 + 1
+  constexpr double kBig = 6.69692879491417e+299;  // 2^996
+  if (a > kBig || a < -kBig) {
+    constexpr double kDown = 3.7252902984619140625e-09;  // 2^-28
+    DoubleDouble scaled = Split(a * kDown);
+    return {scaled.hi * 268435456.0, scaled.lo * 268435456.0};
+  }
+  double t = kSplitter * a;
+  double high = t - (t - a);
+  return {high, a - high};
+}
+
+// The product and its rounding error, exactly (Dekker): a·b = product +
+// error, unless the product underflows.
+constexpr DoubleDouble TwoProduct(double a, double b) {
+  double product = a * b;
+  if (!IsFiniteDouble(product)) return product;
+  DoubleDouble x = Split(a), y = Split(b);
+  double error = ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
+  return {product, error};
+}
+
+constexpr DoubleDouble operator-(DoubleDouble a) { return {-a.hi, -a.lo}; }
+
+// Sums with a relative error of a few units of 2^-106, whatever the signs.
+constexpr DoubleDouble operator+(DoubleDouble a, DoubleDouble b) {
+  DoubleDouble high = TwoSum(a.hi, b.hi);
+  if (!IsFiniteDouble(high.hi)) return high.hi;
+  DoubleDouble low = TwoSum(a.lo, b.lo);
+  high = FastTwoSum(high.hi, high.lo + low.hi);
+  return FastTwoSum(high.hi, high.lo + low.lo);
+}
+constexpr DoubleDouble operator-(DoubleDouble a, DoubleDouble b) { return a + -b; }
+
+constexpr DoubleDouble operator*(DoubleDouble a, DoubleDouble b) {
+  DoubleDouble product = TwoProduct(a.hi, b.hi);
+  if (!IsFiniteDouble(product.hi)) return product.hi;
+  return FastTwoSum(product.hi, product.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// Three quotient digits of 53 bits, each from what is left.
+constexpr DoubleDouble operator/(DoubleDouble a, DoubleDouble b) {
+  double q1 = a.hi / b.hi;
+  if (!IsFiniteDouble(q1) || q1 == 0) return q1;
+  DoubleDouble rest = a - b * q1;
+  double q2 = rest.hi / b.hi;
+  rest = rest - b * q2;
+  double q3 = rest.hi / b.hi;
+  DoubleDouble q = FastTwoSum(q1, q2);
+  return q + q3;
+}
+
+constexpr DoubleDouble& operator+=(DoubleDouble& a, DoubleDouble b) { return a = a + b; }
+constexpr DoubleDouble& operator-=(DoubleDouble& a, DoubleDouble b) { return a = a - b; }
+constexpr DoubleDouble& operator*=(DoubleDouble& a, DoubleDouble b) { return a = a * b; }
+constexpr DoubleDouble& operator/=(DoubleDouble& a, DoubleDouble b) { return a = a / b; }
+
+// Comparisons of normalised values (every operation above returns one):
+// hi decides unless the two his are equal.
+constexpr bool operator==(DoubleDouble a, DoubleDouble b) { return a.hi == b.hi && a.lo == b.lo; }
+constexpr bool operator<(DoubleDouble a, DoubleDouble b) {
+  return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo);
+}
+constexpr bool operator>(DoubleDouble a, DoubleDouble b) { return b < a; }
+constexpr bool operator<=(DoubleDouble a, DoubleDouble b) { return !(b < a); }
+constexpr bool operator>=(DoubleDouble a, DoubleDouble b) { return !(a < b); }
+
+constexpr DoubleDouble Abs(DoubleDouble a) { return a.hi < 0 ? -a : a; }
+constexpr int Sign(DoubleDouble a) { return (a.hi > 0) - (a.hi < 0); }
+// The double nearest the value (hi, for a normalised value), never −0.
+constexpr double Nearest(DoubleDouble a) { return a.hi == 0 ? 0.0 : a.hi; }
+inline bool IsFinite(DoubleDouble a) { return std::isfinite(a.hi); }
+// a·2^e, exactly (short of overflow and underflow).
+inline DoubleDouble Scale(DoubleDouble a, int e) {
+  return {std::ldexp(a.hi, e), std::ldexp(a.lo, e)};
+}
+// The greatest whole number at or below a, exactly.
+inline DoubleDouble Floor(DoubleDouble a) {
+  double high = std::floor(a.hi);
+  if (high != a.hi) return high;
+  return FastTwoSum(high, std::floor(a.lo));
+}
+inline DoubleDouble Ceil(DoubleDouble a) { return -Floor(-a); }
+
+// e^x, e^x − 1, log x and log(1 + x), with a relative error of about 2^-100
+// (e^x's grows with |x| to about 2^-96 near the ends of the range), built
+// from the operations above alone. Outside the range of a double, Exp and
+// Expm1 give ±infinity or their limits; Log and Log1p take x > 0 and
+// x > −1.
+DoubleDouble Exp(DoubleDouble x);
+DoubleDouble Expm1(DoubleDouble x);
+DoubleDouble Log(DoubleDouble x);
+DoubleDouble Log1p(DoubleDouble x);
+
+}  // namespace savings::plan

@@ -1,0 +1,122 @@
+// The double-double arithmetic and the root finding, against values worked
+// out in 60-digit arithmetic outside this code (mpmath), each written as
+// the pair of doubles nearest it, and against functions whose roots and
+// least points are known by hand.
+#include "plan/double_double.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "plan/root_finding.h"
+
+namespace savings::plan {
+namespace {
+
+// |got − want| in units of 2^-100 of |want|.
+double ErrorIn2ToMinus100(DoubleDouble got, DoubleDouble want) {
+  DoubleDouble error = Abs(got - want);
+  return error.hi / (std::fabs(want.hi) * 0x1p-100);
+}
+
+TEST(DoubleDouble, ErrorFreeTransformationsAreExact) {
+  // 0.1 + 0.2 rounds to 0.30000000000000004; the exact sum of the two
+  // doubles is below it by 2.7755575615628914e-17 (2^-55).
+  DoubleDouble sum = TwoSum(0.1, 0.2);
+  EXPECT_EQ(sum.hi, 0.30000000000000004);
+  EXPECT_EQ(sum.lo, -2.7755575615628914e-17);
+  // (2^27 + 1)² = 2^54 + 2^28 + 1: the 1 is the product's error.
+  DoubleDouble square = TwoProduct(134217729.0, 134217729.0);
+  EXPECT_EQ(square.hi, 0x1p54 + 0x1p28);
+  EXPECT_EQ(square.lo, 1.0);
+  // The same beyond 2^996, where the split works on a scaled copy.
+  DoubleDouble big = TwoProduct(0x1p970 * 134217729.0, 134217729.0 * 0x1p-100);
+  EXPECT_EQ(big.hi, (0x1p54 + 0x1p28) * 0x1p870);
+  EXPECT_EQ(big.lo, 0x1p870);
+  // Overflow gives infinity, not NaN.
+  EXPECT_EQ((DoubleDouble(1e308) * 10.0).hi, HUGE_VAL);
+  EXPECT_EQ((DoubleDouble(1.7e308) + 1.7e308).hi, HUGE_VAL);
+}
+
+TEST(DoubleDouble, DividesToAbout104Bits) {
+  // 1/3 and 2/7 to 60 digits, as double pairs.
+  EXPECT_LE(
+      ErrorIn2ToMinus100(DoubleDouble(1.0) / 3.0, {0.3333333333333333, 1.850371707708594e-17}), 1);
+  EXPECT_LE(
+      ErrorIn2ToMinus100(DoubleDouble(2.0) / 7.0, {0.2857142857142857, 1.586032892321652e-17}), 1);
+}
+
+struct FunctionCase {
+  const char* name;
+  DoubleDouble (*function)(DoubleDouble);
+  DoubleDouble x;
+  DoubleDouble want;  // mpmath at 60 digits, as the pair of doubles nearest it
+};
+
+const FunctionCase kFunctions[] = {
+    {"exp 1", Exp, 1.0, {2.718281828459045, 1.4456468917292502e-16}},
+    {"exp -0.001", Exp, -0.001, {0.999000499833375, -3.026024053145243e-17}},
+    {"exp 700", Exp, 700.0, {1.0142320547350045e+304, 1.6666571920734673e+287}},
+    {"exp -600", Exp, -600.0, {2.6503965530043108e-261, 6.377342817491395e-278}},
+    {"expm1 1e-20", Expm1, 1e-20, {1e-20, 5e-41}},
+    {"expm1 0.3", Expm1, 0.3, {0.3498588075760031, 1.6549155728191776e-17}},
+    {"expm1 -5", Expm1, -5.0, {-0.9932620530009145, -8.577826438071882e-18}},
+    {"log 10", Log, 10.0, {2.302585092994046, -2.1707562233822494e-16}},
+    {"log 1e-300", Log, 1e-300, {-690.7755278982137, -2.3670096176709832e-14}},
+    {"log 1.0000001", Log, 1.0000001, {9.999999505838704e-08, 1.5249709528441489e-24}},
+    {"log1p 1e-18", Log1p, 1e-18, {1e-18, -5.0000000000000005e-37}},
+    {"log1p -0.4", Log1p, -0.4, {-0.5108256237659907, 1.5233815099851014e-18}},
+    {"log1p 3", Log1p, 3.0, {1.3862943611198906, 4.638093627692599e-17}},
+};
+
+TEST(DoubleDouble, ElementaryFunctionsToAbout2ToMinus100) {
+  for (const FunctionCase& c : kFunctions) {
+    DoubleDouble got = c.function(c.x);
+    EXPECT_LE(ErrorIn2ToMinus100(got, c.want), 16) << c.name << ": " << got.hi << " + " << got.lo;
+  }
+  EXPECT_EQ(Exp(710.0).hi, HUGE_VAL);
+  EXPECT_EQ(Exp(-746.0).hi, 0);
+  EXPECT_EQ(Expm1(-800.0).hi, -1);
+  EXPECT_EQ(Log(1.0).hi, 0);
+}
+
+TEST(RootFinding, BrentFindsKnownRoots) {
+  // x² − 2 on [1, 2]: √2 to 60 digits.
+  auto square = [](DoubleDouble x) { return x * x - 2.0; };
+  SearchResult root = FindRoot(square, 1.0, 2.0, square(1.0), square(2.0));
+  EXPECT_TRUE(root.converged);
+  EXPECT_LE(ErrorIn2ToMinus100(root.at, {1.4142135623730951, -9.667293313452913e-17}), 64);
+  // e^x = 10 on [0, 5]: log 10.
+  auto grows = [](DoubleDouble x) { return Exp(x) - 10.0; };
+  root = FindRoot(grows, 0.0, 5.0, grows(0.0), grows(5.0));
+  EXPECT_LE(ErrorIn2ToMinus100(root.at, {2.302585092994046, -2.1707562233822494e-16}), 64);
+  // A root at an end, and a bracket of one point.
+  EXPECT_EQ(FindRoot(square, 2.0, 3.0, 0.0, square(3.0)).at, DoubleDouble(2.0));
+  auto line = [](DoubleDouble x) { return x - 1.0; };
+  EXPECT_EQ(FindRoot(line, 0.5, 0.5, line(0.5), line(0.5)).at, DoubleDouble(0.5));
+}
+
+TEST(RootFinding, TheStepLimitIsReported) {
+  // (x − 0.5)³ is flat at its root: from [0, 3] three steps cannot
+  // reach it, and the search says so; the interpolations gain little on a
+  // triple root, and 400 steps are needed to meet the test.
+  auto cube = [](DoubleDouble x) { return (x - 0.5) * (x - 0.5) * (x - 0.5); };
+  SearchResult root = FindRoot(cube, 0.0, 3.0, cube(0.0), cube(3.0), 3);
+  EXPECT_FALSE(root.converged);
+  SearchResult full = FindRoot(cube, 0.0, 3.0, cube(0.0), cube(3.0), 1000);
+  EXPECT_TRUE(full.converged);
+  EXPECT_NEAR(full.at.hi, 0.5, 1e-30);
+}
+
+TEST(RootFinding, GoldenSectionFindsTheLowestPoint) {
+  // (x − 0.3)² + 1 is least at 0.3; 90 steps leave about 2^-62 of the
+  // interval, and a double's resolution of a flat minimum is 2^-26.
+  auto bowl = [](DoubleDouble x) { return (x - 0.3) * (x - 0.3) + 1.0; };
+  SearchResult low = LowestPoint(bowl, 0.0, 1.0);
+  EXPECT_NEAR(low.at.hi, 0.3, 1e-12);
+  // Fewer steps, a coarser point: 10 steps leave 0.618^10 = 0.008.
+  EXPECT_NEAR(LowestPoint(bowl, 0.0, 1.0, 10).at.hi, 0.3, 0.01);
+}
+
+}  // namespace
+}  // namespace savings::plan
