@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+#include <vector>
 
 namespace savings {
 
@@ -16,9 +18,39 @@ extern "C" void OnSignal(int signal_number);
 
 int g_signal_pipe[2] = {-1, -1};
 
-constexpr int kHandledSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGINT,  SIGQUIT,
-                                   SIGTERM,  SIGHUP,  SIGALRM, SIGUSR1, SIGUSR2};
-struct sigaction g_old_actions[std::size(kHandledSignals)];
+// Every signal whose default action ends the process, but SIGKILL, which
+// cannot be caught, SIGPIPE, which is ignored, and those of a fault of the
+// program's own (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS),
+// after which it cannot go on to put the terminal back: those that come
+// from outside (a user, a limit, a timer), the real-time ones among them.
+constexpr int kFixedEndingSignals[] = {
+    SIGINT,    SIGQUIT, SIGTERM,   SIGHUP,  SIGALRM, SIGUSR1, SIGUSR2,
+    SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+const std::vector<int>& EndingSignals() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> list(std::begin(kFixedEndingSignals), std::end(kFixedEndingSignals));
+    for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) list.push_back(real_time);
+    return list;
+  }();
+  return signals;
+}
+
+// The signals handled: the ending ones, a resize, a stop and the continue.
+const std::vector<int>& HandledSignals() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> list{SIGWINCH, SIGCONT, SIGTSTP};
+    list.insert(list.end(), EndingSignals().begin(), EndingSignals().end());
+    return list;
+  }();
+  return signals;
+}
+
+struct sigaction g_old_actions[NSIG];  // by signal number
 struct sigaction g_old_sigpipe;
 volatile std::sig_atomic_t g_ending_signal = 0;
 
@@ -55,16 +87,16 @@ bool InstallSignalHandlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &g_old_sigpipe);
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-    sigaction(kHandledSignals[i], nullptr, &g_old_actions[i]);
+  for (int handled : HandledSignals()) {
+    sigaction(handled, nullptr, &g_old_actions[handled]);
     // A program started with SIGINT, SIGQUIT or SIGTSTP ignored (in the
     // background of a shell without job control, say) leaves them so, and
     // the other signals that would end it too.
-    if (KeptIgnored(kHandledSignals[i]) && g_old_actions[i].sa_handler == SIG_IGN) continue;
+    if (KeptIgnored(handled) && g_old_actions[handled].sa_handler == SIG_IGN) continue;
     struct sigaction action = Action();
     // An end interrupts a write that waits on the terminal.
-    if (EndsTheProgram(kHandledSignals[i])) action.sa_flags = 0;
-    sigaction(kHandledSignals[i], &action, nullptr);
+    if (EndsTheProgram(handled)) action.sa_flags = 0;
+    sigaction(handled, &action, nullptr);
   }
   return true;
 }
@@ -72,17 +104,14 @@ bool InstallSignalHandlers() {
 void RemoveSignalHandlers() {
   if (g_signal_pipe[0] < 0) return;
   sigaction(SIGPIPE, &g_old_sigpipe, nullptr);
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
-    sigaction(kHandledSignals[i], &g_old_actions[i], nullptr);
+  for (int handled : HandledSignals()) sigaction(handled, &g_old_actions[handled], nullptr);
 }
 
 int SignalPipe() { return g_signal_pipe[0]; }
 
 bool EndsTheProgram(int signal_number) {
-  for (int ending : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
-    if (signal_number == ending) return true;
-  }
-  return false;
+  const std::vector<int>& ending = EndingSignals();
+  return std::find(ending.begin(), ending.end(), signal_number) != ending.end();
 }
 
 int EndingSignal() { return g_ending_signal; }

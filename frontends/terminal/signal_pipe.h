@@ -22,8 +22,10 @@ int SignalPipe();
 int NextSignal();
 
 // Whether the signal is one that ends the program and that it acts on:
-// SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2. (Faults such as
-// SIGSEGV end it where it stands.)
+// every signal whose default action ends a process but SIGKILL, SIGPIPE
+// and the faults (SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1,
+// SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT and
+// the real-time signals). Faults such as SIGSEGV end it where it stands.
 bool EndsTheProgram(int signal_number);
 // The first signal that ends the program to have arrived, or 0.
 int EndingSignal();

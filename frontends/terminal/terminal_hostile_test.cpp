@@ -264,11 +264,17 @@ bool StallTheTerminal(Savings& run) {
 }
 
 // The signals that end the program put the terminal back and end it by the
-// same signal, within a second even while the terminal reads no output.
+// same signal, within a second even while the terminal reads no output:
+// every signal whose default action ends a process (signal(7)), but
+// SIGKILL, which cannot be caught, SIGPIPE, which the program ignores, and
+// the faults of the program's own.
 TEST(TerminalHostileTest, EndingSignalsPutTheTerminalBackEvenWhenItHasStalled) {
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT leaves no core file behind
-  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2}) {
+  const int ending[] = {SIGINT,  SIGQUIT,   SIGTERM,  SIGHUP,       SIGALRM, SIGUSR1,
+                        SIGUSR2, SIGXCPU,   SIGXFSZ,  SIGVTALRM,    SIGPROF, SIGIO,
+                        SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+  for (int signal_number : ending) {
     for (bool stalled : {false, true}) {
       std::string name = std::string(strsignal(signal_number)) + (stalled ? ", stalled" : "");
       Savings run;
