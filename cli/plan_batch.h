@@ -29,6 +29,8 @@ class PlanBatch {
   // Takes the header record (its line end and any byte-order mark
   // removed). False when it is refused: see refusal().
   bool TakeHeader(std::string_view record);
+  // Refuses a header longer than `limit` bytes, which is not read.
+  void RefuseLongHeader(std::size_t limit);
   const std::string& refusal() const { return refusal_; }
 
   // The header's own line for the output, its line end included.

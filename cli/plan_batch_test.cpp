@@ -4,6 +4,7 @@
 // in, every refusal's line, numbers that go round, the jobs, and hostile
 // input, a full disk and a closed pipe.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <bit>
@@ -356,11 +357,27 @@ TEST_F(PlanBatchTest, AnyNumberOfJobsWritesTheSameBytes) {
 
 TEST_F(PlanBatchTest, HostileInputEndsInAClearErrorWithMemoryBounded) {
   std::string exe = SAVINGS_EXE;
-  // Under a limit of 400 MB of address space: a 100 MB line, a record of
-  // NUL bytes and invalid UTF-8, and no end of line at all.
-  std::string huge = Write("huge.csv", "solve,rate,years,note\n" + std::string(100'000'000, 'x') +
-                                           std::string("\nfinal,5,1,\0\xff\xfe\n", 15));
-  ProcessResult limited = Shell("ulimit -v 400000; exec " + exe + " plan --batch --jobs 4 " + huge);
+  // A 100 MB line, then a record of NUL bytes and invalid UTF-8, under a
+  // limit of 400 MB of address space (but for AddressSanitizer, which
+  // reserves terabytes of it), and less than the line resident at the peak.
+  // Written a piece at a time: a forked child starts as large as this test.
+  std::string huge = (folder_ / "huge.csv").string();
+  {
+    std::ofstream file(huge, std::ios::binary);
+    file << "solve,rate,years,note\n";
+    const std::string piece(1'000'000, 'x');
+    for (int i = 0; i < 100; ++i) file << piece;
+    file << std::string("\nfinal,5,1,\0\xff\xfe\n", 15);
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;
+#else
+  const std::string limit = "ulimit -v 400000; ";
+#endif
+  ProcessResult limited = Shell(limit + "exec " + exe + " plan --batch --jobs 4 " + huge);
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  EXPECT_LT(children.ru_maxrss, 100'000) << "kB at the peak";
   EXPECT_EQ(limited.exit_code, 1) << limited.err;
   EXPECT_EQ(limited.out, std::string("solve,rate,years,note,result,result_2,error,message\n") +
                              ",,,,,,too_long,\"a record longer than 1,048,576 bytes\"\n" +
