@@ -86,13 +86,9 @@ std::string_view WholePart(std::string_view cell) {
   return cell.substr(0, point);
 }
 
-void AppendAdded(std::string& out, const std::string* result, const std::string* result_2,
-                 std::string_view code, std::string_view message) {
-  out += ',';
-  if (result) out += *result;
-  out += ',';
-  if (result_2) out += *result_2;
-  out += ',';
+// The added cells of a row without an answer: no result, the error.
+void AppendError(std::string& out, std::string_view code, std::string_view message) {
+  out += ",,,";
   out += code;
   out += ',';
   plan::AppendCsvCell(out, message);
@@ -146,7 +142,7 @@ void PlanBatch::AppendRefusedRow(const std::vector<std::string_view>& cells, std
     if (c > 0) out += ',';
     if (c < cells.size()) plan::AppendCsvCell(out, cells[c]);
   }
-  AppendAdded(out, nullptr, nullptr, code, message);
+  AppendError(out, code, message);
 }
 
 void PlanBatch::RefuseLongHeader(std::size_t limit) {
@@ -213,7 +209,6 @@ bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
       texts.fields[static_cast<std::size_t>(column)] = cell;
     }
   }
-  std::string result, result_2;
   if (code.empty()) {
     auto read = ReadPlan(solve, texts);
     if (const auto* refused = std::get_if<PlanInputError>(&read)) {
@@ -225,22 +220,22 @@ bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
         refuse(std::string("bad_") + name, refused->hint);
     } else {
       plan::Solution solution = plan::Solve(std::get<plan::Plan>(read), solve);
-      if (solution.failure) {
-        refuse(plan::FailureName(*solution.failure), plan::FailureText(*solution.failure));
-      } else {
-        plan::AppendPlainNumber(result, solution.value);
+      if (!solution.failure) {
+        out += record;
+        out += ',';
+        plan::AppendPlainNumber(out, solution.value);
+        out += ',';
         for (double rate : solution.rates)
-          if (rate != solution.value) plan::AppendPlainNumber(result_2, rate);
+          if (rate != solution.value) plan::AppendPlainNumber(out, rate);
+        out += ",,\n";
+        return true;
       }
+      refuse(plan::FailureName(*solution.failure), plan::FailureText(*solution.failure));
     }
   }
   out += record;
-  if (!code.empty()) {
-    AppendAdded(out, nullptr, nullptr, code, message);
-    return false;
-  }
-  AppendAdded(out, &result, &result_2, "", "");
-  return true;
+  AppendError(out, code, message);
+  return false;
 }
 
 }  // namespace savings
