@@ -86,22 +86,22 @@ void Echo(Console& console, int row, const FieldKindLayout& kind, int blank, Sin
 // Lines typed in the field until one is taken: a line of more than one value
 // is asked for again below it, a value the 1-9 rule refuses in the field
 // drawn anew.
-TypedEntry TypedInField(Console& console, int row, const Field& field) {
+TypedEntry TypedInField(Console& console, int row, const ScreenField& field) {
   const FieldKindLayout& kind = kFieldKinds[static_cast<std::size_t>(field.kind)];
   for (;;) {
     DrawField(console, row, field.label, kind);
     console.MoveCursor(row, kind.column);
     for (;;) {
-      std::variant<TypedEntry, EntryRefusal> taken = TakeTypedLine(EditLine(console), field.kind);
+      std::variant<TypedEntry, LineRefusal> taken = EntryOfLine(EditLine(console), field.kind);
       if (auto* typed = std::get_if<TypedEntry>(&taken)) return std::move(*typed);
-      if (std::get<EntryRefusal>(taken) != EntryRefusal::kMoreThanOneValue) break;
+      if (std::get<LineRefusal>(taken).rule != EntryRefusal::kMoreThanOneValue) break;
       AskAgain(console);
     }
   }
 }
 
 // Asks at `row` until an entry is accepted, stores it and echoes it.
-void EntryField(ScreenContext& context, int row, const Field& field, int rate_blank) {
+void EntryField(ScreenContext& context, int row, const ScreenField& field, int rate_blank) {
   const FieldKindLayout& kind = kFieldKinds[static_cast<std::size_t>(field.kind)];
   TypedEntry typed = TypedInField(context.console, row, field);
   context.vars.*kind.text = std::move(typed.value_text);

@@ -1,4 +1,4 @@
-// TakeTypedLine and TakeEntry: the line's capacity and value, the first
+// EntryOfLine and EntryOfValue: the line's capacity and value, the first
 // character test, the conversion and the rate's scaling.
 #include "calc/entry_rule.h"
 
@@ -21,7 +21,7 @@ bool IsAccepted(std::string_view text) {
 
 }  // namespace
 
-std::variant<Entry, EntryRefusal> TakeEntry(std::string_view value_text, FieldKind kind) {
+std::variant<Entry, EntryRefusal> EntryOfValue(std::string_view value_text, FieldKind kind) {
   if (!IsAccepted(value_text)) return EntryRefusal::kNotDigitOneToNine;
   const double parsed = ParseNumber(value_text);
   Single shown = RoundToSingle(parsed);
@@ -31,12 +31,13 @@ std::variant<Entry, EntryRefusal> TakeEntry(std::string_view value_text, FieldKi
   return Entry{shown, stored, rate ? parsed / 100 : parsed};
 }
 
-std::variant<TypedEntry, EntryRefusal> TakeTypedLine(std::string_view line, FieldKind kind) {
-  if (line.size() > LineBuffer::kCapacity) return EntryRefusal::kTooLong;
-  std::optional<std::string> value = TakeValue(line);
-  if (!value) return EntryRefusal::kMoreThanOneValue;
-  std::variant<Entry, EntryRefusal> taken = TakeEntry(*value, kind);
-  if (const auto* refusal = std::get_if<EntryRefusal>(&taken)) return *refusal;
+std::variant<TypedEntry, LineRefusal> EntryOfLine(std::string_view line, FieldKind kind) {
+  if (line.size() > LineBuffer::kCapacity) return LineRefusal{EntryRefusal::kTooLong, ""};
+  std::optional<std::string> value = ValueOfLine(line);
+  if (!value) return LineRefusal{EntryRefusal::kMoreThanOneValue, ""};
+  std::variant<Entry, EntryRefusal> taken = EntryOfValue(*value, kind);
+  if (const auto* refusal = std::get_if<EntryRefusal>(&taken))
+    return LineRefusal{*refusal, std::move(*value)};
   return TypedEntry{std::move(*value), std::get<Entry>(taken)};
 }
 

@@ -1,6 +1,6 @@
 // The entry field's rule, without a screen: from a typed line (Shift-JIS) to
 // the value its variable stores, or which rule refused it. The calculation
-// screens and `savings calc` both take their entries through TakeTypedLine.
+// screens and `savings calc` both take their entries through EntryOfLine.
 #pragma once
 
 #include <string>
@@ -35,7 +35,7 @@ struct Entry {
 // RoundToSingle(ParseNumber(value_text)), then for a rate field the division
 // by 100. Raises RunTimeError exactly as ParseNumber and RoundToSingle do (13
 // for a "％" after the number, 6 for a value beyond the largest Single).
-std::variant<Entry, EntryRefusal> TakeEntry(std::string_view value_text, FieldKind kind);
+std::variant<Entry, EntryRefusal> EntryOfValue(std::string_view value_text, FieldKind kind);
 
 // An accepted line: the value taken from it, which the field's text variable
 // keeps, and the entry.
@@ -44,8 +44,16 @@ struct TypedEntry {
   Entry entry;
 };
 
-// A whole typed line: the line editor's capacity, then TakeValue
-// (console/line_value.h), then TakeEntry. Raises as TakeEntry does.
-std::variant<TypedEntry, EntryRefusal> TakeTypedLine(std::string_view line, FieldKind kind);
+// A refused line: the rule, and for the 1-9 rule the value it refused (so
+// that a caller explaining the refusal need not take it again); empty for
+// the other rules, which refuse the line before it has one value.
+struct LineRefusal {
+  EntryRefusal rule;
+  std::string value_text;
+};
+
+// A whole typed line: the line editor's capacity, then ValueOfLine
+// (console/line_value.h), then EntryOfValue. Raises as EntryOfValue does.
+std::variant<TypedEntry, LineRefusal> EntryOfLine(std::string_view line, FieldKind kind);
 
 }  // namespace savings

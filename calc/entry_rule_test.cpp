@@ -1,11 +1,12 @@
-// TakeEntry: which texts an entry field takes, the value shown and stored
+// EntryOfValue: which texts an entry field takes, the value shown and stored
 // (the rate in percent against the rate as a fraction), and the errors of
 // the conversion. Expected bits are those of the nearest binary32.
-// TakeTypedLine: which rule refuses a whole typed line, in their order.
+// EntryOfLine: which rule refuses a whole typed line, in their order.
 #include "calc/entry_rule.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -24,7 +25,7 @@ struct Accepted {
   std::uint32_t stored_bits;
 };
 
-TEST(TakeEntryTest, AcceptedTextsGiveTheShownAndTheStoredValue) {
+TEST(EntryOfValueTest, AcceptedTextsGiveTheShownAndTheStoredValue) {
   const Accepted cases[] = {
       {"1000", kPrincipal, 0x447A0000, 0x447A0000},
       {"8000", kFinalAmount, 0x45FA0000, 0x45FA0000},
@@ -41,28 +42,28 @@ TEST(TakeEntryTest, AcceptedTextsGiveTheShownAndTheStoredValue) {
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(c.text);
-    std::variant<Entry, EntryRefusal> taken = TakeEntry(c.text, c.kind);
+    std::variant<Entry, EntryRefusal> taken = EntryOfValue(c.text, c.kind);
     ASSERT_TRUE(std::holds_alternative<Entry>(taken));
     EXPECT_EQ(std::get<Entry>(taken).shown.bits(), c.shown_bits);
     EXPECT_EQ(std::get<Entry>(taken).stored.bits(), c.stored_bits);
   }
 }
 
-TEST(TakeEntryTest, OnlyADigitOneToNineInFirstPlaceIsTaken) {
+TEST(EntryOfValueTest, OnlyADigitOneToNineInFirstPlaceIsTaken) {
   const std::string refused[] = {
       "",      "0", "0.5", ".5", "-3", "+5", Utf8ToSjis("５"), " 5", "a1", "&H10",
       "0E999",  // refused before any conversion, so no overflow is raised
   };
   for (const std::string& text : refused) {
     for (FieldKind kind : {kPrincipal, kRate, kYears, kFinalAmount}) {
-      std::variant<Entry, EntryRefusal> taken = TakeEntry(text, kind);
+      std::variant<Entry, EntryRefusal> taken = EntryOfValue(text, kind);
       ASSERT_TRUE(std::holds_alternative<EntryRefusal>(taken)) << SjisToUtf8(text);
       EXPECT_EQ(std::get<EntryRefusal>(taken), EntryRefusal::kNotDigitOneToNine);
     }
   }
 }
 
-TEST(TakeEntryTest, ConversionErrorsAreRaisedAsTheConversionRaisesThem) {
+TEST(EntryOfValueTest, ConversionErrorsAreRaisedAsTheConversionRaisesThem) {
   struct Raised {
     std::string text;
     const char* error;
@@ -77,12 +78,12 @@ TEST(TakeEntryTest, ConversionErrorsAreRaisedAsTheConversionRaisesThem) {
       {"1E400", "E6"},   // beyond the largest double
   };
   for (const Raised& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { TakeEntry(c.text, kRate); }), c.error) << SjisToUtf8(c.text);
-    EXPECT_EQ(ErrorOf([&] { TakeEntry(c.text, kPrincipal); }), c.error) << SjisToUtf8(c.text);
+    EXPECT_EQ(ErrorOf([&] { EntryOfValue(c.text, kRate); }), c.error) << SjisToUtf8(c.text);
+    EXPECT_EQ(ErrorOf([&] { EntryOfValue(c.text, kPrincipal); }), c.error) << SjisToUtf8(c.text);
   }
 }
 
-TEST(TakeEntryTest, TheExactValueIsTheParsedOneTheRateAFraction) {
+TEST(EntryOfValueTest, TheExactValueIsTheParsedOneTheRateAFraction) {
   struct Case {
     const char* text;
     FieldKind kind;
@@ -95,51 +96,54 @@ TEST(TakeEntryTest, TheExactValueIsTheParsedOneTheRateAFraction) {
       {"16777217", kPrincipal, 16777217},
   };
   for (const Case& c : cases) {
-    std::variant<Entry, EntryRefusal> taken = TakeEntry(c.text, c.kind);
+    std::variant<Entry, EntryRefusal> taken = EntryOfValue(c.text, c.kind);
     ASSERT_TRUE(std::holds_alternative<Entry>(taken)) << c.text;
     EXPECT_DOUBLE_EQ(std::get<Entry>(taken).exact, c.exact) << c.text;
   }
 }
 
-TEST(TakeTypedLineTest, EachRuleInItsTurn) {
+TEST(EntryOfLineTest, EachRuleInItsTurn) {
   struct Case {
     std::string line;
-    std::variant<std::string, EntryRefusal> outcome;  // the value taken, or the refusal
+    std::optional<EntryRefusal> refusal;  // none: taken
+    std::string value;                    // taken, or refused by the 1-9 rule
   };
   const Case cases[] = {
-      {"1000", "1000"},
-      {"  1000  ", "1000"},
-      {"\"1,000\"", "1,000"},  // the quoted form keeps its comma; 1,000 reads as 1
-      {"1,000", EntryRefusal::kMoreThanOneValue},
-      {"\"1\"2", EntryRefusal::kMoreThanOneValue},
-      {",", EntryRefusal::kMoreThanOneValue},  // more than one value beats the 1-9 rule
-      {"0,5", EntryRefusal::kMoreThanOneValue},
-      {"0.5", EntryRefusal::kNotDigitOneToNine},
-      {"", EntryRefusal::kNotDigitOneToNine},
-      {"   ", EntryRefusal::kNotDigitOneToNine},
-      {"9" + std::string(254, ' '), "9"},
-      {"9" + std::string(255, ' '), EntryRefusal::kTooLong},
-      {std::string(256, ','), EntryRefusal::kTooLong},  // the capacity comes first
+      {"1000", {}, "1000"},
+      {"  1000  ", {}, "1000"},
+      {"\"1,000\"", {}, "1,000"},  // the quoted form keeps its comma; 1,000 reads as 1
+      {"1,000", EntryRefusal::kMoreThanOneValue, ""},
+      {"\"1\"2", EntryRefusal::kMoreThanOneValue, ""},
+      {",", EntryRefusal::kMoreThanOneValue, ""},  // more than one value beats the 1-9 rule
+      {"0,5", EntryRefusal::kMoreThanOneValue, ""},
+      {"0.5", EntryRefusal::kNotDigitOneToNine, "0.5"},
+      {" \"-5\" ", EntryRefusal::kNotDigitOneToNine, "-5"},
+      {"", EntryRefusal::kNotDigitOneToNine, ""},
+      {"   ", EntryRefusal::kNotDigitOneToNine, ""},
+      {"9" + std::string(254, ' '), {}, "9"},
+      {"9" + std::string(255, ' '), EntryRefusal::kTooLong, ""},
+      {std::string(256, ','), EntryRefusal::kTooLong, ""},  // the capacity comes first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 20));
-    std::variant<TypedEntry, EntryRefusal> taken = TakeTypedLine(c.line, kPrincipal);
-    if (const auto* refusal = std::get_if<EntryRefusal>(&c.outcome)) {
-      ASSERT_TRUE(std::holds_alternative<EntryRefusal>(taken));
-      EXPECT_EQ(std::get<EntryRefusal>(taken), *refusal);
+    std::variant<TypedEntry, LineRefusal> taken = EntryOfLine(c.line, kPrincipal);
+    if (c.refusal) {
+      ASSERT_TRUE(std::holds_alternative<LineRefusal>(taken));
+      EXPECT_EQ(std::get<LineRefusal>(taken).rule, *c.refusal);
+      EXPECT_EQ(std::get<LineRefusal>(taken).value_text, c.value);
     } else {
       ASSERT_TRUE(std::holds_alternative<TypedEntry>(taken));
-      EXPECT_EQ(std::get<TypedEntry>(taken).value_text, std::get<std::string>(c.outcome));
+      EXPECT_EQ(std::get<TypedEntry>(taken).value_text, c.value);
     }
   }
 }
 
-TEST(TakeTypedLineTest, TheEntryIsTakenFromTheValue) {
-  std::variant<TypedEntry, EntryRefusal> taken = TakeTypedLine(" 5 ", kRate);
+TEST(EntryOfLineTest, TheEntryIsTakenFromTheValue) {
+  std::variant<TypedEntry, LineRefusal> taken = EntryOfLine(" 5 ", kRate);
   ASSERT_TRUE(std::holds_alternative<TypedEntry>(taken));
   EXPECT_EQ(std::get<TypedEntry>(taken).entry.shown.bits(), 0x40A00000u);
   EXPECT_EQ(std::get<TypedEntry>(taken).entry.stored.bits(), 0x3D4CCCCDu);
-  EXPECT_EQ(ErrorOf([] { TakeTypedLine("5.5%", kRate); }), "E13");
+  EXPECT_EQ(ErrorOf([] { EntryOfLine("5.5%", kRate); }), "E13");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ using Typed = std::array<std::string, 4>;
 // The screen's three entries in its field order.
 std::vector<std::string> EntriesOf(const ScreenLayout& screen, const Typed& typed) {
   std::vector<std::string> entries;
-  for (const Field& field : screen.fields)
+  for (const ScreenField& field : screen.fields)
     entries.push_back(typed[static_cast<std::size_t>(field.kind)]);
   return entries;
 }
@@ -42,9 +42,9 @@ std::vector<std::string> EntriesOf(const ScreenLayout& screen, const Typed& type
 // rule, and its formula.
 Variables Calculated(CompoundingPeriod period, SolveFor solve_for, const Typed& typed) {
   Variables vars;
-  for (const Field& field : ScreenOf(period, solve_for).fields) {
+  for (const ScreenField& field : ScreenOf(period, solve_for).fields) {
     auto kind = static_cast<std::size_t>(field.kind);
-    vars.*kFieldKinds[kind].value = std::get<Entry>(TakeEntry(typed[kind], field.kind)).stored;
+    vars.*kFieldKinds[kind].value = std::get<Entry>(EntryOfValue(typed[kind], field.kind)).stored;
   }
   Solve(solve_for, period, vars);
   return vars;

@@ -25,7 +25,7 @@ inline constexpr char kYearsPicture[] = "####";
 
 // ---- Entry fields --------------------------------------------------------
 
-struct Field {
+struct ScreenField {
   FieldKind kind;
   Text label;
 };
@@ -69,8 +69,8 @@ struct ScreenLayout {
   CompoundingPeriod period;
   SolveFor solve_for;
   Text second_title;
-  std::array<Field, 3> fields;  // rows 6, 7, 8
-  int rate_blank;               // spaces written at column 52 before the rate echo
+  std::array<ScreenField, 3> fields;  // rows 6, 7, 8
+  int rate_blank;                     // spaces written at column 52 before the rate echo
 };
 
 // Row 3, by period.
@@ -82,11 +82,12 @@ inline constexpr std::array<Text, 3> kFirstTitles{{
 
 namespace screen_fields {
 using enum FieldKind;
-inline constexpr Field P7{kPrincipal, kPrincipal7Dots}, P8{kPrincipal, kPrincipal8Dots};
-inline constexpr Field R5{kRate, kRate5Dots}, R6{kRate, kRate6Dots};
-inline constexpr Field RC{kRate, kConvertedRate}, RS{kRate, kConvertedRateShort};
-inline constexpr Field Y1{kYears, kYears1Dot}, Y2{kYears, kYears2Dots};
-inline constexpr Field F1{kFinalAmount, kFinalAmount1Dot}, F2{kFinalAmount, kFinalAmount2Dots};
+inline constexpr ScreenField P7{kPrincipal, kPrincipal7Dots}, P8{kPrincipal, kPrincipal8Dots};
+inline constexpr ScreenField R5{kRate, kRate5Dots}, R6{kRate, kRate6Dots};
+inline constexpr ScreenField RC{kRate, kConvertedRate}, RS{kRate, kConvertedRateShort};
+inline constexpr ScreenField Y1{kYears, kYears1Dot}, Y2{kYears, kYears2Dots};
+inline constexpr ScreenField F1{kFinalAmount, kFinalAmount1Dot},
+    F2{kFinalAmount, kFinalAmount2Dots};
 }  // namespace screen_fields
 
 // One row per screen, in the order (period, quantity) of the two enums.
@@ -122,7 +123,7 @@ constexpr bool ScreensAreConsistent() {
     if (&ScreenOf(screen.period, screen.solve_for) != &screen) return false;
     bool has_rate = false;
     unsigned asked = 0;
-    for (const Field& field : screen.fields) {
+    for (const ScreenField& field : screen.fields) {
       has_rate |= field.kind == FieldKind::kRate;
       asked |= 1u << static_cast<int>(field.kind);
     }

@@ -16,7 +16,7 @@ std::vector<Text> AllTexts() {
   for (const FieldKindLayout& kind : kFieldKinds) texts.push_back(kind.unit);
   for (const ScreenLayout& screen : kScreens) {
     texts.push_back(screen.second_title);
-    for (const Field& field : screen.fields) texts.push_back(field.label);
+    for (const ScreenField& field : screen.fields) texts.push_back(field.label);
   }
   for (const ResultBlock& block : kResultBlocks) {
     for (const ResultLine& line : block.Lines()) {

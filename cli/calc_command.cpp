@@ -72,7 +72,7 @@ void PrintLines(const Calculation& calc, TextEncoding encoding, std::FILE* out) 
 
 void PrintTable(const Calculation& calc, std::FILE* out) {
   std::vector<std::array<std::string, 3>> cells{{"years", "final amount", "gain"}};
-  for (const YearRow& row : calc.table)
+  for (const FinalAmountRow& row : calc.table)
     cells.push_back({FreeText(row.years), row.amount_sjis, plan::YenText(row.gain)});
   std::array<std::size_t, 3> width{};
   for (const auto& row : cells)
@@ -114,7 +114,7 @@ json CalcJson(const CalcRequest& request, const Calculation& calc, TextEncoding 
   object["exact"] = calc.exact;
   if (request.table) {
     object["table"] = json::array();
-    for (const YearRow& row : calc.table) {
+    for (const FinalAmountRow& row : calc.table) {
       object["table"].push_back({{"years", static_cast<double>(row.years.value())},
                                  {"final", SingleJson(row.amount, &row.amount_sjis)},
                                  {"gain", row.gain}});

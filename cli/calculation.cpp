@@ -27,12 +27,12 @@ Single FinalAmountAfter(Variables vars, CompoundingPeriod period, Single years) 
 
 // Every whole year from 1 up to the years given, then the years given
 // themselves when they are a fraction.
-std::vector<YearRow> YearTable(const Variables& vars, CompoundingPeriod period) {
+std::vector<FinalAmountRow> YearTable(const Variables& vars, CompoundingPeriod period) {
   std::vector<Single> years;
   auto whole = static_cast<int>(std::floor(vars.years.value()));
   for (int year = 1; year <= whole; ++year) years.push_back(RoundToSingle(year));
   if (vars.years.value() != static_cast<float>(whole)) years.push_back(vars.years);
-  std::vector<YearRow> rows;
+  std::vector<FinalAmountRow> rows;
   double before = WholeYen(vars.principal);
   for (Single year : years) {
     Single amount = FinalAmountAfter(vars, period, year);
@@ -50,11 +50,11 @@ CalcOutcome Calculate(const CalcRequest& request, TextEncoding encoding) {
   Calculation calc;
   std::optional<FieldKind> taking;
   try {
-    for (const Field& field : ScreenOf(request.period, request.what).fields) {
+    for (const ScreenField& field : ScreenOf(request.period, request.what).fields) {
       taking = field.kind;
       std::size_t kind = Index(field.kind);
       std::variant<CommandEntry, EntryRefused> taken =
-          TakeCommandEntry(field.kind, *request.entries[kind], encoding);
+          EntryOfArgument(field.kind, *request.entries[kind], encoding);
       if (auto* refused = std::get_if<EntryRefused>(&taken)) return *refused;
       const CommandEntry& entry = calc.entries[kind].emplace(std::get<CommandEntry>(taken));
       calc.vars.*kFieldKinds[kind].value = entry.entry.stored;

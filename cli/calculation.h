@@ -20,7 +20,7 @@ namespace savings {
 // One row of the final-amount table: the amount the final-amount screen
 // shows after `years`, and its gain in whole yen over the row before (the
 // first row's over the principal).
-struct YearRow {
+struct FinalAmountRow {
   Single years;
   Single amount;
   std::string amount_sjis;  // through "##########,", blanks trimmed
@@ -34,7 +34,7 @@ struct Calculation {
   Single shown;                    // the result in the units of its line (ShownResult)
   std::vector<std::string> lines;  // Shift-JIS, each from its first column, trailing blanks trimmed
   double exact = 0;
-  std::vector<YearRow> table;
+  std::vector<FinalAmountRow> table;
 };
 
 // A RunTimeError raised by an entry, the formula or a result line, and the

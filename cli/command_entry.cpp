@@ -6,7 +6,6 @@
 
 #include "cli/options.h"
 #include "console/line_buffer.h"
-#include "console/line_value.h"
 
 namespace savings {
 
@@ -105,16 +104,17 @@ EntryRefused Refused(FieldKind kind, std::string_view text, std::string_view why
 
 }  // namespace
 
-std::variant<CommandEntry, EntryRefused> TakeCommandEntry(FieldKind kind, std::string_view text,
-                                                          TextEncoding encoding) {
+std::variant<CommandEntry, EntryRefused> EntryOfArgument(FieldKind kind, std::string_view text,
+                                                         TextEncoding encoding) {
   std::variant<std::string, Untypable> line = ArgumentToSjis(text, encoding);
   if (auto* untypable = std::get_if<Untypable>(&line))
     return Refused(kind, text, untypable->reason);
   const std::string& sjis = std::get<std::string>(line);
-  std::variant<TypedEntry, EntryRefusal> taken = TakeTypedLine(sjis, kind);
+  std::variant<TypedEntry, LineRefusal> taken = EntryOfLine(sjis, kind);
   if (auto* typed = std::get_if<TypedEntry>(&taken))
     return CommandEntry{typed->value_text, typed->entry};
-  switch (std::get<EntryRefusal>(taken)) {
+  const LineRefusal& refusal = std::get<LineRefusal>(taken);
+  switch (refusal.rule) {
     case EntryRefusal::kTooLong:
       return Refused(kind, text,
                      "an entry holds at most " + std::to_string(LineBuffer::kCapacity) + " bytes");
@@ -127,10 +127,9 @@ std::variant<CommandEntry, EntryRefused> TakeCommandEntry(FieldKind kind, std::s
     }
     case EntryRefusal::kNotDigitOneToNine: break;
   }
-  // The value of a line the 1-9 rule refused: TakeValue took it.
-  std::string value = *TakeValue(sjis);
-  return Refused(kind, text,
-                 "an entry must begin with a digit 1 to 9" + FirstDigitHint(value, kind));
+  return Refused(
+      kind, text,
+      "an entry must begin with a digit 1 to 9" + FirstDigitHint(refusal.value_text, kind));
 }
 
 }  // namespace savings

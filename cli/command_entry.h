@@ -1,6 +1,6 @@
 // One entry given on the command line (--principal TEXT ...), taken exactly
 // as the screen's entry field takes a typed line: the text becomes
-// Shift-JIS as typed characters do, and calc's TakeTypedLine decides. A
+// Shift-JIS as typed characters do, and calc's EntryOfLine decides. A
 // refusal comes back as the one line that explains it, in English, with
 // what to type instead.
 #pragma once
@@ -26,7 +26,7 @@ struct EntryRefused {
 
 // Raises RunTimeError where the screen would (error 13 for "5.5％", error 6
 // for a value beyond a Single).
-std::variant<CommandEntry, EntryRefused> TakeCommandEntry(FieldKind kind, std::string_view text,
-                                                          TextEncoding encoding);
+std::variant<CommandEntry, EntryRefused> EntryOfArgument(FieldKind kind, std::string_view text,
+                                                         TextEncoding encoding);
 
 }  // namespace savings

@@ -105,7 +105,7 @@ constexpr std::uint64_t kMaxTableRows = 100000;
 std::string Join(const std::string& option, const char* text) { return option + ": " + text; }
 
 // One option into the request; the refusal's line when it is refused.
-std::optional<std::string> Take(PlanRequest& request, int value, const char* argument) {
+std::optional<std::string> ApplyOption(PlanRequest& request, int value, const char* argument) {
   ++request.options_given;
   auto output = [&](Output kind) -> std::optional<std::string> {
     if (request.output && *request.output != kind) return Tr("give one of --json, --table, --csv");
@@ -183,7 +183,7 @@ std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
   std::optional<std::string> refusal;
   if (std::optional<OptionFault> fault =
           ScanOptions(argc, argv, kPlanOptions, [&](int value, const char* text) {
-            refusal = Take(request, value, text);
+            refusal = ApplyOption(request, value, text);
             return !refusal;
           }))
     return OptionError(*fault);
@@ -224,7 +224,7 @@ int Refuse(const std::string& line, std::FILE* err) {
   return 2;
 }
 
-int Solve(const PlanRequest& request, std::FILE* out, std::FILE* err) {
+int AnswerPlan(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   Field solve = *request.solve;
   auto read = ReadPlan(solve, request.texts);
   if (const auto* error = std::get_if<PlanInputError>(&read)) {
@@ -319,7 +319,7 @@ int RunPlan(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err
     return 0;
   }
   if (request.batch) return Batch(request, in, out, err);
-  return Solve(request, out, err);
+  return AnswerPlan(request, out, err);
 }
 
 }  // namespace savings

@@ -179,7 +179,7 @@ void AskAgain(Console& console) {
 std::string ReadLine(Console& console) {
   for (;;) {
     std::string line = EditLine(console);
-    if (std::optional<std::string> value = TakeValue(line)) return *value;
+    if (std::optional<std::string> value = ValueOfLine(line)) return *value;
     AskAgain(console);
   }
 }

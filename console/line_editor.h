@@ -18,7 +18,7 @@ std::string EditLine(Console& console);
 // and the cursor at column 1 of the row after it for the new entry.
 void AskAgain(Console& console);
 
-// EditLine until a line's value can be taken (TakeValue, line_value.h),
+// EditLine until a line's value can be taken (ValueOfLine, line_value.h),
 // with AskAgain after each line that holds more than one; returns the value
 // (leading and trailing blanks removed, the double-quote form).
 std::string ReadLine(Console& console);

@@ -54,7 +54,7 @@ std::optional<std::string> PlainValue(std::string_view line, std::size_t first) 
 
 }  // namespace
 
-std::optional<std::string> TakeValue(std::string_view line) {
+std::optional<std::string> ValueOfLine(std::string_view line) {
   std::size_t first = Skip(line, 0, IsBlank);
   if (first < line.size() && line[first] == '"') return QuotedValue(line, first);
   return PlainValue(line, first);

@@ -12,6 +12,6 @@ namespace savings {
 // The value of a Shift-JIS line, or nullopt when anything but blanks follows
 // it (a comma and what comes after, text after a closing quote): such a line
 // holds more than one value and is asked for again.
-std::optional<std::string> TakeValue(std::string_view line);
+std::optional<std::string> ValueOfLine(std::string_view line);
 
 }  // namespace savings

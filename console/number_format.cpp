@@ -32,7 +32,7 @@ void AppendExponent(std::string& text, int exponent) {
 bool IsZero(const std::string& digits) { return digits == "0"; }
 
 // The numeric field of a picture and the literal text around it.
-struct Field {
+struct PictureField {
   std::string_view before, after;
   int integer_positions = 0;  // the "#" and "," before the point, one each
   bool point = false;
@@ -40,10 +40,10 @@ struct Field {
   bool separators = false;  // a "," before the point asks for thousands separators
 };
 
-Field ReadField(std::string_view picture) {
+PictureField ReadField(std::string_view picture) {
   const auto start = picture.find('#');
   if (start == std::string_view::npos) RaiseRunTimeError(5, {0x04F4, 43});
-  Field field;
+  PictureField field;
   field.before = picture.substr(0, start);
   std::size_t i = start;
   for (; i < picture.size() && (picture[i] == '#' || picture[i] == ','); ++i) {
@@ -62,8 +62,8 @@ Field ReadField(std::string_view picture) {
 
 // The decimal part of a picture, when it has a point: "." and as many digits
 // as the field has decimals, the first being that of 10^first_place.
-void AppendDecimals(std::string& text, const Field& field, const std::string& digits, int scale,
-                    int first_place) {
+void AppendDecimals(std::string& text, const PictureField& field, const std::string& digits,
+                    int scale, int first_place) {
   if (!field.point) return;
   text += '.';
   for (int place = first_place; place > first_place - field.decimals; --place) {
@@ -77,7 +77,7 @@ void AppendDecimals(std::string& text, const Field& field, const std::string& di
 // none, so one digit fewer stands before the point than the field has
 // integer positions. The digits are not normalised: 99999999 through "####"
 // rounds to 100 and shows as "% 100E+06".
-std::string PictureExponentForm(const Field& field, Digits value) {
+std::string PictureExponentForm(const PictureField& field, Digits value) {
   int before_point = field.integer_positions - 1;
   int kept = before_point + field.decimals;  // significant digits shown
   if (kept == 0) kept = before_point = 1;
@@ -103,7 +103,7 @@ std::string PictureExponentForm(const Field& field, Digits value) {
 // positions ("  0.05000", "      1,234"). A value that needs up to four
 // positions more is written whole after the overflow mark "%"
 // ("%1234.00000"); a wider one takes the exponent form.
-std::string PictureNumber(const Field& field, Digits value) {
+std::string PictureNumber(const PictureField& field, Digits value) {
   const int negative = value.sign == '-' ? 1 : 0;
   int length = static_cast<int>(value.digits.size());
   // The significant digits down to the field's last decimal; negative when
@@ -170,7 +170,7 @@ std::string FreeFormatText(Single v) {
 }
 
 std::string PictureText(Single v, std::string_view picture) {
-  const Field field = ReadField(picture);
+  const PictureField field = ReadField(picture);
   std::string text(field.before);
   text += PictureNumber(field, DecimalDigits(v));
   text += field.after;
