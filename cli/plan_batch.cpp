@@ -179,7 +179,7 @@ bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
     message = why;
   };
   Field solve = Field::kFinal;
-  PlanTexts texts;
+  plan::PlanTexts texts;
   for (std::size_t c = 0; code.empty() && c < columns_.size(); ++c) {
     std::string_view cell = plan::Trim(cells[c]);
     int column = columns_[c];
@@ -210,8 +210,8 @@ bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
     }
   }
   if (code.empty()) {
-    auto read = ReadPlan(solve, texts);
-    if (const auto* refused = std::get_if<PlanInputError>(&read)) {
+    auto read = plan::ReadPlan(solve, texts);
+    if (const auto* refused = std::get_if<plan::PlanInputError>(&read)) {
       const char* name = plan::FieldName(refused->field);
       if (refused->missing)
         refuse(std::string("missing_") + name,

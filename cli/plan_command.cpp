@@ -40,7 +40,7 @@ enum class Output { kText, kJson, kTable, kCsv };
 
 struct PlanRequest {
   std::optional<Field> solve;
-  PlanTexts texts;
+  plan::PlanTexts texts;
   bool periods_given = false;
   std::optional<Output> output;
   std::optional<std::string> svg;  // --svg FILE: the chart too
@@ -226,8 +226,8 @@ int Refuse(const std::string& line, std::FILE* err) {
 
 int AnswerPlan(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   Field solve = *request.solve;
-  auto read = ReadPlan(solve, request.texts);
-  if (const auto* error = std::get_if<PlanInputError>(&read)) {
+  auto read = plan::ReadPlan(solve, request.texts);
+  if (const auto* error = std::get_if<plan::PlanInputError>(&read)) {
     std::string option = plan::OptionText(error->field);
     if (error->missing) {
       std::string text = plan::FormatText(Tr("needed to solve for %s"), plan::FieldName(solve));

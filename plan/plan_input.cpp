@@ -3,12 +3,10 @@
 
 #include "plan/plan_text.h"
 
-namespace savings {
+namespace savings::plan {
 
-using plan::Field;
-
-std::variant<plan::Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& texts) {
-  plan::Plan result;
+std::variant<Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& texts) {
+  Plan result;
   result.begin = texts.begin;
   struct Slot {
     Field field;
@@ -27,20 +25,20 @@ std::variant<plan::Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& 
       if (slot.required) return PlanInputError{slot.field, true, nullptr};
       continue;
     }
-    auto read = plan::ReadExactNumber(*text, slot.field);
-    if (const auto* refusal = std::get_if<plan::TextRefusal>(&read))
+    auto read = ReadExactNumber(*text, slot.field);
+    if (const auto* refusal = std::get_if<TextRefusal>(&read))
       return PlanInputError{slot.field, false, refusal->hint};
-    *slot.value = std::get<plan::ExactNumber>(read).value;
+    *slot.value = std::get<ExactNumber>(read).value;
   }
   if (const auto& text = texts.fields[static_cast<std::size_t>(Field::kPerYear)]) {
-    auto read = plan::ReadPerYear(*text);
-    if (const auto* refusal = std::get_if<plan::TextRefusal>(&read))
+    auto read = ReadPerYear(*text);
+    if (const auto* refusal = std::get_if<TextRefusal>(&read))
       return PlanInputError{Field::kPerYear, false, refusal->hint};
     result.per_year = std::get<std::uint32_t>(read);
   }
-  if (std::optional<plan::Refusal> refusal = plan::CheckPlan(result, solve))
+  if (std::optional<Refusal> refusal = CheckPlan(result, solve))
     return PlanInputError{refusal->field, false, refusal->message};
   return result;
 }
 
-}  // namespace savings
+}  // namespace savings::plan

@@ -11,9 +11,9 @@
 
 #include "plan/savings_plan.h"
 
-namespace savings {
+namespace savings::plan {
 
-// The texts by plan::Field; absent ones take the defaults (principal,
+// The texts by Field; absent ones take the defaults (principal,
 // deposit and tax 0, per_year 1); rate, years and final have none.
 struct PlanTexts {
   std::array<std::optional<std::string_view>, 7> fields;
@@ -22,12 +22,12 @@ struct PlanTexts {
 
 // A field that is missing, or refused with what to type (English).
 struct PlanInputError {
-  plan::Field field;
+  Field field;
   bool missing = false;
   const char* hint = nullptr;
 };
 
 // The plan to solve for `solve`; the text of `solve` itself is not read.
-std::variant<plan::Plan, PlanInputError> ReadPlan(plan::Field solve, const PlanTexts& texts);
+std::variant<Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& texts);
 
-}  // namespace savings
+}  // namespace savings::plan

@@ -48,7 +48,7 @@ json Refused(Field field, const char* hint) {
   return {{"status", "refused"}, {"field", plan::FieldName(field)}, {"message", Tr(hint)}};
 }
 
-json Solved(Field solve, const plan::Plan& given, const PlanTexts& texts) {
+json Solved(Field solve, const plan::Plan& given, const plan::PlanTexts& texts) {
   plan::Solution solution = plan::Solve(given, solve);
   json reply;
   reply["status"] = solution.failure ? "failure" : "answer";
@@ -92,7 +92,7 @@ json Reply(const nlohmann::json& request) {
   // The texts live in `strings` while `texts` views them.
   std::vector<std::string> strings;
   strings.reserve(std::size(kTextFields));
-  PlanTexts texts;
+  plan::PlanTexts texts;
   texts.begin = Member(request, "begin", nlohmann::json::value_t::boolean, false);
   const nlohmann::json& fields = request.contains("fields") ? request["fields"] : nlohmann::json();
   for (Field field : kTextFields) {
@@ -101,8 +101,8 @@ json Reply(const nlohmann::json& request) {
     strings.push_back(std::string(plan::Trim(fields[name].get<std::string>())));
     if (!strings.back().empty()) texts.fields[static_cast<std::size_t>(field)] = strings.back();
   }
-  auto read = ReadPlan(*solve, texts);
-  if (const auto* error = std::get_if<PlanInputError>(&read)) {
+  auto read = plan::ReadPlan(*solve, texts);
+  if (const auto* error = std::get_if<plan::PlanInputError>(&read)) {
     if (error->missing) return {{"status", "missing"}, {"field", plan::FieldName(error->field)}};
     return Refused(error->field, error->hint);
   }
