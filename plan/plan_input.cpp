@@ -10,7 +10,7 @@ std::variant<Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& texts)
   result.begin = texts.begin;
   struct Slot {
     Field field;
-    plan::DoubleDouble* value;
+    DoubleDouble* value;
     bool required;
   };
   const Slot slots[] = {
