@@ -3,7 +3,7 @@
 // costs one pass for its line feeds and one for its single missing quote.
 #include "plan/plan_csv.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -198,15 +198,19 @@ bool ReadCsvRecord(std::string_view record, std::vector<std::string_view>& cells
 }
 
 void AppendCsvCell(std::string& out, std::string_view cell) {
-  if (cell.find_first_of(",\"\r\n") == npos) {
+  // find_first_of would call memchr over the four for every character.
+  auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+  if (std::none_of(cell.begin(), cell.end(), special)) {
     out += cell;
     return;
   }
   out += '"';
-  for (char c : cell) {
-    if (c == '"') out += '"';
-    out += c;
+  // A run up to each quote, then the quote doubled.
+  for (std::size_t quote; (quote = cell.find('"')) != npos; cell.remove_prefix(quote + 1)) {
+    out.append(cell.substr(0, quote + 1));
+    out += '"';
   }
+  out.append(cell);
   out += '"';
 }
 
