@@ -123,7 +123,7 @@ test-fresh:
 
 # The browser version in $(BUILD)/web, and a local server for a look at it.
 web: .configure-window
-	@$(CMAKE_BUILD) --target sjis_table glyph_table make_icons
+	@$(CMAKE_BUILD) --target sjis_table glyph_table make_icons first_frame_page
 	@frontends/web/install-deps.sh
 	@frontends/web/build.sh $(BUILD) $(JOBS)
 

@@ -9,7 +9,8 @@
 // the bare page's paragraph parsed: "drawn"), and when the browser has laid
 // that out and painted it (a task queued from its next frame: "painted");
 // a bare page's load event is given as well, which can come before anything
-// is painted. Each the median of RUNS runs (5 unless given), each in a
+// is painted. The main menu is on the page when the picture the page comes
+// with is (data-first-frame) or the program's first frame, whichever first. Each the median of RUNS runs (5 unless given), each in a
 // fresh browser context.
 // Usage: node bench/web/first_visit.mjs WEB_FOLDER [RUNS]; SERVE=PATH takes
 // the server from another serve.mjs, for a figure from an older build.
@@ -52,13 +53,15 @@ const browser = await chromium.launch({
 async function visit(path) {
   const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, serviceWorkers: 'block' });
   const page = await context.newPage();
-  // The content is there when the page counts its first frame (body's
-  // data-frames) or the bare page's paragraph is parsed; a task queued from
-  // the browser's next frame runs once that frame has been laid out and
-  // painted.
+  // The content is there when the menu is on the page, whichever draws it
+  // (the picture the page comes with carries data-first-frame; the
+  // program's own first frame sets body's data-frames), or when the bare
+  // page's paragraph is parsed; a task queued from the browser's next frame
+  // runs once that frame has been laid out and painted.
   await page.addInitScript(() => {
     new MutationObserver((changes, observer) => {
-      if (document.body?.dataset.frames !== '1' && !document.getElementById('bare')) return;
+      if (!document.querySelector('[data-first-frame]') && document.body?.dataset.frames !== '1' &&
+          !document.getElementById('bare')) return;
       window.drawn = performance.now();
       observer.disconnect();
       requestAnimationFrame(() => setTimeout(() => { window.painted = performance.now(); }));
@@ -132,4 +135,9 @@ line('bare Japanese page loaded after', japanese, 'loaded');
 const japanesePainted = line('bare Japanese page painted by', japanese, 'painted');
 console.log(`ratio, painted to painted: ${(menuPainted / barePainted).toFixed(2)} ` +
             `(to the Japanese page: ${(menuPainted / japanesePainted).toFixed(2)})`);
+// Each round visits the three pages one after the other, so that they meet
+// the same load: the median of the rounds' own ratios.
+const rounds = menus.map((m, i) => m.painted / bares[i].painted);
+console.log(`ratio, painted to painted, median of the rounds: ${median(rounds).toFixed(2)} ` +
+            `(rounds: ${rounds.map((r) => r.toFixed(2)).join(', ')})`);
 console.log(`ratio, menu drawn to bare page loaded: ${(menuDrawn / bareLoaded).toFixed(2)}`);

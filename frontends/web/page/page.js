@@ -1,24 +1,35 @@
 // The page's common part: the screen's WebAssembly module (savings.js and
 // savings.wasm), the moment the rest of the page is shown, and the service
-// worker. screen.js, the program's screen, is loaded after this one and
-// before savings.js: it sets Module.page, the interface the program calls,
-// and says when its first frame is painted. The planner beside the screen
-// (planner.js) is fetched once that frame is painted and fetches a module
-// of its own.
+// worker. The page arrives with the main menu drawn in it; the module is
+// fetched once that is painted, so that none of its work comes before.
+// screen.js, the program's screen, runs after this one: it sets
+// Module.page, the interface the program calls, holds what is typed until
+// the program runs, and says when the program's first frame is painted. The
+// planner beside the screen (planner.js and planner.css) is fetched once
+// that frame is painted and fetches a module of its own.
 'use strict';
 
 window.SavingsPage = (function () {
   const abortWatchers = [];
-  // The planner beside the screen: its script, like its module, comes after
-  // the menu's first frame, so that none of its bytes delay it.
-  const laterScripts = ['planner.js'];
   let shown = false;
+  let compiled = null;
 
   const abort = (what) => { for (const watcher of abortWatchers) watcher(what); };
 
-  // The module is fetched and compiled from here on, while the rest of the
-  // page is read and laid out, rather than once savings.js runs.
-  const compiled = WebAssembly.compileStreaming(fetch('savings.wasm'));
+  function addScript(source) {
+    const script = document.createElement('script');
+    script.src = source;
+    document.body.appendChild(script);
+  }
+
+  // The program's module, fetched and started once.
+  let started = false;
+  function startProgram() {
+    if (started) return;
+    started = true;
+    compiled = WebAssembly.compileStreaming(fetch('savings.wasm'));
+    addScript('savings.js');
+  }
 
   // After one visit the page and the program come from the service worker's
   // cache, with or without a network. It is registered once the program
@@ -47,6 +58,15 @@ window.SavingsPage = (function () {
   };
 
   return {
+    // The screen's word that it is ready for the program: the program starts
+    // once the page as it came (the menu drawn in it) is painted, a task
+    // after the browser's next frame; in a tab out of sight, which draws no
+    // frames, at once.
+    startAfterPaint() {
+      if (document.hidden) startProgram();
+      else requestAnimationFrame(() => setTimeout(startProgram));
+      document.addEventListener('visibilitychange', startProgram, { once: true });
+    },
     // Calls `watcher(what)` when the module stops on an error.
     onAbort(watcher) { abortWatchers.push(watcher); },
     // The screen's word that the rest of the page is shown: the parts that
@@ -54,11 +74,14 @@ window.SavingsPage = (function () {
     shown() {
       if (shown) return;
       shown = true;
-      for (const source of laterScripts) {
-        const script = document.createElement('script');
-        script.src = source;
-        document.body.appendChild(script);
-      }
+      // The planner beside the screen: its style, script and module come
+      // after the program's first frame, so that none of their bytes delay
+      // it.
+      const style = document.createElement('link');
+      style.rel = 'stylesheet';
+      style.href = 'planner.css';
+      document.head.appendChild(style);
+      addScript('planner.js');
     },
   };
 })();

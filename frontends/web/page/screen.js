@@ -37,8 +37,18 @@
   let cursor = { row: 1, column: 1 };
   let text = '';         // the screen's 25 rows, as the program last showed them
 
-  const rows = [];
-  for (let i = 0; i < ROWS; ++i) rows.push(screenText.appendChild(document.createElement('div')));
+  // The page comes with the main menu's rows in the mirror (and its picture
+  // over the canvas), drawn at build time by the program itself.
+  const rows = [...screenText.children];
+  while (rows.length < ROWS) rows.push(screenText.appendChild(document.createElement('div')));
+
+  // What is typed, tapped or pasted before the program runs, in order: the
+  // menu is on the page before then, and nothing typed on it is lost.
+  const early = [];
+  function toProgram(deliver) {
+    if (program && !early.length) deliver(program);
+    else early.push(deliver);
+  }
 
   // Whole-number scaling in device pixels, 16:10 kept, in the room the tools
   // and the key pad leave; where the picture does not fit at one
@@ -103,8 +113,18 @@
       return;
     }
     // While an input method composes, its keys are its own.
-    if (event.isComposing || event.keyCode === 229 || !program) return;
-    if (program.keyDown(event.key, modifiers(event))) event.preventDefault();
+    if (event.isComposing || event.keyCode === 229) return;
+    if (program) {
+      if (program.keyDown(event.key, modifiers(event))) event.preventDefault();
+      return;
+    }
+    // Before the program runs, every key but the browser's own (with the
+    // meta key, F11, F12) and lone modifiers is held for it, taken as the
+    // pad's keys are.
+    if (event.metaKey || ['F11', 'F12', 'Shift', 'Control', 'Alt', 'AltGraph'].includes(event.key)) return;
+    event.preventDefault();
+    const key = event.key, held = modifiers(event);
+    toProgram((p) => { if (!p.keyDown(key, held) && [...key].length === 1 && !(held & 6)) p.text(key); });
   }
 
   // A key of the pad, the same way as from the keyboard: the named key first,
@@ -116,8 +136,7 @@
       restartKey(key);
       return;
     }
-    if (!program) return;
-    if (!program.keyDown(key, 0) && [...key].length === 1) program.text(key);
+    toProgram((p) => { if (!p.keyDown(key, 0) && [...key].length === 1) p.text(key); });
   }
 
   // Typed characters, the input method's among them, arrive as the field's
@@ -125,13 +144,14 @@
   function takeText() {
     const typed = keys.value;
     keys.value = '';
-    if (!program || restarter || typed === '') return;
-    program.text(typed);
+    if (restarter || typed === '') return;
+    toProgram((p) => p.text(typed));
   }
 
   function paste(pasted) {
-    if (!program || restarter || !pasted) return;
-    program.paste([...pasted.slice(0, PASTE_CODE_POINTS * 2)].slice(0, PASTE_CODE_POINTS).join(''));
+    if (restarter || !pasted) return;
+    const cut = [...pasted.slice(0, PASTE_CODE_POINTS * 2)].slice(0, PASTE_CODE_POINTS).join('');
+    toProgram((p) => p.paste(cut));
   }
 
   function say(words) {
@@ -301,6 +321,8 @@
       return response.arrayBuffer();
     },
     started() {
+      // What came before the start, given to the program now in order.
+      for (const deliver of early.splice(0)) deliver(program);
       notice.hidden = true;
       document.body.dataset.state = 'running';
       fitBeforeFrame();
@@ -328,10 +350,16 @@
     showNotice('エラーのため停止しました: ' + what, 'Stopped by an error: ' + what, false);
   });
 
-  if (coarse.matches) keys.inputMode = 'none';
+  // The field comes focused with no on-screen keyboard of the device's own,
+  // so that none opens before this script runs; a fine pointer types into
+  // it as into any field.
+  keys.inputMode = coarse.matches ? 'none' : 'text';
   keypad.hidden = !coarse.matches;
   keypadToggle.setAttribute('aria-pressed', String(coarse.matches));
   fitBeforeFrame();
-  showNotice('読み込み中…', 'Loading…', false);
   keys.focus({ preventScroll: true });
+  // Characters typed into the field (focused from the start) before this
+  // script ran.
+  takeText();
+  SavingsPage.startAfterPaint();
 })();

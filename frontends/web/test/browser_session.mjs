@@ -109,7 +109,7 @@ export async function perform(page, steps) {
 
 // Decodes the reference PNG in the page and counts the pixels that differ
 // from the canvas; also returns the first few differences.
-async function compareWithCanvas(page, png) {
+export async function compareWithCanvas(page, png) {
   return page.evaluate(async (base64) => {
     // Decoded from bytes: the page's policy allows no data: URL.
     const bytes = Uint8Array.from(atob(base64), (ch) => ch.charCodeAt(0));

@@ -106,6 +106,9 @@ test('F5 and Backspace reach the program and leave the page where it is; the bel
 
 test('waiting for a key spends no CPU', async () => {
   const { page } = await openPage();
+  // The planner beside the screen loads once, after the program's first
+  // frame: measured once it has answered.
+  await page.waitForFunction(() => document.getElementById('planner-section').dataset.state !== undefined);
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
   const scriptTime = async () => {
@@ -180,4 +183,5 @@ test('the screens draw from the embedded glyphs; a character beyond them loads t
 
 // The page around the picture, after the tests above; then the planner.
 await import('./page_e2e.mjs');
+await import('./first_frame_e2e.mjs');
 await import('./planner_e2e.mjs');

@@ -1,0 +1,99 @@
+// The page before the program runs: it comes with the main menu drawn in it
+// (the picture the build made with the program's own rasteriser, and the
+// menu's text in the mirror), which must be the program's first frame pixel
+// for pixel; and what is typed or tapped on it before the program starts
+// reaches the program, in order. The program is held back by holding its
+// script, savings.js, until the test lets it go. Loaded by e2e.mjs, whose
+// session it shares.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { browser, url, idle, compareWithCanvas, expectNativePicture, referenceTool, outFolder,
+         watchPolicy } from './browser_session.mjs';
+
+// A page whose program waits until `release()`; 1000x700 shows the picture
+// at one CSS pixel a pixel.
+async function openHeldPage() {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 700 },
+                                             deviceScaleFactor: 1, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await watchPolicy(page);
+  let release, asked;
+  const released = new Promise((resolve) => { release = resolve; });
+  const requested = new Promise((resolve) => { asked = resolve; });
+  await page.route('**/savings.js', async (route) => {
+    asked();
+    await released;
+    await route.continue();
+  });
+  await page.goto(url);
+  // The screen's script has run and holds the keys for the program.
+  await page.waitForFunction(() => window.Module?.page !== undefined);
+  return { context, page, errors, release, requested };
+}
+
+// The native program's first frame: its text rows.
+function firstFrameText() {
+  mkdirSync(outFolder, { recursive: true });
+  const path = join(outFolder, 'first-frame-reference.png');
+  execFileSync(referenceTool, [path]);
+  return readFileSync(join(outFolder, 'first-frame-reference.txt'), 'utf8').split('\n');
+}
+
+const mirrorRows = (page) =>
+  page.evaluate(() => [...document.querySelectorAll('#screen-text > *')].map((row) => row.textContent));
+
+test('the page comes with the program\'s first frame, pixel for pixel, and its text, language and title', async () => {
+  const { context, page, errors, release, requested } = await openHeldPage();
+  const before = await page.evaluate(() => ({
+    frames: document.body.dataset.frames ?? null,
+    lang: document.documentElement.lang,
+    title: document.title,
+    marked: document.querySelectorAll('[data-first-frame]').length,
+    shown: getComputedStyle(document.getElementById('first-frame')).display !== 'none',
+  }));
+  assert.deepEqual(before, { frames: null, lang: 'ja', title: '預貯金計算', marked: 1, shown: true });
+  assert.deepEqual(await mirrorRows(page), firstFrameText().slice(0, 25));
+  const picture = await page.locator('#first-frame').screenshot();
+  // The program starts: its own first frame, on the canvas, is the same
+  // picture, and the one the page came with is no longer shown.
+  await requested;  // the page asks for the program once it is painted
+  release();
+  await page.waitForFunction(() => document.body.dataset.frames !== undefined);
+  await idle(page);
+  const result = await compareWithCanvas(page, picture);
+  assert.deepEqual(result.size, [640, 400, 640, 400]);
+  assert.equal(result.different, 0, `${result.different} pixels differ, first ${JSON.stringify(result.first)}`);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('first-frame')).display),
+               'none');
+  assert.deepEqual(await mirrorRows(page), firstFrameText().slice(0, 25));
+  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+  await context.close();
+});
+
+test('keys typed and tapped before the program starts reach it in order', async () => {
+  const { context, page, errors, release } = await openHeldPage();
+  // Yearly, final amount, a principal of 10000 (its last two digits tapped
+  // on the pad), RETURN, and a rate's first digit.
+  await page.keyboard.type('1');
+  await page.keyboard.type('1');
+  await page.keyboard.type('100');
+  await page.click('[data-action="keypad"]');
+  await page.click('[data-key="0"]');
+  await page.click('[data-key="0"]');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('5');
+  assert.equal(await page.evaluate(() => document.body.dataset.frames ?? null), null);
+  release();
+  await page.waitForFunction(() => document.body.dataset.frames !== undefined);
+  await idle(page);
+  await expectNativePicture(page, ['type:1', 'type:1', 'type:10000', 'press:Enter', 'type:5'],
+                            'typed-before-the-start');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
