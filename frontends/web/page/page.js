@@ -76,12 +76,16 @@ window.SavingsPage = (function () {
       shown = true;
       // The planner beside the screen: its style, script and module come
       // after the program's first frame, so that none of their bytes delay
-      // it.
+      // it. The section is shown and its script runs once the style is in
+      // place (or has failed).
       const style = document.createElement('link');
       style.rel = 'stylesheet';
       style.href = 'planner.css';
+      style.onload = style.onerror = () => {
+        document.body.dataset.plannerStyled = '';
+        addScript('planner.js');
+      };
       document.head.appendChild(style);
-      addScript('planner.js');
     },
   };
 })();

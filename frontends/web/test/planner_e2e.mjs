@@ -62,7 +62,9 @@ async function openPlanner(options = {}) {
   page.on('pageerror', (error) => errors.push(error.message));
   await watchPolicy(page);
   await page.goto(options.address ?? url);
-  await page.waitForFunction(() => document.getElementById('plan-result').dataset.status !== 'loading');
+  // The planner has answered: no status yet is a planner whose script, which
+  // comes after the program's first frame, has not run.
+  await page.waitForFunction(() => (document.getElementById('plan-result').dataset.status ?? 'loading') !== 'loading');
   return { context, page, errors };
 }
 
@@ -508,7 +510,7 @@ test('on a phone the year table is part of the page, not a box that scrolls insi
                                              locale: 'en-US' });
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => document.getElementById('plan-result').dataset.status !== 'loading');
+  await page.waitForFunction(() => (document.getElementById('plan-result').dataset.status ?? 'loading') !== 'loading');
   await fill(page, { solve: 'final', principal: '1000', rate: '1', years: '60' });
   const box = await page.evaluate(() => {
     const element = document.getElementById('plan-table-box');
@@ -520,7 +522,7 @@ test('on a phone the year table is part of the page, not a box that scrolls insi
 
 test('after one visit the planner works offline, opened from a shared address', async () => {
   const { context, page, ownUrl } = await visitThenGoOffline(
-    { locale: 'en-US' }, () => document.getElementById('plan-result').dataset.status !== 'loading');
+    { locale: 'en-US' }, () => (document.getElementById('plan-result').dataset.status ?? 'loading') !== 'loading');
   await page.goto(ownUrl + '#plan=final&principal=1000&rate=10&years=3');
   await page.reload();
   await page.waitForFunction(() => document.getElementById('plan-result').dataset.value !== undefined);
@@ -536,7 +538,7 @@ test('on a phone the planner is tapped and typed, fits the width, and its target
   });
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => document.getElementById('plan-result').dataset.status !== 'loading');
+  await page.waitForFunction(() => (document.getElementById('plan-result').dataset.status ?? 'loading') !== 'loading');
   // No mouse: every press a tap, every text as the phone's keyboard commits it.
   await page.evaluate(() => {
     window.mouseClicks = 0;
