@@ -54,7 +54,7 @@ TEST_F(PlanChartFile, WritesTheChartBesideTheAnswerAndReplacesAnOldOne) {
   ProcessResult run = Plan({"final", "--principal", "1000", "--rate", "10", "--years", "3",
                             "--json", "--svg", chart.string()});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find("\"value\":1331"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"value\": 1331.0,"), std::string::npos) << run.out;
   std::string svg = Read(chart);
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u) << svg.substr(0, 80);
   EXPECT_EQ(Count(svg, "<g class=\"bar\">"), 3u);

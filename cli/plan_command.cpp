@@ -29,6 +29,8 @@
 #include "plan/plan_json.h"
 #include "plan/plan_options.h"
 #include "plan/plan_text.h"
+#include "plan/plan_totals.h"
+#include "plan/translate.h"
 
 namespace savings {
 
@@ -227,20 +229,28 @@ int Refuse(const std::string& line, std::FILE* err) {
 int AnswerPlan(const PlanRequest& request, std::FILE* out, std::FILE* err) {
   Field solve = *request.solve;
   auto read = plan::ReadPlan(solve, request.texts);
+  Output output = request.output.value_or(Output::kText);
   if (const auto* error = std::get_if<plan::PlanInputError>(&read)) {
-    std::string option = plan::OptionText(error->field);
-    if (error->missing) {
-      std::string text = plan::FormatText(Tr("needed to solve for %s"), plan::FieldName(solve));
-      return Refuse(Join(option, text.c_str()), err);
-    }
-    return Refuse(Join(option, Tr(error->hint)), err);
+    // The line in the reader's language; under --json, in English on
+    // standard output, as the JSON's other messages.
+    auto line = [&](plan::Translate translate) {
+      if (!error->missing) return Join(plan::OptionText(error->field), translate(error->hint));
+      std::string text =
+          plan::FormatText(translate("needed to solve for %s"), plan::FieldName(solve));
+      return Join(plan::OptionText(error->field), text.c_str());
+    };
+    if (output != Output::kJson) return Refuse(line(Tr), err);
+    std::string json = plan::RefusalJson(solve, error->field, error->missing,
+                                         line([](const char* english) { return english; }));
+    std::fprintf(out, "%s\n", json.c_str());
+    return 2;
   }
   const plan::Plan& given = std::get<plan::Plan>(read);
-  Output output = request.output.value_or(Output::kText);
   plan::Solution solution = plan::Solve(given, solve);
   bool table = output == Output::kTable || output == Output::kCsv;
-  if ((table || request.svg) && !solution.failure &&
-      plan::TableRows(solution.solved) > kMaxTableRows) {
+  // A years answer's table runs to the end of the whole periods needed.
+  plan::Plan carried = plan::CarriedOut(solve, solution);
+  if ((table || request.svg) && !solution.failure && plan::TableRows(carried) > kMaxTableRows) {
     return Refuse(Join(request.svg                ? "--svg"
                        : output == Output::kTable ? "--table"
                                                   : "--csv",
@@ -255,12 +265,12 @@ int AnswerPlan(const PlanRequest& request, std::FILE* out, std::FILE* err) {
       break;
     case Output::kText: PrintLines(plan::AnswerLines(solve, solution, Tr), out); break;
     case Output::kTable:
-      PrintLines(plan::TableLines(plan::TableCells(plan::Table(solution.solved), Tr)), out);
+      PrintLines(plan::TableLines(plan::TableCells(plan::Table(carried), Tr)), out);
       break;
-    case Output::kCsv: std::fputs(plan::TableCsv(solution.solved).c_str(), out); break;
+    case Output::kCsv: std::fputs(plan::TableCsv(carried).c_str(), out); break;
   }
   if (request.svg && !solution.failure) {
-    if (std::optional<std::string> error = WriteChartFile(*request.svg, solution.solved)) {
+    if (std::optional<std::string> error = WriteChartFile(*request.svg, carried)) {
       std::fprintf(err, "savings: --svg: %s: %s\n",
                    Printable(*request.svg, LocaleEncoding()).c_str(), error->c_str());
       return 1;

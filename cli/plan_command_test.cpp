@@ -93,7 +93,7 @@ TEST(PlanCommand, EveryRateOfATwoRootPlan) {
             "Two rates give this final amount:\n"
             "Rate: 10 % a year (effective yearly rate 10 %)\n"
             "Rate: 20 % a year (effective yearly rate 20 %)\n"
-            "Paid in: -360 yen\n"
+            "Paid in: -360 yen (the principal and 2 deposits of -230 yen)\n"
             "Interest: -2 yen\n");
 }
 
@@ -114,19 +114,67 @@ TEST(PlanCommand, WordsForASaver) {
        "Interest: 13 yen\n"},
       {{"principal", "--rate", "10", "--years", "2", "--final", "1210"},
        "Principal: 1,000 yen\nPaid in: 1,000 yen\nInterest: 210 yen\n"},
+      // The deposit named by its period; the totals count the deposits.
+      // 100·(1.1² + 1.1 + 1) = 331.
       {{"deposit", "--rate", "10", "--years", "3", "--final", "331"},
-       "Deposit each period: 100 yen\nPaid in: 300 yen\nInterest: 31 yen\n"},
-      // 1,000 a month without interest to 10,240: 10.24 months.
-      {{"years", "--deposit", "1000", "--rate", "0", "--monthly", "--final", "10240"},
-       "Years: 0.8533333333 (10 months)\nPeriods needed: 11\nPaid in: 10,240 yen\n"
+       "Deposit each year: 100 yen\nPaid in: 300 yen (3 deposits of 100 yen)\n"
+       "Interest: 31 yen\n"},
+      {{"deposit", "--rate", "0", "--years", "1", "--monthly", "--final", "12000"},
+       "Deposit each month: 1,000 yen\nPaid in: 12,000 yen (12 deposits of 1,000 yen)\n"
        "Interest: 0 yen\n"},
-      // 1.1^3 = 1.331: three years exactly, not four.
+      {{"deposit", "--rate", "0", "--years", "1", "--half-year", "--final", "1000"},
+       "Deposit each half-year: 500 yen\nPaid in: 1,000 yen (2 deposits of 500 yen)\n"
+       "Interest: 0 yen\n"},
+      {{"deposit", "--principal", "200", "--rate", "0", "--years", "1", "--per-year", "52",
+        "--final", "5400"},
+       "Deposit 52 times a year: 100 yen\n"
+       "Paid in: 5,400 yen (the principal and 52 deposits of 100 yen)\nInterest: 0 yen\n"},
+      // A penny a second for a year without interest: 315,360 yen.
+      {{"final", "--deposit", "0.01", "--per-year", "31,536,000", "--rate", "0", "--years", "1"},
+       "Final amount: 315,360 yen\nPaid in: 315,360 yen (31,536,000 deposits of 0.01 yen)\n"
+       "Interest: 0 yen\n"},
+      // 1,000/3 a year: the deposit shown to the yen, counted to the sen.
+      {{"deposit", "--rate", "0", "--years", "3", "--final", "1000"},
+       "Deposit each year: 333 yen\nPaid in: 1,000 yen (3 deposits of 333.33 yen)\n"
+       "Interest: 0 yen\n"},
+      // The years answer: the time of the whole periods needed, the exact
+      // time beside it, and the totals of those periods. 1,000 a month
+      // without interest to 10,240: 10.24 months, so 11 deposits.
+      {{"years", "--deposit", "1000", "--rate", "0", "--monthly", "--final", "10240"},
+       "Time needed: 11 months (11 periods)\nExact time: 0.8533333333 years\n"
+       "Paid in: 11,000 yen (11 deposits of 1,000 yen)\nBalance then: 11,000 yen\n"
+       "Interest: 0 yen\n"},
+      // 11.97 months: the 12th deposit reaches it, a year.
+      {{"years", "--deposit", "1000", "--rate", "0", "--monthly", "--final", "11970"},
+       "Time needed: 1 year (12 periods)\nExact time: 0.9975 years\n"
+       "Paid in: 12,000 yen (12 deposits of 1,000 yen)\nBalance then: 12,000 yen\n"
+       "Interest: 0 yen\n"},
+      // 10.5 half-years: 11 of them, 5 years and 6 months.
+      {{"years", "--deposit", "100", "--rate", "0", "--half-year", "--final", "1050"},
+       "Time needed: 5 years and 6 months (11 periods)\nExact time: 5.25 years\n"
+       "Paid in: 1,100 yen (11 deposits of 100 yen)\nBalance then: 1,100 yen\n"
+       "Interest: 0 yen\n"},
+      // A week is no whole number of months: 11/52 and 10.24/52 years.
+      {{"years", "--deposit", "1000", "--rate", "0", "--per-year", "52", "--final", "10240"},
+       "Time needed: 0.2115384615 years (11 periods)\nExact time: 0.1969230769 years\n"
+       "Paid in: 11,000 yen (11 deposits of 1,000 yen)\nBalance then: 11,000 yen\n"
+       "Interest: 0 yen\n"},
+      // 1.1^3 = 1.331: three years exactly, not four, and no second line.
       {{"years", "--principal", "1000", "--rate", "10", "--final", "1331"},
-       "Years: 3 (3 years)\nPeriods needed: 3\nPaid in: 1,000 yen\nInterest: 331 yen\n"},
-      // ln 2 / ln 1.05 = 14.2067 years: 14 years and 2 months, 15 periods.
+       "Time needed: 3 years (3 periods)\nPaid in: 1,000 yen\nBalance then: 1,331 yen\n"
+       "Interest: 331 yen\n"},
+      // ln 2 / ln 1.05 = 14.2067 years: 15 years, 1.05^15 = 2.0789281794.
       {{"years", "--principal", "1000", "--rate", "5", "--final", "2000"},
-       "Years: 14.20669908 (14 years and 2 months)\nPeriods needed: 15\nPaid in: 1,000 yen\n"
-       "Interest: 1,000 yen\n"},
+       "Time needed: 15 years (15 periods)\nExact time: 14.20669908 years\nPaid in: 1,000 yen\n"
+       "Balance then: 2,079 yen\nInterest: 1,079 yen\n"},
+      // 30,000 a month and 1,000,000 at 0.5 % less 20.315 % tax: 4,997,157
+      // after 129 months, 5,028,816 after 130 (mpmath, 40 digits); the
+      // exact time 10.75748526 years.
+      {{"years", "--principal", "1,000,000", "--deposit", "30000", "--monthly", "--rate", "0.5",
+        "--tax", "20.315", "--final", "5,000,000"},
+       "Time needed: 10 years and 10 months (130 periods)\nExact time: 10.75748526 years\n"
+       "Paid in: 4,900,000 yen (the principal and 130 deposits of 30,000 yen)\n"
+       "Balance then: 5,028,816 yen\nInterest: 128,816 yen\n"},
   };
   for (const Case& c : cases) {
     ProcessResult result = Plan(c.args);
@@ -141,7 +189,18 @@ TEST(PlanCommand, JapaneseUnderAJapaneseLocale) {
   japanese.lang = "ja_JP.UTF-8";
   ProcessResult result =
       Plan({"final", "--deposit", "100", "--rate", "-50", "--years", "2", "--begin"}, japanese);
-  EXPECT_EQ(result.out, "最終金額: 75 円\n払込総額: 200 円\n利息: -125 円\n");
+  EXPECT_EQ(result.out,
+            "最終金額: 75 円\n払込総額: 200 円（積立 2 回、1 回 100 円）\n利息: -125 円\n");
+  EXPECT_EQ(
+      Plan({"years", "--deposit", "1000", "--rate", "0", "--monthly", "--final", "10240"}, japanese)
+          .out,
+      "必要な期間: 11 か月（11 期）\n正確な期間: 0.8533333333 年\n"
+      "払込総額: 11,000 円（積立 11 回、1 回 1,000 円）\nそのときの残高: 11,000 円\n"
+      "利息: 0 円\n");
+  EXPECT_EQ(
+      Plan({"deposit", "--rate", "0", "--years", "1", "--monthly", "--final", "12000"}, japanese)
+          .out.substr(0, 30),
+      "毎月の積立額: 1,000 円\n");
   ProcessResult refused = Plan({"final", "--rate", "5E-1", "--years", "1"}, japanese);
   EXPECT_EQ(refused.err, "savings: --rate: 年利をパーセントで（例: 0.5、-1.25、2%）\n");
   EXPECT_EQ(Plan({"final", "--json=1"}, japanese).err,
@@ -229,6 +288,38 @@ TEST(PlanCommand, FullWidthTextsAreTaken) {
             1210);
 }
 
+// Under --json a refused text is JSON on standard output too, in English
+// whatever the locale, named as the batch names it; nothing on stderr.
+TEST(PlanCommand, RefusedTextsUnderJsonAreJson) {
+  ProcessOptions japanese;
+  japanese.lang = "ja_JP.UTF-8";
+  ProcessResult bad = Plan({"final", "--rate", "5E-1", "--years", "3", "--json"}, japanese);
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_EQ(bad.err, "");
+  EXPECT_EQ(bad.out,
+            "{\n"
+            "  \"solve\": \"final\",\n"
+            "  \"error\": \"bad_rate\",\n"
+            "  \"field\": \"rate\",\n"
+            "  \"message\": \"--rate: a yearly rate in percent, such as 0.5, -1.25 or 2%\"\n"
+            "}\n");
+  ProcessResult missing = Plan({"rate", "--years", "3", "--json"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(nlohmann::json::parse(missing.out),
+            nlohmann::json({{"solve", "rate"},
+                            {"error", "missing_final"},
+                            {"field", "final"},
+                            {"message", "--final: needed to solve for rate"}}));
+  ProcessResult range = Plan({"final", "--rate", "5", "--years", "-1", "--json"});
+  EXPECT_EQ(range.exit_code, 2);
+  EXPECT_EQ(nlohmann::json::parse(range.out)["error"], "bad_years");
+  // A command line it cannot read is no JSON: the line and the usage.
+  ProcessResult usage = Plan({"final", "--bogus", "--json"});
+  EXPECT_EQ(usage.exit_code, 2);
+  EXPECT_EQ(usage.out, "");
+  EXPECT_EQ(usage.err, "savings: --bogus: unknown option\n" + kUsage);
+}
+
 TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
   struct Case {
     Args args;
@@ -309,11 +400,17 @@ TEST(PlanCommand, RefusalsNameTheOptionInOneLine) {
   }
 }
 
+// The line a no-answer adds where the signs oppose, as spreadsheets' are.
+const std::string kSigns =
+    "Amounts you pay in are positive here, and so is a final amount you receive (a negative "
+    "principal is a loan, a negative deposit a withdrawal).\n";
+
 TEST(PlanCommand, NoAnswerIsASentenceAndExitOne) {
   struct Case {
     Args args;
     const char* error;
     std::string out;
+    bool signs = false;  // out ends with kSigns
   };
   const Case cases[] = {
       {{"years", "--principal", "1000", "--rate", "0", "--final", "2000"},
@@ -325,13 +422,25 @@ TEST(PlanCommand, NoAnswerIsASentenceAndExitOne) {
        "The final amount is below what you already have, and the balance only grows.\n"},
       {{"years", "--principal", "1000", "--deposit", "-100", "--rate", "5", "--final", "2000"},
        "above_falling",
-       "The final amount is above what you have, and the balance only falls.\n"},
+       "The final amount is above what you have, and the balance only falls.\n" + kSigns,
+       true},
       // At −50 % deposits of 100 tend to 100/0.5 = 200.
       {{"years", "--deposit", "100", "--rate", "-50", "--final", "300"},
        "beyond_limit",
        "The final amount is never reached: the balance only approaches a limit short of it.\n"
        "The balance approaches 200 yen.\n"},
       {{"rate", "--principal", "1000", "--years", "3", "--final", "-5"},
+       "no_rate",
+       "No rate gives this final amount.\n" + kSigns,
+       true},
+      // Paid out and received, as a spreadsheet's RATE is asked.
+      {{"rate", "--principal", "-1000", "--years", "5", "--final", "2000"},
+       "no_rate",
+       "No rate gives this final amount.\n" + kSigns,
+       true},
+      // Signs alike, no rate all the same: 100·(1 + x + x²) > 100 for x =
+      // 1 + rate > 0.
+      {{"rate", "--deposit", "100", "--years", "3", "--final", "100"},
        "no_rate",
        "No rate gives this final amount.\n"},
       {{"rate", "--years", "3", "--final", "0"},
@@ -356,7 +465,15 @@ TEST(PlanCommand, NoAnswerIsASentenceAndExitOne) {
     EXPECT_EQ(object["error"], c.error);
     EXPECT_EQ(object["message"].get<std::string>() + "\n", c.out.substr(0, c.out.find('\n') + 1));
     EXPECT_FALSE(object.contains("result"));
+    EXPECT_EQ(object.contains("hint"), c.signs) << c.error;
+    if (c.signs) {
+      EXPECT_EQ(object["hint"].get<std::string>() + "\n", kSigns);
+    }
+    EXPECT_EQ(object.contains("limit"), std::string(c.error) == "beyond_limit") << c.error;
   }
+  // The limit's value, by hand: 100/0.5.
+  EXPECT_EQ(PlanJson({"years", "--deposit", "100", "--rate", "-50", "--final", "300"})["limit"],
+            200);
 }
 
 TEST(PlanCommand, YearTableAndCsv) {

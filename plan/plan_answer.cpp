@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plan/plan_text.h"
+#include "plan/plan_totals.h"
 
 namespace savings::plan {
 
@@ -23,15 +24,56 @@ std::string YearsAndMonths(double whole, double months, Translate translate) {
   return FormatText(translate("%s and %s"), years_text.c_str(), months_text.c_str());
 }
 
-std::string YearsLine(double years, Translate translate) {
-  double whole = std::floor(years);
-  double months = std::nearbyint((years - whole) * 12);
-  if (months == 12) {
-    whole += 1;
-    months = 0;
+// A count with thousands commas where it is whole ("31,536,000"), to ten
+// digits where it is not.
+std::string CountText(double count) {
+  return count == std::floor(count) ? YenText(count) : TenDigits(count);
+}
+
+// The time the whole periods needed take, and the exact time beside it
+// where it is not the same: in years and months where a period is a whole
+// number of months (1, 2, 3, 4, 6 or 12 a year), in years otherwise.
+std::vector<std::string> YearsLines(double exact, const Plan& solved, double whole_periods,
+                                    Translate translate) {
+  std::string time;
+  if (12 % solved.per_year == 0) {
+    double months_a_period = 12.0 / solved.per_year;
+    double months = whole_periods * months_a_period;
+    time = YearsAndMonths(std::floor(months / 12), std::fmod(months, 12), translate);
+  } else {
+    time = FormatText(translate("%s years"), TenDigits(whole_periods / solved.per_year).c_str());
   }
-  return FormatText(translate("Years: %s (%s)"), TenDigits(years).c_str(),
-                    YearsAndMonths(whole, months, translate).c_str());
+  std::string periods = whole_periods == 1
+                            ? std::string(translate("1 period"))
+                            : FormatText(translate("%s periods"), CountText(whole_periods).c_str());
+  std::vector<std::string> lines{
+      FormatText(translate("Time needed: %s (%s)"), time.c_str(), periods.c_str())};
+  if (exact * solved.per_year != whole_periods)
+    lines.push_back(FormatText(translate("Exact time: %s years"), TenDigits(exact).c_str()));
+  return lines;
+}
+
+// An amount to the sen where it is not a whole number of yen: "41,174.77".
+std::string SenText(double amount) {
+  double sen = std::nearbyint(amount * 100);
+  double cents = std::fabs(std::fmod(sen, 100));
+  if (cents == 0) return YenText(amount);
+  std::string whole = YenText(std::fabs(std::trunc(sen / 100)));
+  return FormatText("%s%s.%02d", sen < 0 ? "-" : "", whole.c_str(), static_cast<int>(cents));
+}
+
+// What the paid in counts: the principal and how many deposits of how much.
+std::string PaidInLine(const Plan& carried, const AnswerTotals& totals, Translate translate) {
+  std::string paid = YenWords(totals.paid_in, translate);
+  double deposit = Nearest(carried.deposit);
+  if (deposit == 0 || totals.deposits == 0)
+    return FormatText(translate("Paid in: %s yen"), paid.c_str());
+  std::string count = CountText(totals.deposits), each = SenText(deposit);
+  if (Sign(carried.principal) == 0)
+    return FormatText(translate("Paid in: %s yen (%s deposits of %s yen)"), paid.c_str(),
+                      count.c_str(), each.c_str());
+  return FormatText(translate("Paid in: %s yen (the principal and %s deposits of %s yen)"),
+                    paid.c_str(), count.c_str(), each.c_str());
 }
 
 std::string RateLine(double rate, const Plan& solved, Translate translate) {
@@ -45,6 +87,16 @@ std::string RateLine(double rate, const Plan& solved, Translate translate) {
 
 }  // namespace
 
+std::string DepositName(std::uint32_t per_year, Translate translate) {
+  switch (per_year) {
+    case 1: return translate("Deposit each year");
+    case 2: return translate("Deposit each half-year");
+    case 12: return translate("Deposit each month");
+    default: break;
+  }
+  return FormatText(translate("Deposit %s times a year"), TenDigits(per_year).c_str());
+}
+
 std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Translate translate) {
   std::vector<std::string> lines;
   if (solution.failure) {
@@ -52,10 +104,11 @@ std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Tran
     if (*solution.failure == Failure::kBeyondLimit)
       lines.push_back(FormatText(translate("The balance approaches %s yen."),
                                  YenWords(solution.limit, translate).c_str()));
+    if (const char* hint = SignHint(solve, solution)) lines.emplace_back(translate(hint));
     return lines;
   }
   const Plan& solved = solution.solved;
-  Totals totals = Summarize(solved);
+  AnswerTotals totals = TotalsOf(solve, solution);
   std::string value = YenText(solution.value);
   switch (solve) {
     case Field::kFinal:
@@ -65,7 +118,8 @@ std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Tran
       lines.push_back(FormatText(translate("Principal: %s yen"), value.c_str()));
       break;
     case Field::kDeposit:
-      lines.push_back(FormatText(translate("Deposit each period: %s yen"), value.c_str()));
+      lines.push_back(FormatText(translate("%s: %s yen"),
+                                 DepositName(solved.per_year, translate).c_str(), value.c_str()));
       break;
     case Field::kRate:
       if (solution.rates.size() > 1)
@@ -73,14 +127,15 @@ std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Tran
       for (double rate : solution.rates) lines.push_back(RateLine(rate, solved, translate));
       break;
     case Field::kYears:
-      lines.push_back(YearsLine(solution.value, translate));
-      lines.push_back(
-          FormatText(translate("Periods needed: %s"), TenDigits(totals.whole_periods).c_str()));
+      for (std::string& line : YearsLines(solution.value, solved, totals.deposits, translate))
+        lines.push_back(std::move(line));
       break;
     default: break;
   }
-  lines.push_back(
-      FormatText(translate("Paid in: %s yen"), YenWords(totals.paid_in, translate).c_str()));
+  lines.push_back(PaidInLine(CarriedOut(solve, solution), totals, translate));
+  if (solve == Field::kYears)
+    lines.push_back(
+        FormatText(translate("Balance then: %s yen"), YenWords(totals.balance, translate).c_str()));
   lines.push_back(
       FormatText(translate("Interest: %s yen"), YenWords(totals.interest, translate).c_str()));
   return lines;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,15 @@
 
 namespace savings::plan {
 
+// The deposit named by its period: "Deposit each month", "Deposit each
+// year", "Deposit each half-year", "Deposit 52 times a year"; the one name
+// of the command line's answer and of the page's form.
+std::string DepositName(std::uint32_t per_year, Translate translate);
+
 // The answer (or why there is none) and the totals paid in and earned, a
-// line each, without line ends.
+// line each, without line ends: the totals as plan_totals counts them, a
+// years answer as the time of the whole periods needed with the exact time
+// beside it.
 std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Translate translate);
 
 // The year table's cells: the headings (year, paid in, interest, balance),

@@ -36,6 +36,12 @@ TEST(PlanAnswer, EverySentenceThroughTheTranslator) {
   };
   Plan below = ThreeYearsAtTen();
   below.final_amount = 500;
+  Plan deposits = ThreeYearsAtTen();
+  deposits.principal = 0;
+  deposits.final_amount = 331;
+  Plan loan = ThreeYearsAtTen();
+  loan.principal = -1000;
+  loan.final_amount = 2000;
   const Case cases[] = {
       {"final",
        Field::kFinal,
@@ -48,8 +54,20 @@ TEST(PlanAnswer, EverySentenceThroughTheTranslator) {
       {"years",
        Field::kYears,
        ThreeYearsAtTen(),
-       {"‹Years: 3 (‹3 years›)›", "‹Periods needed: 3›", "‹Paid in: 1,000 yen›",
-        "‹Interest: 331 yen›"}},
+       {"‹Time needed: ‹3 years› (‹3 periods›)›", "‹Paid in: 1,000 yen›",
+        "‹Balance then: 1,331 yen›", "‹Interest: 331 yen›"}},
+      // 100·(1.1² + 1.1 + 1) = 331.
+      {"deposit",
+       Field::kDeposit,
+       deposits,
+       {"‹‹Deposit each year›: 100 yen›", "‹Paid in: 300 yen (3 deposits of 100 yen)›",
+        "‹Interest: 31 yen›"}},
+      {"opposite signs",
+       Field::kRate,
+       loan,
+       {"‹No rate gives this final amount.›",
+        "‹Amounts you pay in are positive here, and so is a final amount you receive (a "
+        "negative principal is a loan, a negative deposit a withdrawal).›"}},
       {"no answer",
        Field::kYears,
        below,

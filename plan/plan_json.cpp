@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plan/plan_text.h"
+#include "plan/plan_totals.h"
 
 namespace savings::plan {
 
@@ -14,6 +15,12 @@ namespace {
 using json = nlohmann::ordered_json;
 
 double Rounded(DoubleDouble value) { return Nearest(value); }
+
+// Two spaces of indent, as savings calc --json writes; a text from a
+// command line may hold bytes that are no UTF-8.
+std::string Dump(const json& object) {
+  return object.dump(2, ' ', false, json::error_handler_t::replace);
+}
 
 // Figures set as numbers, or as null where no double holds one, its reason
 // then kept for "null_reasons" at the end.
@@ -64,27 +71,40 @@ std::string PlanJson(const Plan& plan, Field solve, const Solution& solution) {
   if (solution.failure) {
     object["error"] = FailureName(*solution.failure);
     object["message"] = FailureText(*solution.failure);
+    if (const char* hint = SignHint(solve, solution)) object["hint"] = hint;
     if (*solution.failure == Failure::kBeyondLimit) {
       Figures figures(object);
       figures.Set("limit", solution.limit);
       figures.Close();
     }
-    return object.dump();
+    return Dump(object);
   }
   Totals totals = Summarize(solution.solved);
+  AnswerTotals counted = TotalsOf(solve, solution);
   json result;
   Figures figures(result);
   figures.Set("value", solution.value);
   if (solve == Field::kRate) result["all"] = solution.rates;  // never beyond a double
-  figures.Set("paid_in", totals.paid_in);
-  figures.Set("interest", totals.interest);
+  figures.Set("deposits", counted.deposits);
+  figures.Set("paid_in", counted.paid_in);
+  figures.Set("balance", counted.balance);
+  figures.Set("interest", counted.interest);
   figures.Set("periods", totals.periods);
   figures.Set("whole_periods", totals.whole_periods);
   figures.Set("period_rate", totals.period_rate);
   figures.Set("effective_rate", totals.effective_rate);
   figures.Close();
   object["result"] = result;
-  return object.dump();
+  return Dump(object);
+}
+
+std::string RefusalJson(Field solve, Field field, bool missing, const std::string& message) {
+  json object;
+  object["solve"] = FieldName(solve);
+  object["error"] = std::string(missing ? "missing_" : "bad_") + FieldName(field);
+  object["field"] = FieldName(field);
+  object["message"] = message;
+  return Dump(object);
 }
 
 std::string JsonNumber(double value) { return json(value).dump(); }

@@ -186,18 +186,20 @@ TEST(PlanJson, ValueReadsBackAndFailuresHaveTheirMessage) {
 TEST(PlanJson, AFigureBeyondTheDoublesIsNullWithItsReason) {
   Plan plan{.principal = 1, .rate = 100000, .years = 0.01, .per_year = 100000};
   std::string text = PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal));
-  EXPECT_TRUE(text.ends_with(
-      R"("effective_rate":null,"null_reasons":{"effective_rate":"more than the largest double"}}})"))
+  auto json = nlohmann::ordered_json::parse(text);
+  EXPECT_EQ(json["result"]["effective_rate"], nullptr);
+  // The reasons last.
+  EXPECT_EQ(json["result"].back(),
+            nlohmann::ordered_json({{"effective_rate", "more than the largest double"}}))
       << text;
-  auto json = nlohmann::json::parse(text);
-  const nlohmann::json& result = json["result"];
+  const auto& result = json["result"];
   EXPECT_NEAR(result["value"].get<double>(), 20959.155637813, 1e-6);
   for (const char* name : {"value", "paid_in", "interest", "periods", "period_rate"})
     EXPECT_TRUE(result[name].is_number()) << name;
   // With every figure a double, no reasons.
   plan.years = 0.001;
   plan.per_year = 1000;
-  json = nlohmann::json::parse(PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal)));
+  json = nlohmann::ordered_json::parse(PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal)));
   EXPECT_FALSE(json["result"].contains("null_reasons"));
 }
 

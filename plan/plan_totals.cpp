@@ -3,11 +3,18 @@
 
 namespace savings::plan {
 
+namespace {
+
+// Marks an English text as a msgid of the catalogues.
+constexpr const char* N_(const char* text) { return text; }
+
+}  // namespace
+
 Plan CarriedOut(Field solve, const Solution& solution) {
   Plan plan = solution.solved;
   if (solve != Field::kYears || solution.failure) return plan;
   DoubleDouble whole = Summarize(plan).whole_periods;
-  plan.years = whole / static_cast<double>(plan.per_year);
+  plan.years = whole / DoubleDouble(static_cast<double>(plan.per_year));
   return plan;
 }
 
@@ -25,11 +32,26 @@ AnswerTotals TotalsOf(Field solve, const Solution& solution) {
   DoubleDouble whole = totals.whole_periods;
   DoubleDouble paid = solved.principal + solved.deposit * whole;
   DoubleDouble balance = Balance(solved, whole);
-  answer.deposits = Nearest(whole);
+  answer.deposits = totals.whole_periods;
   answer.paid_in = Nearest(paid);
   answer.balance = Nearest(balance);
   answer.interest = Nearest(balance - paid);
   return answer;
+}
+
+const char* SignHint(Field solve, const Solution& solution) {
+  if (!solution.failure || solve == Field::kFinal) return nullptr;
+  const Plan& given = solution.solved;
+  auto paid = [&](Field field, DoubleDouble amount) { return field == solve ? 0 : Sign(amount); };
+  int principal = paid(Field::kPrincipal, given.principal);
+  int deposit = paid(Field::kDeposit, given.deposit);
+  int final_amount = Sign(given.final_amount);
+  bool out_in = (principal < 0 || deposit < 0) && final_amount > 0;
+  bool in_out = (principal > 0 || deposit > 0) && final_amount < 0;
+  if (!out_in && !in_out) return nullptr;
+  return N_(
+      "Amounts you pay in are positive here, and so is a final amount you receive (a negative "
+      "principal is a loan, a negative deposit a withdrawal).");
 }
 
 }  // namespace savings::plan

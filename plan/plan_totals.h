@@ -22,4 +22,10 @@ struct AnswerTotals {
 };
 AnswerTotals TotalsOf(Field solve, const Solution& solution);
 
+// Without an answer, where the principal or the deposit (of those given) is
+// negative and the final amount positive, or the reverse, as spreadsheets'
+// signs have it: the English sentence (a msgid) saying that amounts paid in
+// are positive here. nullptr otherwise.
+const char* SignHint(Field solve, const Solution& solution);
+
 }  // namespace savings::plan

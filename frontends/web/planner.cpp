@@ -7,6 +7,7 @@
 //   failure: error (its JSON name), lines, json, command.
 //   refused: field and message (what to type, the command line's words).
 //   missing: field.
+// Every reply: deposit, the deposit's name by the periods a year given.
 #include "frontends/web/planner.h"
 
 #include <array>
@@ -22,6 +23,7 @@
 #include "plan/plan_json.h"
 #include "plan/plan_options.h"
 #include "plan/plan_text.h"
+#include "plan/plan_totals.h"
 #include "plan/svg_chart.h"
 
 namespace savings {
@@ -64,13 +66,15 @@ json Solved(Field solve, const plan::Plan& given, const plan::PlanTexts& texts) 
     for (double rate : solution.rates) reply["all"].push_back(plan::JsonNumber(rate));
   }
   reply["years_shown"] = kPageRows;
-  if (plan::TableRows(solution.solved) > kPageRows) {
+  // A years answer's table runs to the end of the whole periods needed.
+  plan::Plan carried = plan::CarriedOut(solve, solution);
+  if (plan::TableRows(carried) > kPageRows) {
     reply["table"] = nullptr;
     reply["csv"] = nullptr;
     reply["svg"] = nullptr;
     return reply;
   }
-  std::vector<plan::YearRow> rows = plan::Table(solution.solved);
+  std::vector<plan::YearRow> rows = plan::Table(carried);
   reply["table"] = TableOf(rows);
   reply["csv"] = plan::TableCsv(rows);
   reply["svg"] = plan::ChartSvg(rows, Tr);
@@ -109,6 +113,14 @@ json Reply(const nlohmann::json& request) {
   return Solved(*solve, std::get<plan::Plan>(read), texts);
 }
 
+// The periods a year the form gives, 1 where it gives none it can read.
+std::uint32_t PerYearOf(const nlohmann::json& request) {
+  const nlohmann::json& fields = request.contains("fields") ? request["fields"] : nlohmann::json();
+  std::string text = Member<std::string>(fields, "per_year", nlohmann::json::value_t::string, "");
+  auto read = plan::ReadPerYear(text);
+  return std::holds_alternative<std::uint32_t>(read) ? std::get<std::uint32_t>(read) : 1;
+}
+
 }  // namespace
 
 std::string PlannerReply(const std::string& request) {
@@ -116,8 +128,10 @@ std::string PlannerReply(const std::string& request) {
   if (!parsed.is_object()) return json{{"status", "missing"}, {"field", "solve"}}.dump();
   SetPlannerJapanese(Member<std::string>(parsed, "language", nlohmann::json::value_t::string, "") ==
                      "ja");
+  json reply = Reply(parsed);
+  reply["deposit"] = plan::DepositName(PerYearOf(parsed), Tr);
   // A text from the page may hold a lone surrogate, which is no UTF-8.
-  return Reply(parsed).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace savings

@@ -14,8 +14,8 @@
   const WORDS = {
     ja: {
       heading: '積立の計画', 'solve-for': '求めるもの', given: 'わかっていること',
-      final: '最終金額', principal: '元金', deposit: '毎回の積立額', rate: '年利率', years: '年数',
-      'principal-label': '元金 (円)', 'deposit-label': '毎回の積立額 (円、引き出しはマイナス)',
+      final: '最終金額', principal: '元金', deposit: '毎年の積立額', rate: '年利率', years: '年数',
+      'principal-label': '元金 (円)', 'deposit-unit': ' (円、引き出しはマイナス)',
       per_year: '1 年の回数', tax: '税率',
       'rate-label': '年利率 (%)', 'years-label': '年数', 'final-label': '最終金額 (円)',
       periods: '積立と複利の回数', yearly: '年 1 回', 'half-yearly': '半年ごと', monthly: '毎月',
@@ -24,8 +24,8 @@
       'tax-label': '利子から差し引く税率 (%)',
       share: 'アドレスを共有', 'copy-command': 'コマンドをコピー', 'download-csv': 'CSV をダウンロード',
       'chart-heading': '毎年末の残高', 'table-caption': '年ごとの表',
-      missing: (field) => `${WORDS.ja[field]}を入れてください`,
-      refused: (field) => `${WORDS.ja[field]}を直してください`,
+      missing: (name) => `${name}を入れてください`,
+      refused: (name) => `${name}を直してください`,
       loading: '計算の準備中…', stopped: 'エラーのため計算できません。ページを読み込み直してください',
       'too-many': (years) => `表とグラフは ${years} 年までです`,
       shared: 'アドレスをコピーしました', copied: 'コマンドをコピーしました',
@@ -34,9 +34,9 @@
     },
     en: {
       heading: 'Savings planner', 'solve-for': 'Solve for', given: 'What you know',
-      final: 'Final amount', principal: 'Principal', deposit: 'Deposit each period', rate: 'Rate',
+      final: 'Final amount', principal: 'Principal', deposit: 'Deposit each year', rate: 'Rate',
       years: 'Years', per_year: 'Periods a year', tax: 'Tax', 'principal-label': 'Principal (yen)',
-      'deposit-label': 'Deposit each period (yen, negative to withdraw)',
+      'deposit-unit': ' (yen, negative to withdraw)',
       'rate-label': 'Rate (% a year)', 'years-label': 'Years', 'final-label': 'Final amount (yen)',
       periods: 'Deposits and compounding', yearly: 'Yearly', 'half-yearly': 'Half-yearly',
       monthly: 'Monthly', other: 'Other', 'per-year-label': 'Periods a year',
@@ -44,8 +44,8 @@
       'tax-japan': '20.315 % withheld from interest', 'tax-label': 'Tax withheld from interest (%)',
       share: 'Share the address', 'copy-command': 'Copy the command', 'download-csv': 'Download CSV',
       'chart-heading': 'Balance at the end of each year', 'table-caption': 'Year by year',
-      missing: (field) => `Enter the ${WORDS.en[field].toLowerCase()}`,
-      refused: (field) => `Correct the ${WORDS.en[field].toLowerCase()}`,
+      missing: (name) => `Enter the ${name.toLowerCase()}`,
+      refused: (name) => `Correct the ${name.toLowerCase()}`,
       loading: 'Getting the calculator ready…',
       stopped: 'The calculator stopped on an error: reload the page',
       'too-many': (years) => `The table and chart show up to ${years} years`,
@@ -163,11 +163,23 @@
 
   // --- Words ------------------------------------------------------------
 
+  // A field's name; the deposit's as the last reply names it by its period
+  // ("毎月の積立額", "Deposit each month"), the module's one rule for it.
+  function nameOf(name) {
+    return name === 'deposit' && reply && reply.deposit ? reply.deposit : words()[name];
+  }
+
+  function showDepositName() {
+    for (const element of section.querySelectorAll('[data-words="deposit"]')) element.textContent = nameOf('deposit');
+    form.querySelector('label[for="plan-deposit"]').textContent = nameOf('deposit') + words()['deposit-unit'];
+  }
+
   function showLanguage() {
     section.lang = language;
     for (const element of section.querySelectorAll('[data-words]')) {
       element.textContent = words()[element.dataset.words];
     }
+    showDepositName();
     for (const button of section.querySelectorAll('[data-language]')) {
       button.setAttribute('aria-pressed', String(button.dataset.language === language));
     }
@@ -263,10 +275,11 @@
     reply.solved = asked.solve;
     const answered = reply.status === 'answer';
     showRefusal(reply.status === 'refused' ? reply.field : null, reply.message);
+    showDepositName();
     if (reply.status === 'missing') {
-      showResult([reply.field === 'solve' ? words().missing('solve-for') : words().missing(reply.field)]);
+      showResult([words().missing(nameOf(reply.field === 'solve' ? 'solve-for' : reply.field))]);
     } else if (reply.status === 'refused') {
-      showResult([words().refused(reply.field) + ': ' + reply.message]);
+      showResult([words().refused(nameOf(reply.field)) + ': ' + reply.message]);
     } else {
       const extra = answered && !reply.table ? [words()['too-many'](reply.years_shown)] : [];
       showResult([...reply.lines, ...extra], answered ? reply.value : undefined, reply.all);

@@ -26,9 +26,9 @@ function savings(args, env = {}) {
 function jsonValue(args) {
   const { out, status } = savings([...args, '--json']);
   assert.equal(status, 0, out);
-  const value = out.match(/"result":\{"value":([^,}]+)/)[1];
-  const all = out.match(/"all":\[([^\]]*)\]/);
-  return { value, all: all ? all[1].split(',') : undefined };
+  const value = out.match(/"result": \{\s*"value": ([^,}\s]+)/)[1];
+  const all = out.match(/"all": \[([^\]]*)\]/);
+  return { value, all: all ? all[1].split(',').map((text) => text.trim()) : undefined };
 }
 
 // The page's number against the command line's: the same text, the solver's
@@ -285,7 +285,7 @@ test('the shared address fills a new page; the copied command gives the same val
   const { command, run } = await runCopiedCommand(page);
   assert.match(command, /^savings plan deposit /);
   assert.equal(run.status, 0, run.stderr);
-  assertSameNumber(shown.value, run.stdout.match(/"result":\{"value":([^,}]+)/)[1], command);
+  assertSameNumber(shown.value, run.stdout.match(/"result": \{\s*"value": ([^,}\s]+)/)[1], command);
   await context.close();
 });
 
@@ -416,6 +416,32 @@ test('in Japanese the labels change and the numbers stay; the words are the comm
   assert.equal(await page.textContent('label[for="plan-rate"]'), 'Rate (% a year)');
   assert.equal(english.value, japanese.value);
   assert.deepEqual(english.lines, savings(optionsOf(plan)).out.trimEnd().split('\n'));
+  await context.close();
+});
+
+// The deposit is named by the periods chosen, on the form as in the answer
+// and on the command line: 毎月, 毎年, 半年ごと, 年N回.
+test('the deposit is named by its period on the form, in the answer and in Japanese', async () => {
+  const { context, page } = await openPlanner();
+  const label = () => page.textContent('label[for="plan-deposit"]');
+  const monthly = { solve: 'deposit', rate: '0', years: '1', final: '12000', per_year: '12' };
+  const shown = await fill(page, monthly);
+  assert.equal(shown.lines[0], 'Deposit each month: 1,000 yen');
+  assert.deepEqual(shown.lines, savings(optionsOf(monthly)).out.trimEnd().split('\n'));
+  assert.equal(await label(), 'Deposit each month (yen, negative to withdraw)');
+  assert.equal(await page.textContent('[data-solve="deposit"] + span'), 'Deposit each month');
+  await page.fill('[data-field="per_year"]', '52');
+  await settled(page);
+  assert.equal(await label(), 'Deposit 52 times a year (yen, negative to withdraw)');
+  await page.click('input[name="period"][value="2"]');
+  await settled(page);
+  assert.equal(await label(), 'Deposit each half-year (yen, negative to withdraw)');
+  await page.click('[data-language="ja"]');
+  await settled(page);
+  assert.equal(await label(), '半年ごとの積立額 (円、引き出しはマイナス)');
+  await page.click('input[name="period"][value="1"]');
+  await settled(page);
+  assert.equal(await label(), '毎年の積立額 (円、引き出しはマイナス)');
   await context.close();
 });
 
