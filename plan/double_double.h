@@ -41,15 +41,18 @@ struct DoubleDouble {
 // is not constexpr.
 constexpr bool IsFiniteDouble(double a) { return a - a == 0; }
 
+// The operations are forced inline: each is a few instructions, and a call
+// costs more than it.
+
 // The sum and its rounding error, exactly: a + b = sum + error.
-constexpr DoubleDouble TwoSum(double a, double b) {
+[[gnu::always_inline]] constexpr DoubleDouble TwoSum(double a, double b) {
   double sum = a + b;
   double b_part = sum - a;
   return {sum, (a - (sum - b_part)) + (b - b_part)};
 }
 
 // The same when |a| >= |b| (or a is 0).
-constexpr DoubleDouble FastTwoSum(double a, double b) {
+[[gnu::always_inline]] constexpr DoubleDouble FastTwoSum(double a, double b) {
   double sum = a + b;
   return {sum, b - (sum - a)};
 }
@@ -58,22 +61,22 @@ constexpr DoubleDouble FastTwoSum(double a, double b) {
 // products are exact. 2^27 + 1 splits a 53-bit significand; values beyond
 // 2^996 are split scaled down, where the product by the constant would
 // overflow.
-constexpr DoubleDouble Split(double a) {
-  constexpr double kSplitter = 134217729.0;       // 2^27 + 1
-  constexpr double kBig = 6.69692879491417e+299;  // 2^996
-  if (a > kBig || a < -kBig) {
-    constexpr double kDown = 3.7252902984619140625e-09;  // 2^-28
-    DoubleDouble scaled = Split(a * kDown);
-    return {scaled.hi * 268435456.0, scaled.lo * 268435456.0};
-  }
-  double t = kSplitter * a;
-  double high = t - (t - a);
-  return {high, a - high};
+[[gnu::always_inline]] constexpr DoubleDouble Split(double a) {
+  constexpr double kSplitter = 134217729.0;            // 2^27 + 1
+  constexpr double kBig = 6.69692879491417e+299;       // 2^996
+  constexpr double kDown = 3.7252902984619140625e-09;  // 2^-28
+  bool big = a > kBig || a < -kBig;
+  double scaled = big ? a * kDown : a;
+  double t = kSplitter * scaled;
+  double high = t - (t - scaled);
+  double low = scaled - high;
+  if (big) return {high * 268435456.0, low * 268435456.0};
+  return {high, low};
 }
 
 // The product and its rounding error, exactly (Dekker): a·b = product +
 // error, unless the product underflows.
-constexpr DoubleDouble TwoProduct(double a, double b) {
+[[gnu::always_inline]] constexpr DoubleDouble TwoProduct(double a, double b) {
   double product = a * b;
   if (!IsFiniteDouble(product)) return product;
   DoubleDouble x = Split(a), y = Split(b);
@@ -81,19 +84,30 @@ constexpr DoubleDouble TwoProduct(double a, double b) {
   return {product, error};
 }
 
-constexpr DoubleDouble operator-(DoubleDouble a) { return {-a.hi, -a.lo}; }
+[[gnu::always_inline]] constexpr DoubleDouble operator-(DoubleDouble a) { return {-a.hi, -a.lo}; }
 
 // Sums with a relative error of a few units of 2^-106, whatever the signs.
-constexpr DoubleDouble operator+(DoubleDouble a, DoubleDouble b) {
+[[gnu::always_inline]] constexpr DoubleDouble operator+(DoubleDouble a, DoubleDouble b) {
   DoubleDouble high = TwoSum(a.hi, b.hi);
   if (!IsFiniteDouble(high.hi)) return high.hi;
   DoubleDouble low = TwoSum(a.lo, b.lo);
   high = FastTwoSum(high.hi, high.lo + low.hi);
   return FastTwoSum(high.hi, high.lo + low.lo);
 }
-constexpr DoubleDouble operator-(DoubleDouble a, DoubleDouble b) { return a + -b; }
+[[gnu::always_inline]] constexpr DoubleDouble operator-(DoubleDouble a, DoubleDouble b) {
+  return a + -b;
+}
 
-constexpr DoubleDouble operator*(DoubleDouble a, DoubleDouble b) {
+// a + b where the two do not cancel (the same sign, or |b| far below |a|),
+// as in the steps of a series: one TwoSum instead of two, to within a few
+// units of 2^-106 of |a| + |b|.
+[[gnu::always_inline]] constexpr DoubleDouble AddNoCancel(DoubleDouble a, DoubleDouble b) {
+  DoubleDouble high = TwoSum(a.hi, b.hi);
+  if (!IsFiniteDouble(high.hi)) return high.hi;
+  return FastTwoSum(high.hi, high.lo + (a.lo + b.lo));
+}
+
+[[gnu::always_inline]] constexpr DoubleDouble operator*(DoubleDouble a, DoubleDouble b) {
   DoubleDouble product = TwoProduct(a.hi, b.hi);
   if (!IsFiniteDouble(product.hi)) return product.hi;
   return FastTwoSum(product.hi, product.lo + (a.hi * b.lo + a.lo * b.hi));

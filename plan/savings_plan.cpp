@@ -7,7 +7,9 @@
 #include "plan/savings_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <cmath>
 #include <utility>
 
 #include "plan/root_finding.h"
@@ -60,16 +62,25 @@ Real Gap(const Plan& plan) {
   return Snapped(plan.final_amount - plan.principal, Larger(plan.final_amount, plan.principal));
 }
 
-// e^x − 1 − x without the cancellation of the two: its series below 0.1,
-// to 2^-110 of the sum.
+// 1/k! for k from 0 to 40, as double-doubles (each the last over k).
+constexpr auto kInverseFactorials = [] {
+  std::array<Real, 41> inverse{};
+  inverse[0] = 1.0;
+  for (int k = 1; k <= 40; ++k) inverse[k] = inverse[k - 1] / static_cast<double>(k);
+  return inverse;
+}();
+
+// e^x − 1 − x without the cancellation of the two: below 0.1, its series
+// x²·(1/2! + x/3! + x²/4! + ...) to the term below 2^-110 of the first.
 Real ExpMinusOneMinusX(Real x) {
   if (Abs(x) >= 0.1) return Expm1(x) - x;
-  Real term = Scale(x * x, -1), sum = term;
-  for (int k = 3; k < 40 && Abs(term).hi > 0x1p-110 * Abs(sum).hi; ++k) {
-    term = term * x / static_cast<double>(k);
-    sum += term;
-  }
-  return sum;
+  double size = std::fabs(x.hi), term = 0.5;
+  int last = 2;
+  while (last < 40 && term > 0x1p-111) term *= size / ++last;
+  Real sum = kInverseFactorials[static_cast<std::size_t>(last)];
+  for (int k = last - 1; k >= 2; --k)
+    sum = sum * x + kInverseFactorials[static_cast<std::size_t>(k)];
+  return sum * (x * x);
 }
 
 // The relation as a function of w = log1p(i), final amount moved to the
