@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "cli/printable.h"
 #include "cli/window_command_line.h"
 #include "frontends/window/window_platform.h"
 #include "program/program.h"
@@ -33,6 +35,12 @@ bool NoDisplay() {
   return !IsSet("SDL_VIDEODRIVER") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
 }
 
+// Texts from outside (DISPLAY, what a library said) with their control
+// bytes escaped, as every message of the programs has them.
+std::string Shown(std::string_view text) {
+  return savings::Printable(text, savings::LocaleEncoding());
+}
+
 // What the libraries said while the window failed to open, after the
 // program's own line, each line indented.
 void PrintIndented(const std::string& text) {
@@ -40,7 +48,8 @@ void PrintIndented(const std::string& text) {
   while (begin < text.size()) {
     std::size_t end = text.find('\n', begin);
     if (end == std::string::npos) end = text.size();
-    std::fprintf(stderr, "  %.*s\n", static_cast<int>(end - begin), text.data() + begin);
+    std::fprintf(stderr, "  %s\n",
+                 Shown(std::string_view(text).substr(begin, end - begin)).c_str());
     begin = end + 1;
   }
 }
@@ -65,7 +74,7 @@ int main(int argc, char** argv) {
   } catch (const savings::WindowError& error) {
     std::fprintf(stderr,
                  "savings-window: cannot open the window: %s; the terminal program is savings\n",
-                 error.what());
+                 Shown(error.what()).c_str());
     PrintIndented(error.library_output);
     return 1;
   }

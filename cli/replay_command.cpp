@@ -72,6 +72,21 @@ std::string ConsoleOutputText(std::string_view sjis) {
   return text;
 }
 
+// Text for standard output, which is often a terminal: the control bytes
+// that a cell or the console output holds (an entry takes C0 bytes as
+// characters) escaped as the messages escape them, the line ends kept.
+std::string PrintableLines(std::string_view text) {
+  std::string shown;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    shown += Printable(text.substr(0, end), TextEncoding::kUtf8);
+    if (end == std::string_view::npos) break;
+    shown += '\n';
+    text.remove_prefix(end + 1);
+  }
+  return shown;
+}
+
 // A file's name in a message, control bytes escaped.
 std::string Shown(const std::string& path) {
   if (path == "-") return "standard input";
@@ -113,8 +128,8 @@ int RunReplay(const ReplayRequest& request, const PictureEncoder& encode_picture
   Console console(platform);
   int exit_code = RunProgram(console);
 
-  std::fputs((ScreenText(last.console().text()) + "\n").c_str(), out);
-  std::fputs(ConsoleOutputText(platform.console_output()).c_str(), out);
+  std::fputs(PrintableLines(ScreenText(last.console().text()) + "\n").c_str(), out);
+  std::fputs(PrintableLines(ConsoleOutputText(platform.console_output())).c_str(), out);
 
   if (keys.read_error() != 0)
     return FileFailure(err, "read", request.keys_file, std::strerror(keys.read_error()));

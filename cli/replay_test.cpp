@@ -204,35 +204,59 @@ TEST(Replay, ScreensAsTheLayoutPlacesThem) {
   }
 }
 
+// The lines `savings replay` prints for `keys`, which must end the program
+// with exit code 0.
+std::vector<std::string> ReplayedLines(const std::string& keys) {
+  TempFolder folder("replay_test");
+  std::string keys_file = folder.File("replay_keys");
+  std::ofstream(keys_file, std::ios::binary) << keys;
+  ProcessResult run = RunProcess({SAVINGS_EXE, "replay", keys_file});
+  EXPECT_EQ(run.exit_code, 0);
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < run.out.size();) {
+    std::size_t end = run.out.find('\n', at);
+    rows.push_back(run.out.substr(at, end - at));
+    at = end + 1;
+  }
+  EXPECT_GE(rows.size(), 25u) << run.out;
+  return rows;
+}
+
+const std::string kPrincipalLabel = std::string(19, ' ') + "元金はいくらですか........";
+
+// An entry takes C0 bytes as characters; on standard output, often a
+// terminal, they are escaped as the messages escape them (\x01), every
+// other byte as the screen has it. Row 6 shows the principal's echo.
+TEST(Replay, ControlBytesOfTheScreenAreEscaped) {
+  std::vector<std::string> rows = ReplayedLines(
+      "111\x01\x1a"
+      "5");
+  ASSERT_GE(rows.size(), 25u);
+  // The entry is 4 of the field's 13 columns; each control byte shown
+  // widens the row by three more.
+  EXPECT_EQ(rows[5],
+            kPrincipalLabel + std::string(4, ' ') + "1\\x01\\x1a5" + std::string(9, ' ') + "円");
+  for (const std::string& row : rows)
+    for (char c : row) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << row;
+}
+
 // The line editor holds 255 bytes: the 255th is taken and RETURN after it
 // ends the line; a 256th is refused (with the bell), so the line's last
 // digit is lost. Row 6 shows the principal's echo.
 TEST(Replay, AnEntryOfExactly255BytesAndItsLineEnd) {
-  const std::string label = std::string(19, ' ') + "元金はいくらですか........";
   struct Case {
     std::size_t blanks;  // between the 1 and the 2
     std::string row6;
   };
   const Case cases[] = {
-      {253, label + std::string(13, ' ') + "12"},  // 255 bytes: 12
-      {254, label + std::string(14, ' ') + "1"},   // 256 bytes: the 2 refused
+      {253, kPrincipalLabel + std::string(13, ' ') + "12"},  // 255 bytes: 12
+      {254, kPrincipalLabel + std::string(14, ' ') + "1"},   // 256 bytes: the 2 refused
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.blanks + 2);
-    TempFolder folder("replay_test");
-    std::string keys_file = folder.File("replay_long_entry_keys");
-    std::ofstream(keys_file, std::ios::binary)
-        << "11"
-        << "1" << std::string(c.blanks, ' ') << "2\r100\r1\r";
-    ProcessResult run = RunProcess({SAVINGS_EXE, "replay", keys_file});
-    EXPECT_EQ(run.exit_code, 0);
-    std::vector<std::string> rows;
-    for (std::size_t at = 0; at < run.out.size();) {
-      std::size_t end = run.out.find('\n', at);
-      rows.push_back(run.out.substr(at, end - at));
-      at = end + 1;
-    }
-    ASSERT_GE(rows.size(), 25u) << run.out;
+    std::vector<std::string> rows =
+        ReplayedLines("111" + std::string(c.blanks, ' ') + "2\r100\r1\r");
+    ASSERT_GE(rows.size(), 25u);
     EXPECT_EQ(rows[5], c.row6);
   }
 }

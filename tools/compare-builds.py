@@ -15,7 +15,10 @@ committed seed sessions (fuzz/corpus/program) run first. A list of
 exit code). Stderr is compared after taking away what the command line now
 adds on purpose (the "savings: " before a refusal, the line naming the cause
 of error 13, replay's note on a key file with LF line ends), so that any
-other change of a message still shows.
+other change of a message still shows. Replay's standard output is compared
+with its control bytes escaped on both sides (C0 but LF, DEL and the C1
+controls in UTF-8 as \\xHH), as a build now prints them, so that a build
+that printed them raw shows no difference for that alone.
 Prints one line per difference and a summary; exit 1 when any differs.
 """
 
@@ -96,6 +99,22 @@ def without_added_words(stderr):
     return b"\n".join(lines)
 
 
+def escaped_controls(out):
+    shown = bytearray()
+    i = 0
+    while i < len(out):
+        byte = out[i]
+        if (byte < 0x20 and byte != 0x0A) or byte == 0x7F:
+            shown += b"\\x%02x" % byte
+        elif byte == 0xC2 and i + 1 < len(out) and 0x80 <= out[i + 1] <= 0x9F:
+            shown += b"\\x%02x\\x%02x" % (byte, out[i + 1])
+            i += 1
+        else:
+            shown.append(byte)
+        i += 1
+    return bytes(shown)
+
+
 def calc_cases(r, count):
     whats = {"final": ["--principal", "--rate", "--years"],
              "rate": ["--principal", "--years", "--final"],
@@ -146,7 +165,7 @@ def main():
                 with open(os.path.join(work, "picture.png"), "rb") as png:
                     picture = png.read()
                 os.unlink(os.path.join(work, "picture.png"))
-            results.append((code, out, without_added_words(err), picture))
+            results.append((code, escaped_controls(out), without_added_words(err), picture))
         pictures += with_picture
         if results[0] != results[1]:
             differences += 1

@@ -74,6 +74,24 @@ TEST_F(NoDisplayTest, EndsWhenTheDisplayDoesNotAnswer) {
       << Stderr();
 }
 
+// A DISPLAY with control bytes in it (ESC, an OSC that would retitle the
+// terminal, BEL, the C1 CSI in UTF-8) is named with them escaped; no
+// control byte but the line ends reaches the terminal.
+TEST_F(NoDisplayTest, AHostileDisplayIsNamedEscaped) {
+  ChildProcess window(
+      Setup({{"DISPLAY=:4077\x1b]0;title\x07\x1b[2J\xc2\x9b"
+              "1m",
+              "XDG_RUNTIME_DIR=" + folder_.path(), "LC_ALL=C.UTF-8"}}));
+  ASSERT_TRUE(window.started());
+  EXPECT_EQ(window.ExitCodeWithin(seconds(5)), 1);
+  const std::string text = Stderr();
+  EXPECT_NE(text.find("(DISPLAY is \":4077\\x1b]0;title\\x07\\x1b[2J\\xc2\\x9b1m\")"),
+            std::string::npos)
+      << text;
+  for (char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << text;
+  EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << text;
+}
+
 // The Wayland driver asked for without a runtime folder: the program's own
 // line comes first, and what libwayland said about it follows, indented.
 TEST_F(NoDisplayTest, WhatTheLibrariesSaidFollowsTheMessageIndented) {
