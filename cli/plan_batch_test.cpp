@@ -235,6 +235,26 @@ TEST_F(PlanBatchTest, EachRefusalHasItsLine) {
   EXPECT_EQ(unreadable.err, "savings: --batch: cannot read the input\n");
 }
 
+// The header's names as CSV has them: quoted, with "" for a quote, blanks
+// inside the quotes or around a name without them; a column of its own
+// with quotes in its name passes through. 1000·1.1³ = 1331.
+TEST_F(PlanBatchTest, HeaderNamesQuotedAndWithBlanks) {
+  ProcessResult taken = Batch(
+      "\"solve\",\" Principal \", RATE ,\"years\",\"\"\"id\"\"\"\n"
+      "final,1000,10,3,7\n");
+  EXPECT_EQ(taken.exit_code, 0) << taken.err;
+  EXPECT_EQ(taken.out,
+            "\"solve\",\" Principal \", RATE ,\"years\",\"\"\"id\"\"\""
+            ",result,result_2,error,message\n"
+            "final,1000,10,3,7,1331,,,\n");
+  ProcessResult quote = Batch("solve,\"ra\"\"te\"\nfinal,5\n");
+  EXPECT_EQ(quote.exit_code, 2);
+  EXPECT_EQ(quote.err, "savings: --batch: unknown column \"ra\"te\": is it \"rate\"?\n");
+  ProcessResult twice = Batch("\"rate\", rate \n5,5\n");
+  EXPECT_EQ(twice.exit_code, 2);
+  EXPECT_EQ(twice.err, "savings: --batch: column \"rate\" named twice\n");
+}
+
 TEST_F(PlanBatchTest, StandardInputOrAFileAndTheCountsAtTheEnd) {
   std::string path = Write("in.csv", "solve,rate,years\nfinal,5,1\nfinal,,1\n\n");
   const std::string expected =

@@ -80,13 +80,61 @@ TEST(PlanCommand, PublishedExamplesToFifteenDigits) {
   EXPECT_EQ(monthly["result"]["paid_in"].get<double>(), 360000);
 }
 
+// Plans whose rate is a short decimal exactly: the answer is the double
+// nearest it, to the last bit. 1000·1.1² = 1210; 10000·1.05² = 11025;
+// 100·1.1 + 100 = 210; 1000·(1 + 0.8·r) = 1080 at r = 10 %; 1000·1.1³ =
+// 1331; 1.21^0.5 = 1.1; 1000·1.0001 = 1000.1; 1000·0.9² = 810;
+// 1,000,000·1.0001² = 1,000,200.01.
+TEST(PlanCommand, RateSolvesToTheLastBit) {
+  struct Case {
+    Args args;
+    double rate;
+  };
+  const Case cases[] = {
+      {{"--principal", "1000", "--years", "2", "--final", "1210"}, 10},
+      {{"--principal", "10000", "--years", "1", "--half-year", "--final", "11025"}, 10},
+      {{"--deposit", "100", "--years", "2", "--final", "210"}, 10},
+      {{"--principal", "1000", "--years", "1", "--tax", "20", "--final", "1080"}, 10},
+      {{"--principal", "1000", "--years", "3", "--final", "1331"}, 10},
+      {{"--principal", "1000", "--years", "0.5", "--final", "1100"}, 21},
+      {{"--principal", "1000", "--years", "1", "--final", "1000.1"}, 0.01},
+      {{"--principal", "1000", "--years", "2", "--final", "810"}, -10},
+      {{"--principal", "1,000,000", "--years", "2", "--final", "1000200.01"}, 0.01},
+  };
+  for (const Case& c : cases) {
+    Args args{"rate"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    double value = PlanJson(args)["result"]["value"].get<double>();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.rate))
+        << c.args[1] << " " << c.args.back() << ": " << value;
+  }
+}
+
+// The tax runs from 0 to 100 % both included: all of the interest withheld
+// leaves the principal as it was.
+TEST(PlanCommand, TaxUpToAHundredPercent) {
+  EXPECT_EQ(PlanJson({"final", "--principal", "1000", "--rate", "10", "--years", "3", "--tax",
+                      "100"})["result"]["value"],
+            1000);
+  EXPECT_EQ(PlanJson({"final", "--principal", "1000", "--rate", "10", "--years", "1", "--tax",
+                      "0"})["result"]["value"],
+            1100);
+  for (const char* tax : {"100.000001", "-0.000001", "1e2"}) {
+    ProcessResult refused =
+        Plan({"final", "--principal", "1", "--rate", "1", "--years", "1", "--tax", tax});
+    EXPECT_EQ(refused.exit_code, 2) << tax;
+    EXPECT_NE(refused.err.find("--tax: "), std::string::npos) << tax << ": " << refused.err;
+  }
+}
+
 TEST(PlanCommand, EveryRateOfATwoRootPlan) {
   // 100·1.1² − 230·1.1 − 230 = −362 = 100·1.2² − 230·1.2 − 230.
   nlohmann::json json = PlanJson(
       {"rate", "--principal", "100", "--deposit", "-230", "--years", "2", "--final", "-362"});
   ASSERT_EQ(json["result"]["all"].size(), 2u);
-  EXPECT_NEAR(json["result"]["all"][0].get<double>(), 10, 1e-13);
-  EXPECT_NEAR(json["result"]["all"][1].get<double>(), 20, 1e-13);
+  // To the last bit, as the solver promises.
+  EXPECT_EQ(json["result"]["all"][0].get<double>(), 10);
+  EXPECT_EQ(json["result"]["all"][1].get<double>(), 20);
   ProcessResult text =
       Plan({"rate", "--principal", "100", "--deposit", "-230", "--years", "2", "--final", "-362"});
   EXPECT_EQ(text.out,
