@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace savings {
@@ -57,6 +58,50 @@ TEST(GraphicsPlaneTest, BoxCornersInEitherOrderDrawTheSameOutline) {
   EXPECT_EQ(a.At(100, 200), 6);
   EXPECT_EQ(a.At(300, 200), 0);  // not filled
   EXPECT_EQ(LitPixels(a), 2 * 440 + 2 * 284);
+}
+
+// The pixels of the top-left corner of a plane, a row of text each: "#"
+// lit, "." not.
+std::vector<std::string> Corner(const GraphicsPlane& g, int width, int height) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < height; ++y) {
+    std::string& row = rows.emplace_back();
+    for (int x = 0; x < width; ++x) row += g.At(x, y) != 0 ? '#' : '.';
+  }
+  return rows;
+}
+
+// Lines drawn by hand on squared paper: each column (or row, for a steep
+// line) lit at the pixel nearest the true line, y = 3x/7 or x = 3y/7 here;
+// where the true line passes half-way between two pixels, the one nearer
+// the end point the line is drawn to.
+TEST(GraphicsPlaneTest, LinesLightThePixelsNearestTheTrueLine) {
+  struct Case {
+    int x1, y1, x2, y2;
+    std::vector<std::string> corner;
+  };
+  const Case cases[] = {
+      {0, 0, 7, 3, {"##......", "..##....", "....##..", "......##"}},
+      {7, 3, 0, 0, {"##......", "..##....", "....##..", "......##"}},
+      {0, 0, 3, 7, {"#...", "#...", ".#..", ".#..", "..#.", "..#.", "...#", "...#"}},
+      {0, 3, 7, 0, {"......##", "....##..", "..##....", "##......"}},
+      // y = x/4 is half-way at x = 2.
+      {0, 0, 4, 1, {"##...", "..###"}},
+      {4, 1, 0, 0, {"###..", "...##"}},
+      {2, 0, 2, 2, {"..#..", "..#..", "..#.."}},
+      {3, 1, 3, 1, {".....", "...#."}},
+  };
+  for (const Case& c : cases) {
+    GraphicsPlane g;
+    g.DrawLine(c.x1, c.y1, c.x2, c.y2, 7);
+    auto width = static_cast<int>(c.corner.front().size());
+    EXPECT_EQ(Corner(g, width, static_cast<int>(c.corner.size())), c.corner)
+        << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    int lit = 0;
+    for (const std::string& row : c.corner)
+      for (char pixel : row) lit += pixel == '#';
+    EXPECT_EQ(LitPixels(g), lit) << "nothing lit outside the corner";
+  }
 }
 
 // A plane that clears and draws every pixel the plain way: each step of the
