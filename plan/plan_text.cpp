@@ -17,9 +17,6 @@ namespace savings::plan {
 
 namespace {
 
-// Marks an English text as a msgid of the command line's catalogue.
-constexpr const char* N_(const char* text) { return text; }
-
 constexpr std::array<const char*, 7> kFieldNames = {"final", "principal", "deposit", "rate",
                                                     "years", "per_year",  "tax"};
 
@@ -255,18 +252,10 @@ const char* FailureName(Failure failure) {
 void AppendShortestText(std::string& text, double value) {
   if (!std::isfinite(value)) return;
   char digits[32];
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  // The WebAssembly build's C++ library has no to_chars for doubles: its
+  // compat/charconv adds one with the same contract.
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
   if (error == std::errc()) text.append(digits, end);
-#else
-  // A C++ library without to_chars for doubles (the WebAssembly build's):
-  // the fewest of 15, 16 or 17 digits that read back.
-  for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(digits, sizeof digits, "%.*g", precision, value);
-    if (precision == 17 || std::strtod(digits, nullptr) == value) break;
-  }
-  text += digits;
-#endif
 }
 
 std::string YenText(double amount) {

@@ -13,13 +13,11 @@
 #include <utility>
 
 #include "plan/root_finding.h"
+#include "plan/translate.h"
 
 namespace savings::plan {
 
 namespace {
-
-// Marks an English text as a msgid of the command line's catalogue.
-constexpr const char* N_(const char* text) { return text; }
 
 using Real = DoubleDouble;
 

@@ -7,4 +7,8 @@ namespace savings::plan {
 
 using Translate = const char* (*)(const char* english);
 
+// Marks an English text as a msgid, for the catalogue's tools, where it is
+// not translated at once: the translator sees it later.
+constexpr const char* N_(const char* text) { return text; }
+
 }  // namespace savings::plan
