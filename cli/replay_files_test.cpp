@@ -252,5 +252,26 @@ TEST(ReplayFiles, LineEndsInLfAloneAreNamed) {
   }
 }
 
+// A CR LF whose CR ends one read of the file and whose LF begins the next
+// is one line end all the same: one RETURN more would leave the result
+// (RETURN there starts the next calculation). Replay reads 4,096 bytes at
+// a time: "11", then "9" and BS 2,040 times (typed and rubbed out), then
+// the three entries, so that the years' CR is byte 4,096. 100,000 at 5 %
+// for 10 years: 162,889 yen (100,000·1.05¹⁰ = 162,889.46).
+TEST(ReplayFiles, CrLfAcrossTwoReadsIsOneReturn) {
+  TempFolder temp("replay-crlf-blocks");
+  std::string pad;
+  for (int i = 0; i < 2040; ++i) pad += "9\b";
+  const std::string crlf = "11" + pad + "100000\r\n5\r\n10\r\n";
+  ASSERT_EQ(crlf.rfind('\r'), 4095u);
+  Write(temp.path() + "/crlf", crlf);
+  Write(temp.path() + "/cr", "11" + pad + "100000\r5\r10\r");
+  ProcessResult cr = RunProcess({SAVINGS_EXE, "replay", temp.path() + "/cr"});
+  ASSERT_NE(cr.out.find("162,889円になります"), std::string::npos) << cr.out;
+  ProcessResult run = RunProcess({SAVINGS_EXE, "replay", temp.path() + "/crlf", "--lf-is-return"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, cr.out);
+}
+
 }  // namespace
 }  // namespace savings
