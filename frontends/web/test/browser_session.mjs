@@ -49,15 +49,29 @@ export async function watchPolicy(page) {
   });
 }
 
-export async function openPage() {
-  const page = await browser.newPage({ viewport: { width: 1300, height: 900 } });
+// The page's script errors, gathered from now on into the array returned,
+// and its policy watched (watchPolicy): what every test checks is empty at
+// its end. Before the page is opened.
+export async function watchPage(page) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await watchPolicy(page);
+  return errors;
+}
+
+// The page opened in `page` (of any context) and its program started and
+// waiting for a key; its errors as watchPage gathers them.
+export async function startPage(page) {
+  const errors = await watchPage(page);
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.state === 'running');
   await idle(page);
-  return { page, errors };
+  return errors;
+}
+
+export async function openPage() {
+  const page = await browser.newPage({ viewport: { width: 1300, height: 900 } });
+  return { page, errors: await startPage(page) };
 }
 
 // A page visited once from a server of its own, which is then shut down

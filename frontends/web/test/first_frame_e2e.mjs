@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { browser, url, idle, compareWithCanvas, expectNativePicture, referenceTool, outFolder,
-         watchPolicy } from './browser_session.mjs';
+         watchPage } from './browser_session.mjs';
 
 // A page whose program waits until `release()`; 1000x700 shows the picture
 // at one CSS pixel a pixel.
@@ -19,9 +19,7 @@ async function openHeldPage() {
   const context = await browser.newContext({ viewport: { width: 1000, height: 700 },
                                              deviceScaleFactor: 1, serviceWorkers: 'block' });
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await watchPolicy(page);
+  const errors = await watchPage(page);
   let release, asked;
   const released = new Promise((resolve) => { release = resolve; });
   const requested = new Promise((resolve) => { asked = resolve; });

@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { browser, url, openPage, idle, perform, expectNativePicture, watchPolicy,
+import { browser, url, openPage, idle, perform, expectNativePicture, startPage,
          visitThenGoOffline } from './browser_session.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -18,13 +18,7 @@ async function openPhone(options = {}) {
     ...options,
   });
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await watchPolicy(page);
-  await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.state === 'running');
-  await idle(page);
-  return { context, page, errors };
+  return { context, page, errors: await startPage(page) };
 }
 
 // Each key tapped on the pad, by its KeyboardEvent.key name.

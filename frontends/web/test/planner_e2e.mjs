@@ -10,7 +10,7 @@ import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { browser, url, savingsTool, visitThenGoOffline, watchPolicy } from './browser_session.mjs';
+import { browser, url, savingsTool, visitThenGoOffline, watchPage } from './browser_session.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -58,9 +58,7 @@ async function openPlanner(options = {}) {
   const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, locale: 'en-US', ...options });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await watchPolicy(page);
+  const errors = await watchPage(page);
   await page.goto(options.address ?? url);
   // The planner has answered: no status yet is a planner whose script, which
   // comes after the program's first frame, has not run.
