@@ -263,6 +263,14 @@ bool StallTheTerminal(Savings& run) {
   return false;
 }
 
+// Every signal whose default action ends a process (signal(7)), but
+// SIGKILL, which cannot be caught, SIGPIPE, which the program ignores, and
+// the faults of the program's own.
+std::vector<int> EndingSignals() {
+  return {SIGINT,    SIGQUIT, SIGTERM, SIGHUP, SIGALRM,   SIGUSR1,  SIGUSR2,      SIGXCPU, SIGXFSZ,
+          SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+}
+
 // The signals that end the program put the terminal back and end it by the
 // same signal, within a second even while the terminal reads no output:
 // every signal whose default action ends a process (signal(7)), but
@@ -271,10 +279,7 @@ bool StallTheTerminal(Savings& run) {
 TEST(TerminalHostileTest, EndingSignalsPutTheTerminalBackEvenWhenItHasStalled) {
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT leaves no core file behind
-  const int ending[] = {SIGINT,  SIGQUIT,   SIGTERM,  SIGHUP,       SIGALRM, SIGUSR1,
-                        SIGUSR2, SIGXCPU,   SIGXFSZ,  SIGVTALRM,    SIGPROF, SIGIO,
-                        SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
-  for (int signal_number : ending) {
+  for (int signal_number : EndingSignals()) {
     for (bool stalled : {false, true}) {
       std::string name = std::string(strsignal(signal_number)) + (stalled ? ", stalled" : "");
       Savings run;
@@ -295,21 +300,41 @@ TEST(TerminalHostileTest, EndingSignalsPutTheTerminalBackEvenWhenItHasStalled) {
 }
 
 // Started with SIGINT and SIGQUIT ignored, as a shell without job control
-// starts a program in the background, the program leaves them ignored.
+// starts a program in the background, the program leaves them ignored; so
+// with every other signal it handles but SIGTERM and SIGHUP, which end it
+// even so.
 TEST(TerminalHostileTest, SignalsIgnoredAtTheStartStayIgnored) {
   PtySession::Options options;
-  options.ignored = {SIGINT, SIGQUIT};
+  for (int signal_number : EndingSignals())
+    if (signal_number != SIGTERM && signal_number != SIGHUP)
+      options.ignored.push_back(signal_number);
   Savings run(options);
   ASSERT_TRUE(run.WaitForMainMenu());
-  run.session.Signal(SIGINT);
-  run.session.Signal(SIGQUIT);
-  run.session.Type("1");  // read after both signals
+  for (int signal_number : options.ignored) run.session.Signal(signal_number);
+  run.session.Type("1");  // read after every signal
   EXPECT_TRUE(run.WaitForText(5, "１年複利："));
   run.session.Type("0");
   ASSERT_TRUE(run.WaitForMainMenu());
   run.session.Type("0");
   EXPECT_EQ(Exited(run.session.WaitExit()), 0);
   EXPECT_TRUE(run.ModesPutBack());
+}
+
+// SIGTERM and SIGHUP ignored at the start end the program all the same,
+// the terminal put back.
+TEST(TerminalHostileTest, TermAndHangUpIgnoredAtTheStartStillEndIt) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    PtySession::Options options;
+    options.ignored = {signal_number};
+    Savings run(options);
+    ASSERT_TRUE(run.WaitForMainMenu()) << strsignal(signal_number);
+    run.session.Signal(signal_number);
+    std::optional<int> status = run.session.WaitExit();
+    ASSERT_TRUE(status.has_value()) << strsignal(signal_number);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal_number)
+        << strsignal(signal_number);
+    EXPECT_TRUE(run.ModesPutBack()) << strsignal(signal_number);
+  }
 }
 
 // Stopped by SIGTSTP from outside, the program leaves the terminal as it
