@@ -214,6 +214,24 @@ TEST(TerminalTest, WithoutAnAnswerFramesPlaceAmbiguousCharacters) {
   ExpectFinalAmountScreen(run);
 }
 
+// A terminal that never answers: the frames' lines follow the text after
+// the program's own short wait (40 ms), with no key typed, not after the
+// two seconds it allows the answer itself; the bound here, a second, is
+// far from both.
+TEST(TerminalTest, WithoutAnAnswerTheLinesFollowAfterTheShortWait) {
+  using Clock = std::chrono::steady_clock;
+  PtySession::Options options;
+  options.answer_queries = false;
+  Savings run(options);
+  const std::string& output = run.session.output();
+  ASSERT_TRUE(run.session.PumpUntil([&] { return output.find("\x1b[6n") != std::string::npos; }));
+  const Clock::time_point question_read = Clock::now();
+  ASSERT_TRUE(run.session.PumpUntil(
+      [&] { return run.screen().RowText(19).find("╧┘") != std::string::npos; }));
+  EXPECT_LT(Clock::now() - question_read, std::chrono::seconds(1));
+  ExpectScreen(run, kMainMenu);
+}
+
 // Keys typed before the terminal's answer reaches the program go to it in
 // their order: here the whole way to the years screen, typed at once.
 TEST(TerminalTest, KeysTypedBeforeTheAnswerKeepTheirOrder) {
