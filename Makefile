@@ -158,8 +158,9 @@ bench: build
 # The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS
 # from its committed seeds (fuzz/corpus/NAME) and what earlier runs found.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz plan_batch_fuzz
-# fuzz-long: the whole program alone, FUZZ_SECONDS if given, else half an hour.
+FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz plan_batch_fuzz \
+  plan_writers_fuzz
+# fuzz-long: every target, FUZZ_SECONDS each if given, else half an hour each.
 LONG_FUZZ_SECONDS = $(if $(filter environment command line,$(origin FUZZ_SECONDS)),$(FUZZ_SECONDS),1800)
 
 # $(call run-fuzz,targets,seconds)
@@ -186,7 +187,7 @@ fuzz-short:
 
 # Not run by CI.
 fuzz-long:
-	$(call run-fuzz,program_fuzz,$(LONG_FUZZ_SECONDS))
+	$(call run-fuzz,$(FUZZ_TARGETS),$(LONG_FUZZ_SECONDS))
 
 clean:
 	rm -rf --one-file-system $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-fresh

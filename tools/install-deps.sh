@@ -24,10 +24,10 @@ packages_of() {
   case "$1" in
     run) echo "cmake make g++ gettext nlohmann-json3-dev libpng-dev zlib1g-dev unifont xfonts-shinonome" ;;
     window) echo "pkg-config libsdl2-dev" ;;
-    test) echo "libgtest-dev libbenchmark-dev libboost-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath python3-jsonschema libxml2-utils locales python3-pandas libreoffice-calc-nogui" ;;
+    test) echo "libgtest-dev libbenchmark-dev libboost-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath python3-jsonschema libxml2-utils libxml2-dev locales python3-pandas libreoffice-calc-nogui" ;;
     install) echo "groff mandoc desktop-file-utils appstream xvfb" ;;
     package) echo "build-essential debhelper dpkg-dev lintian" ;;
-    fuzz) echo "clang libclang-rt-14-dev" ;;
+    fuzz) echo "clang libclang-rt-14-dev libxml2-dev" ;;
     format) echo "clang-format" ;;
     fresh) echo "mmdebstrap git" ;;
     web) echo "emscripten" ;;
