@@ -168,6 +168,12 @@ test('the end notice says so in both languages and takes only its own keys', asy
       text: 'プログラムは終了しました。 The program has ended.', english: 'The program has ended.',
       button: 'もう一度始める Start again (Enter)', shown: true,
     }, name);
+    // Below the picture, covering none of what the program left on it.
+    const [picture, box] = await page.evaluate(() => ['picture', 'notice'].map((id) => {
+      const rect = document.getElementById(id).getBoundingClientRect();
+      return { top: rect.top, bottom: rect.bottom };
+    }));
+    assert.ok(box.top >= picture.bottom, `${name}: the notice at ${box.top}, the picture to ${picture.bottom}`);
     for (const key of ['1', 'x', 'Escape', 'Backspace', 'Delete', 'ArrowDown']) {
       await page.keyboard.press(key);
     }
