@@ -4,7 +4,9 @@
 // one line on stderr and exit code 1.
 //
 // Any page the user visits can send requests to 127.0.0.1, so a request is
-// taken as untrusted: a target that cannot be read is 400, a method other
+// taken as untrusted: one for another host than this machine's own names
+// is 421 (a page elsewhere whose name it made resolve to 127.0.0.1 cannot
+// read the answers), a target that cannot be read is 400, a method other
 // than GET and HEAD 405, and only files whose real path lies inside the
 // folder are served (no symbolic link leads out). No request ends the
 // server. Files are streamed, so memory stays flat however many requests
@@ -47,6 +49,20 @@ const COMMON_HEADERS = {
   'Referrer-Policy': 'no-referrer',
   'X-Frame-Options': 'DENY',
 };
+
+// Whether a Host header names this machine as a browser on it would:
+// localhost, 127.0.0.1 or [::1], with any port. Anything else (another
+// name, a name made to resolve here, no Host at all) is not served.
+export function isLocalHost(host) {
+  const match = /^(localhost|127\.0\.0\.1|\[::1\])(:\d{1,5})?$/i.exec(String(host ?? ''));
+  return match !== null && (!match[2] || Number(match[2].slice(1)) <= 65535);
+}
+
+// The parser's own answer to a request it cannot read, with the headers of
+// every other answer.
+const UNREADABLE = 'HTTP/1.1 400 Bad Request\r\n' +
+  Object.entries(COMMON_HEADERS).map(([name, value]) => `${name}: ${value}\r\n`).join('') +
+  'Connection: close\r\nContent-Length: 0\r\n\r\n';
 
 // The encodings a file may have beside it, the better first.
 const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
@@ -115,6 +131,10 @@ function answer(response, status, headers = {}) {
 }
 
 async function handle(root, realRoot, request, response) {
+  if (!isLocalHost(request.headers.host)) {
+    answer(response, 421);
+    return;
+  }
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     answer(response, 405, { Allow: 'GET, HEAD' });
     return;
@@ -202,11 +222,18 @@ export async function serve(folder, port = 0) {
     });
   });
   // A request the HTTP parser cannot read: 400, and the connection closed.
+  // What the client still sends is read and dropped for a while, since a
+  // socket closed with bytes unread is reset, which can throw the answer
+  // away before the client reads it.
   server.on('clientError', (error, socket) => {
-    if (socket.writable && !socket.writableEnded) {
-      socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
+    if (!socket.writable || socket.writableEnded) {
+      socket.destroy();
+      return;
     }
-    socket.destroy();
+    socket.end(UNREADABLE);
+    socket.on('data', () => {}).on('end', () => socket.destroy());
+    socket.resume();
+    setTimeout(() => socket.destroy(), 2000).unref();
   });
   return new Promise((done, fail) => {
     server.once('error', fail);

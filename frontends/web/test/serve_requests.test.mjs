@@ -96,6 +96,32 @@ test('targets that cannot be read are answered 400, and the server carries on', 
   assert.deepEqual([escaped.status, escaped.body], [200, INDEX]);
 });
 
+// A page elsewhere can make its own name resolve to 127.0.0.1 (DNS
+// rebinding); its requests then carry that name. Only this machine's own
+// names are served, with any port.
+test('only requests for localhost, 127.0.0.1 or [::1] are served', async () => {
+  const served = ['localhost', 'LOCALHOST', `localhost:${port}`, '127.0.0.1', `127.0.0.1:${port}`,
+                  '[::1]', `[::1]:${port}`, '127.0.0.1:1'];
+  for (const host of served) {
+    const answer = await raw(`GET / HTTP/1.1\r\nHost: ${host}\r\nConnection: close\r\n\r\n`);
+    assert.deepEqual([answer.status, answer.body], [200, INDEX], host);
+  }
+  const refused = ['attacker.example', `attacker.example:${port}`, 'localhost.attacker.example',
+                   '127.0.0.1.nip.io', '127.0.0.2', '[::2]', '::1', 'localhost:99999',
+                   'localhost:', `127.0.0.1:${port}@attacker.example`, ''];
+  for (const host of refused) {
+    const answer = await raw(`GET / HTTP/1.1\r\nHost: ${host}\r\nConnection: close\r\n\r\n`);
+    assert.notEqual(answer.status, 200, host);
+    assert.equal(answer.body, '', host);
+    assert.equal(answer.headers['x-frame-options'], 'DENY', host);
+  }
+  const named = await raw(`GET / HTTP/1.1\r\nHost: attacker.example\r\nConnection: close\r\n\r\n`);
+  assert.equal(named.status, 421);
+  // HTTP/1.0 needs no Host: none is none of these names.
+  const bare = await raw('GET / HTTP/1.0\r\n\r\n');
+  assert.deepEqual([bare.status, bare.body], [421, '']);
+});
+
 test('only files whose real path is inside the folder are served', async () => {
   for (const target of ['/secret.txt', '/linked/secret.txt', '/passwd', '/../outside/secret.txt',
                         '/%2e%2e/outside/secret.txt', '/linked/']) {
@@ -132,6 +158,20 @@ test('every answer forbids sniffing, framing and referrers, and carries the page
   }
   const page = await get('/');
   assert.equal(page.headers['content-type'], 'text/html; charset=utf-8');
+  // The HTTP parser's own refusals: a request line of 1 MB, a header that
+  // is no header, a bare LF inside a header's value.
+  const unreadable = [`GET /${'a'.repeat(1 << 20)} HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n`,
+                      'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nno colon here\r\n\r\n',
+                      'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX: a\nb\r\n\r\n'];
+  for (const text of unreadable) {
+    const { status, headers } = await raw(text);
+    const name = text.slice(0, 40);
+    assert.equal(status, 400, name);
+    assert.equal(headers['x-content-type-options'], 'nosniff', name);
+    assert.equal(headers['x-frame-options'], 'DENY', name);
+    assert.equal(headers['referrer-policy'], 'no-referrer', name);
+    assert.match(headers['content-security-policy'] || '', /(^|; )frame-ancestors 'none'(;|$)/, name);
+  }
 });
 
 test('a compressed copy goes to a browser that accepts its encoding', async () => {
