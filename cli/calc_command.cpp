@@ -14,7 +14,7 @@
 #include "console/error_end.h"
 #include "console/number_format.h"
 #include "console/shift_jis.h"
-#include "plan/plan_text.h"
+#include "plan/plan_write.h"
 
 namespace savings {
 

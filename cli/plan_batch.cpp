@@ -6,7 +6,7 @@
 
 #include "plan/plan_csv.h"
 #include "plan/plan_input.h"
-#include "plan/plan_text.h"
+#include "plan/plan_read.h"
 
 namespace savings {
 

@@ -16,7 +16,7 @@
 #include "cli/plan_batch.h"
 #include "cli/printable.h"
 #include "plan/plan_csv.h"
-#include "plan/plan_text.h"
+#include "plan/plan_read.h"
 
 namespace savings {
 

@@ -28,8 +28,8 @@
 #include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_options.h"
-#include "plan/plan_text.h"
 #include "plan/plan_totals.h"
+#include "plan/plan_write.h"
 #include "plan/translate.h"
 
 namespace savings {

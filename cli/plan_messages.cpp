@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "cli/locale_text.h"
-#include "plan/plan_text.h"
+#include "plan/plan_write.h"
 
 namespace savings {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plan/plan_text.h"
 #include "plan/plan_totals.h"
+#include "plan/plan_write.h"
 
 namespace savings::plan {
 

@@ -11,7 +11,8 @@
 #include <cstring>
 #include <variant>
 
-#include "plan/plan_text.h"
+#include "plan/plan_read.h"
+#include "plan/plan_write.h"
 
 namespace savings::plan {
 

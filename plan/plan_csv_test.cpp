@@ -13,7 +13,7 @@
 #include <limits>
 #include <random>
 
-#include "plan/plan_text.h"
+#include "plan/plan_read.h"
 
 namespace savings::plan {
 namespace {

@@ -1,7 +1,7 @@
-// Each field read by plan_text, then the plan checked as a whole.
+// Each field read by plan_read, then the plan checked as a whole.
 #include "plan/plan_input.h"
 
-#include "plan/plan_text.h"
+#include "plan/plan_read.h"
 
 namespace savings::plan {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "plan/plan_text.h"
 #include "plan/plan_totals.h"
+#include "plan/savings_plan.h"
 
 namespace savings::plan {
 

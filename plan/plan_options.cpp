@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "plan/plan_text.h"
+#include "plan/savings_plan.h"
 
 namespace savings::plan {
 

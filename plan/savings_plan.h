@@ -16,7 +16,7 @@
 // the exact answer of the plan as given. Nothing of the screens' Single
 // numbers, no text but the English sentences of the
 // failures (msgids of the command line's message catalogue). The texts a
-// user types are read in plan_text.h.
+// user types are read in plan_read.h.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,12 @@ enum class Field {
   kPerYear,
   kTax,
 };
+
+// The field's name as the command line's options and the batch's columns
+// spell it: "final", "principal", "deposit", "rate", "years", "per_year",
+// "tax".
+const char* FieldName(Field field);
+std::optional<Field> FieldOfName(std::string_view name);
 
 // A plan as given. Amounts in yen, rate and tax in percent, years in years.
 // A double-double holds a decimal text of up to 19 digits to within 2^-104
@@ -80,6 +86,11 @@ enum class Failure {
 
 // The sentence of a failure, English (a msgid).
 const char* FailureText(Failure failure);
+
+// A failure's name in JSON and batch output: "stays_put", "below_start",
+// "above_falling", "beyond_limit", "no_rate", "every_rate", "no_periods",
+// "out_of_range".
+const char* FailureName(Failure failure);
 
 // The result of a solve.
 struct Solution {

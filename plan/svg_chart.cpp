@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "plan/plan_text.h"
+#include "plan/plan_write.h"
 
 namespace savings::plan {
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "plan/plan_text.h"
 #include "plan/savings_plan.h"
 #include "plan/translate.h"
 

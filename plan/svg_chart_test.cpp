@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "plan/plan_text.h"
+#include "plan/plan_write.h"
 
 namespace savings::plan {
 namespace {

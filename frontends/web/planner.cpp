@@ -22,7 +22,7 @@
 #include "plan/plan_input.h"
 #include "plan/plan_json.h"
 #include "plan/plan_options.h"
-#include "plan/plan_text.h"
+#include "plan/plan_read.h"
 #include "plan/plan_totals.h"
 #include "plan/svg_chart.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "plan/plan_text.h"
+#include "plan/plan_write.h"
 
 namespace savings {
 

@@ -1,8 +1,8 @@
-// Reading and naming. The first 19 significant digits of a decimal are an
+// Reading what a user types. The first 19 significant digits of a decimal are an
 // exact 64-bit integer, which a double-double holds exactly, and 10^k for
 // k <= 44 is an exact double-double (5^44 has 103 bits), so their product or
 // quotient is within a few units of 2^-106 of the text.
-#include "plan/plan_text.h"
+#include "plan/plan_read.h"
 
 #include <algorithm>
 #include <array>
@@ -11,14 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <vector>
+#include <string>
+
+#include "plan/translate.h"
 
 namespace savings::plan {
 
 namespace {
-
-constexpr std::array<const char*, 7> kFieldNames = {"final", "principal", "deposit", "rate",
-                                                    "years", "per_year",  "tax"};
 
 // 10^k exactly: each power is the last times 10, whose product's error is
 // exact (TwoProduct) and, the power having at most 103 bits, held in lo.
@@ -225,99 +224,6 @@ std::optional<bool> ReadBegin(std::string_view typed) {
   for (std::string_view no : {"0", "false", "no", "end"})
     if (text == no) return false;
   return std::nullopt;
-}
-
-const char* FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
-
-std::optional<Field> FieldOfName(std::string_view name) {
-  for (std::size_t i = 0; i < kFieldNames.size(); ++i)
-    if (name == kFieldNames[i]) return static_cast<Field>(i);
-  return std::nullopt;
-}
-
-const char* FailureName(Failure failure) {
-  switch (failure) {
-    case Failure::kStaysPut: return "stays_put";
-    case Failure::kBelowStart: return "below_start";
-    case Failure::kAboveFalling: return "above_falling";
-    case Failure::kBeyondLimit: return "beyond_limit";
-    case Failure::kNoRate: return "no_rate";
-    case Failure::kEveryRate: return "every_rate";
-    case Failure::kNoPeriods: return "no_periods";
-    case Failure::kOutOfRange: return "out_of_range";
-  }
-  return "";
-}
-
-void AppendShortestText(std::string& text, double value) {
-  if (!std::isfinite(value)) return;
-  char digits[32];
-  // The WebAssembly build's C++ library has no to_chars for doubles: its
-  // compat/charconv adds one with the same contract.
-  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  if (error == std::errc()) text.append(digits, end);
-}
-
-std::string YenText(double amount) {
-  double rounded = std::nearbyint(amount);
-  char digits[400];
-  int length = std::snprintf(digits, sizeof digits, "%.0f", std::fabs(rounded));
-  std::string text = rounded < 0 ? "-" : "";
-  for (int i = 0; i < length; ++i) {
-    if (i > 0 && (length - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
-}
-
-std::string TenDigits(double value) { return FormatText("%.10g", value == 0 ? 0.0 : value); }
-
-namespace {
-
-// The conversions of a printf format, each from its '%' to its letter. A
-// '%' that begins none ("%%", "2%）", a '%' at the end) reads no argument
-// and is left out.
-std::vector<std::string_view> Conversions(std::string_view format) {
-  std::vector<std::string_view> conversions;
-  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at)) {
-    if (at + 1 < format.size() && format[at + 1] == '%') {
-      at += 2;
-      continue;
-    }
-    std::size_t end = format.find_first_not_of("0123456789.*$-+ #'hlLqjzt", at + 1);
-    if (end == std::string_view::npos) break;
-    if (std::string_view("diouxXeEfFgGaAcspnCSm").find(format[end]) != std::string_view::npos)
-      conversions.push_back(format.substr(at, end + 1 - at));
-    at = end;
-  }
-  return conversions;
-}
-
-}  // namespace
-
-bool SameConversions(std::string_view english, std::string_view translated) {
-  return Conversions(english) == Conversions(translated);
-}
-
-std::string BeyondDoubleText(double value, Translate translate) {
-  constexpr double kMost = std::numeric_limits<double>::max();
-  if (std::isnan(value)) return translate(N_("beyond the range of a double"));
-  return value > 0 ? FormatText(translate(N_("more than %s")), TenDigits(kMost).c_str())
-                   : FormatText(translate(N_("less than %s")), TenDigits(-kMost).c_str());
-}
-
-std::string YenWords(double amount, Translate translate) {
-  return std::isfinite(amount) ? YenText(amount) : BeyondDoubleText(amount, translate);
-}
-
-std::string TenDigitWords(double value, Translate translate) {
-  return std::isfinite(value) ? TenDigits(value) : BeyondDoubleText(value, translate);
-}
-
-std::string ShortestText(double value) {
-  std::string text;
-  AppendShortestText(text, value);
-  return text;
 }
 
 }  // namespace savings::plan

@@ -1,13 +1,11 @@
-// The texts a user types for a plan's fields, and the JSON's numbers.
-#include "plan/plan_text.h"
+// The texts a user types for a plan's fields, read to the double nearest
+// them (Boost's decimal arithmetic the judge), and the fields' names.
+#include "plan/plan_read.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
 #include <limits>
-#include <nlohmann/json.hpp>
-
-#include "plan/plan_json.h"
 
 namespace savings::plan {
 namespace {
@@ -76,7 +74,7 @@ const TextCase kTexts[] = {
     {"abc", Field::kYears, NAN},
 };
 
-TEST(PlanText, ReadsPlainDecimalsExactly) {
+TEST(PlanRead, ReadsPlainDecimalsExactly) {
   for (const TextCase& c : kTexts) {
     auto read = ReadExactNumber(c.text, c.field);
     if (std::isnan(c.value)) {
@@ -92,7 +90,7 @@ TEST(PlanText, ReadsPlainDecimalsExactly) {
 // hi + lo against the text in 50 decimal digits (Boost): the pair holds a
 // decimal of up to 19 digits to within 2^-104 (5e-32) of itself, hi alone
 // to within half a unit of a double's last place (2^-53, 1.1e-16).
-TEST(PlanText, TheDoubleDoubleHoldsTheDecimal) {
+TEST(PlanRead, TheDoubleDoubleHoldsTheDecimal) {
   using Decimal = boost::multiprecision::cpp_dec_float_50;
   for (const char* text :
        {"0.1", "1000000.01", "20.315", "123456789.987654321", "0.000001", "-2500.33",
@@ -109,7 +107,7 @@ TEST(PlanText, TheDoubleDoubleHoldsTheDecimal) {
   }
 }
 
-TEST(PlanText, ReadsPeriodsAndTheDepositsSide) {
+TEST(PlanRead, ReadsPeriodsAndTheDepositsSide) {
   EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("31,536,000")), 31536000u);
   EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("12")), 12u);
   EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("１２")), 12u);
@@ -124,83 +122,9 @@ TEST(PlanText, ReadsPeriodsAndTheDepositsSide) {
   EXPECT_EQ(ReadBegin("maybe"), std::nullopt);
 }
 
-TEST(PlanText, SameConversionsComparesWhatAFormatReads) {
-  struct Case {
-    const char* english;
-    const char* translated;
-    bool same;
-  };
-  const Case cases[] = {
-      {"Paid in: %s yen", "払込総額: %s 円", true},
-      {"Rate: %s %% a year (effective yearly rate %s %%)", "年利: %s %%（実効年利 %s %%）", true},
-      {"No years, so no bars.", "棒はありません。", true},
-      {"%s and %s", "%s と %s", true},
-      {"Paid in: %s yen", "払込総額: 円", false},        // one argument fewer
-      {"Paid in: %s yen", "払込総額: %s %s 円", false},  // one more
-      {"Paid in: %s yen", "払込総額: %n 円", false},     // writes through its argument
-      {"Paid in: %s yen", "払込総額: %d 円", false},     // another type
-      {"Paid in: %s yen", "払込総額: %1$s 円", false},   // positions: not taken
-      {"No years, so no bars.", "%s%s%s%s", false},      // a text that is no format
-      {"Rate: %s %% a year", "年利: %s %%", true},
-      // A % that begins no conversion reads no argument.
-      {"such as 0.5 or 2%", "例: 0.5、2%）", true},
-      {"Rate: %s %% a year", "年利: %s %", true},
-      {"such as 0.5 or 2%", "例: 0.5、2%s）", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(SameConversions(c.english, c.translated), c.same) << c.translated;
-}
-
-TEST(PlanText, ShortestTextReadsBack) {
-  for (double value : {0.1, 1e300, 5.9764390081083915, -331667.0066907769, 3.0})
-    EXPECT_EQ(std::stod(ShortestText(value)), value);
-  EXPECT_EQ(ShortestText(0.1), "0.1");
+TEST(PlanRead, FieldsByName) {
   EXPECT_EQ(FieldOfName("per_year"), Field::kPerYear);
   EXPECT_EQ(FieldOfName("rates"), std::nullopt);
-}
-
-TEST(PlanJson, ValueReadsBackAndFailuresHaveTheirMessage) {
-  Plan plan;
-  plan.deposit = 1000;
-  plan.years = 30;
-  plan.per_year = 12;
-  plan.final_amount = 1000000;
-  Solution solution = Solve(plan, Field::kRate);
-  auto json = nlohmann::json::parse(PlanJson(plan, Field::kRate, solution));
-  EXPECT_EQ(json["solve"], "rate");
-  EXPECT_FALSE(json["inputs"].contains("rate"));
-  EXPECT_EQ(json["inputs"]["per_year"], 12);
-  EXPECT_EQ(json["result"]["value"].get<double>(), solution.value);
-  EXPECT_EQ(json["result"]["all"].size(), 1u);
-  plan.deposit = 0;
-  plan.principal = 0;
-  auto failed = nlohmann::json::parse(PlanJson(plan, Field::kRate, Solve(plan, Field::kRate)));
-  EXPECT_EQ(failed["error"], "no_rate");
-  EXPECT_EQ(failed["message"], "No rate gives this final amount.");
-  EXPECT_FALSE(failed.contains("result"));
-}
-
-// 1 % a period, 100,000 periods a year: (1.01)^100000 = e^995.0, beyond
-// the largest double (e^709.78), for 0.01 years (1,000 periods), whose
-// balance 1.01^1000 = 20,959.16 is a double.
-TEST(PlanJson, AFigureBeyondTheDoublesIsNullWithItsReason) {
-  Plan plan{.principal = 1, .rate = 100000, .years = 0.01, .per_year = 100000};
-  std::string text = PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal));
-  auto json = nlohmann::ordered_json::parse(text);
-  EXPECT_EQ(json["result"]["effective_rate"], nullptr);
-  // The reasons last.
-  EXPECT_EQ(json["result"].back(),
-            nlohmann::ordered_json({{"effective_rate", "more than the largest double"}}))
-      << text;
-  const auto& result = json["result"];
-  EXPECT_NEAR(result["value"].get<double>(), 20959.155637813, 1e-6);
-  for (const char* name : {"value", "paid_in", "interest", "periods", "period_rate"})
-    EXPECT_TRUE(result[name].is_number()) << name;
-  // With every figure a double, no reasons.
-  plan.years = 0.001;
-  plan.per_year = 1000;
-  json = nlohmann::ordered_json::parse(PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal)));
-  EXPECT_FALSE(json["result"].contains("null_reasons"));
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// The names of the plan's fields and failures, as options, columns and
+// JSON spell them.
+#include <array>
+#include <cstddef>
+
+#include "plan/savings_plan.h"
+
+namespace savings::plan {
+
+namespace {
+
+constexpr std::array<const char*, 7> kFieldNames = {"final", "principal", "deposit", "rate",
+                                                    "years", "per_year",  "tax"};
+
+}  // namespace
+
+const char* FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+
+std::optional<Field> FieldOfName(std::string_view name) {
+  for (std::size_t i = 0; i < kFieldNames.size(); ++i)
+    if (name == kFieldNames[i]) return static_cast<Field>(i);
+  return std::nullopt;
+}
+
+const char* FailureName(Failure failure) {
+  switch (failure) {
+    case Failure::kStaysPut: return "stays_put";
+    case Failure::kBelowStart: return "below_start";
+    case Failure::kAboveFalling: return "above_falling";
+    case Failure::kBeyondLimit: return "beyond_limit";
+    case Failure::kNoRate: return "no_rate";
+    case Failure::kEveryRate: return "every_rate";
+    case Failure::kNoPeriods: return "no_periods";
+    case Failure::kOutOfRange: return "out_of_range";
+  }
+  return "";
+}
+
+}  // namespace savings::plan
