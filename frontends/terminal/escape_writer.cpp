@@ -2,6 +2,7 @@
 // with the cursor and pen they leave behind.
 #include "frontends/terminal/escape_writer.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -273,17 +274,25 @@ void EscapeWriter::BridgeTo(std::string& out, const TermFrame& target, int row, 
 }
 
 void EscapeWriter::DrawRowCells(std::string& out, const TermFrame& target, int row, int first,
-                                int last, bool& rewrite, bool erase_runs) {
+                                int last, int& rewrite_through, bool erase_runs) {
   for (int column = first; column <= last; ++column) {
     const TermCell& cell = target[CellIndex(row, column)];
     if (cell.span == 0) continue;
     // A cell after one of unknown width is written again: a terminal that
     // showed that character wide has covered it, and erasing it would take
     // that character too.
-    bool after_unknown = rewrite;
-    bool changed = rewrite || Changed(target, row, column);
-    rewrite = false;
+    bool after_unknown = column <= rewrite_through;
+    bool changed = after_unknown || Changed(target, row, column);
     if (!changed) continue;
+    if (!ambiguous_columns_ && UnknownSingle(cell)) {
+      int end = column;
+      while (end < last && UnknownSingle(target[CellIndex(row, end + 1)])) ++end;
+      if (end > column && end < kColumns) {
+        rewrite_through = std::max(rewrite_through, WriteUnknownRun(out, target, row, column, end));
+        column = end;
+        continue;
+      }
+    }
     if (erase_runs && !after_unknown && PlainBlank(cell)) {
       int end = column;
       for (int c = column + 1; c <= last && PlainBlank(target[CellIndex(row, c)]); ++c) {
@@ -296,8 +305,34 @@ void EscapeWriter::DrawRowCells(std::string& out, const TermFrame& target, int r
     }
     BridgeTo(out, target, row, column);
     WriteCell(out, row, column, cell);
-    rewrite = !Columns(cell) && cell.span == 1;
+    if (UnknownSingle(cell)) rewrite_through = std::max(rewrite_through, column + 1);
   }
+}
+
+bool EscapeWriter::UnknownSingle(const TermCell& cell) const {
+  return cell.span == 1 && !Columns(cell);
+}
+
+// Characters of unknown width side by side, while the terminal has not said
+// how wide it draws them: written in pieces, each placed at its first cell,
+// no longer than the cells after the run, so that a terminal that draws them
+// wide covers no more than those cells with any piece and never wraps. One
+// that draws them one column wide shows them where they stand, as placed
+// one by one; the cells after the run, to the column returned, are to be
+// written again.
+int EscapeWriter::WriteUnknownRun(std::string& out, const TermFrame& target, int row, int first,
+                                  int last) {
+  int piece = std::min(last - first + 1, kColumns - last);
+  for (int start = first; start <= last; start += piece) {
+    MoveTo(out, row, start);
+    for (int column = start; column <= std::min(start + piece - 1, last); ++column) {
+      const TermCell& cell = target[CellIndex(row, column)];
+      SetPen(out, cell.pen);
+      out += cell.glyph;
+    }
+    cursor_.column.reset();
+  }
+  return last + piece;
 }
 
 std::size_t EscapeWriter::MoveCost(int row, int column) const {
@@ -313,8 +348,8 @@ bool EscapeWriter::EraseBlanks(std::string& out, const TermFrame& target, int ro
   }
   auto saved = std::tuple(cursor_, pen_, cursor_moved_);
   std::string written;
-  bool rewrite = false;
-  DrawRowCells(written, target, row, first, last, rewrite, false);
+  int rewrite_through = 0;
+  DrawRowCells(written, target, row, first, last, rewrite_through, false);
   std::size_t writing = written.size() + (next ? MoveCost(row, next) : 0);
   std::tie(cursor_, pen_, cursor_moved_) = saved;
   std::string erased;
@@ -331,13 +366,13 @@ bool EscapeWriter::EraseBlanks(std::string& out, const TermFrame& target, int ro
 }
 
 void EscapeWriter::DrawBlankRest(std::string& out, const TermFrame& target, int row, int column,
-                                 bool rewrite) {
-  bool any = rewrite;
+                                 int rewrite_through) {
+  bool any = column <= rewrite_through;
   for (int c = column; c <= kColumns && !any; ++c) any = Changed(target, row, c);
   if (!any) return;
   auto saved = std::tuple(cursor_, pen_, cursor_moved_);
   std::string written;
-  DrawRowCells(written, target, row, column, kColumns, rewrite);
+  DrawRowCells(written, target, row, column, kColumns, rewrite_through);
   auto after_writing = std::tuple(cursor_, pen_, cursor_moved_);
   std::tie(cursor_, pen_, cursor_moved_) = saved;
   std::string erased;
@@ -370,9 +405,9 @@ void EscapeWriter::DrawDifferences(std::string& out, const TermFrame& target, in
     if (row == blank_rows_from && EraseBelow(out, target, row, rows)) break;
     int blank_from = kColumns + 1;
     while (erase && blank_from > 1 && target[CellIndex(row, blank_from - 1)] == blank) --blank_from;
-    bool rewrite = false;
-    DrawRowCells(out, target, row, 1, blank_from - 1, rewrite, erase);
-    if (blank_from <= kColumns) DrawBlankRest(out, target, row, blank_from, rewrite);
+    int rewrite_through = 0;
+    DrawRowCells(out, target, row, 1, blank_from - 1, rewrite_through, erase);
+    if (blank_from <= kColumns) DrawBlankRest(out, target, row, blank_from, rewrite_through);
   }
   shown_ = target;
   valid_ = true;

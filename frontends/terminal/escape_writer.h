@@ -71,11 +71,12 @@ class EscapeWriter {
     std::optional<int> row, column;
   };
 
-  // The changed cells of one row from `first` to `last`; `rewrite` carries
-  // whether the next cell must be written whatever it holds. With
+  // The changed cells of one row from `first` to `last`; `rewrite_through`
+  // carries the last column written whatever it holds (after glyphs of
+  // unknown width, which a terminal may have drawn over it). With
   // `erase_runs`, a run of changed blanks may be erased (ECH) instead.
   void DrawRowCells(std::string& out, const TermFrame& target, int row, int first, int last,
-                    bool& rewrite, bool erase_runs = true);
+                    int& rewrite_through, bool erase_runs = true);
   // Erases the blanks from `first` to `last` where that, with the move to the
   // row's next change before `row_last`, is shorter than writing them; false
   // (nothing written) where it is not.
@@ -88,7 +89,13 @@ class EscapeWriter {
   // The bytes of the shortest move from the cursor to row, column.
   std::size_t MoveCost(int row, int column) const;
   // The blank rest of a row from `column`: erased or written, the shorter.
-  void DrawBlankRest(std::string& out, const TermFrame& target, int row, int column, bool rewrite);
+  void DrawBlankRest(std::string& out, const TermFrame& target, int row, int column,
+                     int rewrite_through);
+  // A one-cell glyph whose width the terminal has not told.
+  bool UnknownSingle(const TermCell& cell) const;
+  // Writes the run from `first` to `last` of such glyphs; the last column of
+  // the cells after it to be written again.
+  int WriteUnknownRun(std::string& out, const TermFrame& target, int row, int first, int last);
   bool Changed(const TermFrame& target, int row, int column) const;
   // Writes unchanged cells between the cursor and `column` when that is
   // shorter than moving over them.

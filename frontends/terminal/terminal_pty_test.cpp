@@ -200,9 +200,11 @@ TEST(TerminalTest, TheFirstFrameDrawsTheTextFirstAndTheLinesAfterTheAnswer) {
   }
 }
 
-// A terminal that never answers: the frames place each ambiguous character
-// explicitly, as before the question was asked, and nothing else changes.
-TEST(TerminalTest, WithoutAnAnswerFramesPlaceAmbiguousCharacters) {
+// A terminal that never answers: ambiguous characters side by side are
+// written in pieces, each placed at its first cell (the renderer's tests hold
+// the layout in a terminal that draws them wide), not each on its own, and
+// the screens show as in a terminal that answers.
+TEST(TerminalTest, WithoutAnAnswerFramesPlaceAmbiguousCharactersInPieces) {
   PtySession::Options options;
   options.answer_queries = false;
   Savings run(options);
@@ -210,7 +212,7 @@ TEST(TerminalTest, WithoutAnAnswerFramesPlaceAmbiguousCharacters) {
   ExpectScreen(run, kMainMenu);
   ScreenBytes screen = FinalAmountScreenBytes(run);
   EXPECT_GT(screen.line_characters, 100);
-  EXPECT_GT(screen.placed * 10, screen.line_characters * 9) << screen.bytes;
+  EXPECT_LT(screen.placed * 4, screen.line_characters) << screen.bytes;
   ExpectFinalAmountScreen(run);
 }
 

@@ -351,6 +351,54 @@ const WidthCase kWidthCases[] = {
 INSTANTIATE_TEST_SUITE_P(Widths, LayoutInEveryWidth, testing::ValuesIn(kWidthCases),
                          CaseName<WidthCase>);
 
+// Not told the width, a rule is written in pieces: a terminal that draws
+// "─" one column wide shows the rule and the text after it where they
+// stand; one that draws it two columns wide still shows every character of
+// the text in its own cells (the rule as it can), and nothing of the rule
+// past the cells its pieces may cover, which are written again. The rule
+// ends where the text begins, or near the row's end, where the pieces are
+// shortest; the text is there before the rule.
+struct UnknownRuleCase {
+  const char* name;
+  int rule_last;  // the rule runs from column 1 to here, the text after it
+};
+
+class UnknownWidthRule : public testing::TestWithParam<UnknownRuleCase> {};
+
+TEST_P(UnknownWidthRule, KeepsTheTextInPlaceInEitherWidth) {
+  const UnknownRuleCase& c = GetParam();
+  Drawn d;
+  // The text first, then the rule beside it: the text is not drawn again
+  // but where a piece may have covered it.
+  d.Put(3, c.rule_last + 1, std::string(80 - c.rule_last, 'x').replace(0, 2, "AB"));
+  std::string bytes = d.Draw();
+  d.console.DrawLine(0, 40, 8 * c.rule_last - 1, 40, 5);  // row 3, under nothing but the rule
+  bytes += d.Draw();
+  std::string rule;
+  for (int i = 0; i < c.rule_last; ++i) AppendUtf8(rule, 0x2500);
+  std::string text = "AB" + std::string(78 - c.rule_last, 'x');
+  for (int wide : {1, 2}) {
+    ModelTerminal model(25, 80, ModelTerminal::Encoding::kUtf8, wide);
+    model.Feed(bytes);
+    SCOPED_TRACE(wide == 1 ? "drawn narrow" : "drawn wide");
+    EXPECT_EQ(model.RowText(3, c.rule_last + 1, 80), text);
+    if (wide == 1) {
+      EXPECT_EQ(model.RowText(3, 1, c.rule_last), rule);
+    }
+    for (int row : {2, 4}) EXPECT_EQ(model.RowText(row, 1, 80), std::string(80, ' ')) << row;
+  }
+  EXPECT_EQ(d.screen.RowText(3, 1, 80), rule + text);
+}
+
+const UnknownRuleCase kUnknownRuleCases[] = {
+    {"rule_then_text", 40},
+    {"rule_to_column_78", 78},
+    {"short_rule", 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pieces, UnknownWidthRule, testing::ValuesIn(kUnknownRuleCases),
+                         CaseName<UnknownRuleCase>);
+
 // Told the width, the renderer writes runs: no placement after each line
 // drawing character of a rule.
 TEST(TerminalRendererTest, AKnownWidthDrawsARuleAsOneRun) {
