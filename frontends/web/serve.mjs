@@ -233,7 +233,7 @@ export async function serve(folder, port = 0) {
     socket.end(UNREADABLE);
     socket.on('data', () => {}).on('end', () => socket.destroy());
     socket.resume();
-    setTimeout(() => socket.destroy(), 2000).unref();
+    setTimeout(() => socket.destroy(), 5000).unref();
   });
   return new Promise((done, fail) => {
     server.once('error', fail);

@@ -56,20 +56,23 @@ after(() => {
 
 // One request written byte for byte; resolves with the status line's code,
 // the headers and the body (empty when the server closed without an answer).
+// A reset after an answer came (a server that stops reading a request too
+// long for it) still gives that answer.
 function raw(requestText) {
   return new Promise((done, fail) => {
     const socket = connect(port, '127.0.0.1');
     const chunks = [];
-    socket.on('data', (chunk) => chunks.push(chunk));
-    socket.on('error', fail);
-    socket.on('close', () => {
+    const answered = () => {
       const text = Buffer.concat(chunks).toString('latin1');
       const [head, ...body] = text.split('\r\n\r\n');
       const [status, ...lines] = head.split('\r\n');
       const headers = Object.fromEntries(lines.map((l) => [l.slice(0, l.indexOf(':')).toLowerCase(),
                                                             l.slice(l.indexOf(':') + 1).trim()]));
       done({ status: Number(status.split(' ')[1]) || 0, headers, body: body.join('\r\n\r\n') });
-    });
+    };
+    socket.on('data', (chunk) => chunks.push(chunk));
+    socket.on('error', (error) => (chunks.length > 0 ? answered() : fail(error)));
+    socket.on('close', answered);
     socket.write(requestText);
   });
 }
