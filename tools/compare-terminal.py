@@ -27,8 +27,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 COMPARE_BUILDS = runpy.run_path(os.path.join(HERE, "compare-builds.py"))
 
 
+# A socket of this run's own: two comparisons at once on one machine would
+# otherwise share one server, and the first to end would kill the other's panes.
+SOCKET = "compare-terminal-%d" % os.getpid()
+
+
 def tmux(*argv):
-    return subprocess.run(["tmux", "-L", "compare-terminal"] + list(argv), capture_output=True,
+    return subprocess.run(["tmux", "-L", SOCKET] + list(argv), capture_output=True,
                           check=False).stdout
 
 
