@@ -5,8 +5,9 @@
 // screen.js, the program's screen, runs after this one: it sets
 // Module.page, the interface the program calls, holds what is typed until
 // the program runs, and says when the program's first frame is painted. The
-// planner beside the screen (planner.js and planner.css) is fetched once
-// that frame is painted and fetches a module of its own.
+// planner beside the screen (its form, in a template until then, planner.js
+// and planner.css) comes once that frame is painted and fetches a module of
+// its own.
 'use strict';
 
 window.SavingsPage = (function () {
@@ -74,10 +75,12 @@ window.SavingsPage = (function () {
     shown() {
       if (shown) return;
       shown = true;
-      // The planner beside the screen: its style, script and module come
-      // after the program's first frame, so that none of their bytes delay
+      // The planner beside the screen: its form, style, script and module
+      // come after the program's first frame, so that none of them delay
       // it. The section is shown and its script runs once the style is in
       // place (or has failed).
+      const later = document.getElementById('planner-later');
+      later.replaceWith(later.content);
       const style = document.createElement('link');
       style.rel = 'stylesheet';
       style.href = 'planner.css';

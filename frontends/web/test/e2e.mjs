@@ -108,7 +108,7 @@ test('waiting for a key spends no CPU', async () => {
   const { page } = await openPage();
   // The planner beside the screen loads once, after the program's first
   // frame: measured once it has answered.
-  await page.waitForFunction(() => document.getElementById('planner-section').dataset.state !== undefined);
+  await page.waitForFunction(() => document.getElementById('planner-section')?.dataset.state !== undefined);
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
   const scriptTime = async () => {

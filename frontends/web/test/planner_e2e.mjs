@@ -62,7 +62,7 @@ async function openPlanner(options = {}) {
   await page.goto(options.address ?? url);
   // The planner has answered: no status yet is a planner whose script, which
   // comes after the program's first frame, has not run.
-  await page.waitForFunction(() => (document.getElementById('plan-result').dataset.status ?? 'loading') !== 'loading');
+  await page.waitForFunction(() => (document.getElementById('plan-result')?.dataset.status ?? 'loading') !== 'loading');
   return { context, page, errors };
 }
 
@@ -249,7 +249,7 @@ test('the planner\'s module is fetched only after the screen\'s first frame; a m
   const other = await failing.newPage();
   await other.route(/planner-module\.wasm$/, (route) => route.fulfill({ status: 500, body: '' }));
   await other.goto(url);
-  await other.waitForFunction(() => document.getElementById('plan-result').dataset.status === 'stopped');
+  await other.waitForFunction(() => document.getElementById('plan-result')?.dataset.status === 'stopped');
   const stopped = await settled(other);
   assert.equal(stopped.status, 'stopped');
   assert.deepEqual(stopped.lines, ['The calculator stopped on an error: reload the page']);
@@ -272,7 +272,7 @@ test('the shared address fills a new page; the copied command gives the same val
 
   const other = await context.newPage();
   await other.goto(address);
-  await other.waitForFunction(() => document.getElementById('plan-result').dataset.value !== undefined);
+  await other.waitForFunction(() => document.getElementById('plan-result')?.dataset.value !== undefined);
   const filled = await formFields(other);
   assert.deepEqual(filled, { principal: '100,000', deposit: '', rate: '2.5', years: '15', final: '5000000円',
                              per_year: '12', begin: true, tax: '20.315' });
@@ -313,7 +313,7 @@ test('the shared address keeps a field\'s &, =, # and % as typed, reopened in a 
   const address = await page.evaluate(() => navigator.clipboard.readText());
   const other = await context.newPage();
   await other.goto(address);
-  await other.waitForFunction(() => document.getElementById('planner-section').dataset.state !== undefined);
+  await other.waitForFunction(() => document.getElementById('planner-section')?.dataset.state !== undefined);
   const filled = await formFields(other);
   assert.deepEqual(filled, { principal: '1&deposit=5', deposit: 'a=b', rate: '2#3', years: '10%20',
                              final: '', per_year: '1', begin: false, tax: '5 %' });
@@ -534,7 +534,7 @@ test('on a phone the year table is part of the page, not a box that scrolls insi
                                              locale: 'en-US' });
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => (document.getElementById('plan-result').dataset.status ?? 'loading') !== 'loading');
+  await page.waitForFunction(() => (document.getElementById('plan-result')?.dataset.status ?? 'loading') !== 'loading');
   await fill(page, { solve: 'final', principal: '1000', rate: '1', years: '60' });
   const box = await page.evaluate(() => {
     const element = document.getElementById('plan-table-box');
@@ -546,10 +546,10 @@ test('on a phone the year table is part of the page, not a box that scrolls insi
 
 test('after one visit the planner works offline, opened from a shared address', async () => {
   const { context, page, ownUrl } = await visitThenGoOffline(
-    { locale: 'en-US' }, () => (document.getElementById('plan-result').dataset.status ?? 'loading') !== 'loading');
+    { locale: 'en-US' }, () => (document.getElementById('plan-result')?.dataset.status ?? 'loading') !== 'loading');
   await page.goto(ownUrl + '#plan=final&principal=1000&rate=10&years=3');
   await page.reload();
-  await page.waitForFunction(() => document.getElementById('plan-result').dataset.value !== undefined);
+  await page.waitForFunction(() => document.getElementById('plan-result')?.dataset.value !== undefined);
   assertSameNumber(await page.evaluate(() => document.getElementById('plan-result').dataset.value),
                    jsonValue(['final', '--principal', '1000', '--rate', '10', '--years', '3']).value, 'offline');
   assert.equal(await page.locator('#plan-chart g.bar').count(), 3);
@@ -562,7 +562,7 @@ test('on a phone the planner is tapped and typed, fits the width, and its target
   });
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => (document.getElementById('plan-result').dataset.status ?? 'loading') !== 'loading');
+  await page.waitForFunction(() => (document.getElementById('plan-result')?.dataset.status ?? 'loading') !== 'loading');
   // No mouse: every press a tap, every text as the phone's keyboard commits it.
   await page.evaluate(() => {
     window.mouseClicks = 0;
