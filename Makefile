@@ -156,7 +156,9 @@ bench: build
 	@$(BUILD)/bench/plan/plan_throughput
 
 # The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS
-# from its committed seeds (fuzz/corpus/NAME) and what earlier runs found.
+# from its committed seeds (fuzz/corpus/NAME) and what earlier runs found; the
+# targets run at once, each on a core of its own, and each one's log
+# (TARGET.log in the fuzz build folder) is shown once all have ended.
 FUZZ_SECONDS ?= 20
 FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz plan_batch_fuzz \
   plan_writers_fuzz
@@ -170,7 +172,7 @@ define run-fuzz
 	  -DSAVINGS_WERROR=$(WERROR) -DSAVINGS_WINDOW=OFF -DSAVINGS_TESTS=OFF -DSAVINGS_BENCH=OFF \
 	  -DCMAKE_TARGET_MESSAGES=$(TARGET_MESSAGES) $(CONFIGURE_OUTPUT)
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) $(BUILD_VERBOSE) --target $(1)
-	@for target in $(1); do \
+	@pids=""; for target in $(1); do \
 	  echo "$$target: $(2) s"; mkdir -p $(BUILD)-fuzz/corpus-$$target; \
 	  name=$${target%_fuzz}; dict=""; seeds=""; max_len=259; \
 	  [ -f fuzz/$$name.dict ] && dict="-dict=fuzz/$$name.dict"; \
@@ -178,8 +180,14 @@ define run-fuzz
 	  [ $$target = program_fuzz ] && max_len=2048; \
 	  [ $$target = plan_batch_fuzz ] && max_len=1024; \
 	  $(BUILD)-fuzz/fuzz/$$target -max_total_time=$(2) -max_len=$$max_len -timeout=10 \
-	    $$dict -print_final_stats=1 $(BUILD)-fuzz/corpus-$$target $$seeds || exit 1; \
-	done
+	    $$dict -print_final_stats=1 $(BUILD)-fuzz/corpus-$$target $$seeds \
+	    >$(BUILD)-fuzz/$$target.log 2>&1 & pids="$$pids $$!"; \
+	done; \
+	failed=""; set -- $(1); for pid in $$pids; do \
+	  wait $$pid || failed="$$failed $$1"; \
+	  echo "== $$1 (fuzz build folder: $$1.log)"; cat $(BUILD)-fuzz/$$1.log; shift; \
+	done; \
+	[ -z "$$failed" ] || { echo "Fuzz targets that found a fault or failed:$$failed" >&2; exit 1; }
 endef
 
 fuzz-short:

@@ -28,5 +28,8 @@ fi
 [ $status -eq 0 ] || exit $status
 command -v chromium >/dev/null 2>&1 || missing "no chromium on PATH"
 
-"$here/../build.sh" "$build" 2 >/dev/null || exit 1
+# The browser build: a job a core, at most eight.
+jobs="$(nproc 2>/dev/null || echo 2)"
+[ "$jobs" -gt 8 ] && jobs=8
+"$here/../build.sh" "$build" "$jobs" >/dev/null || exit 1
 exec node "$here/e2e.mjs" "$build/web" "$reference" "$build/web-test" "$savings"
