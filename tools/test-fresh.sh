@@ -18,7 +18,7 @@
 # SAVINGS_FRESH_CACHE, by default ~/.cache/savings-fresh/debs): apt takes one
 # from there only for a package it was asked to install, so the cache can
 # hide no missing package. After each run it keeps only the files of the
-# packages installed in the root.
+# packages installed in the root; runs that share the cache take turns.
 #
 # Usage: test-fresh.sh WORK JOBS   as root; WORK is emptied and ends removed
 #        test-fresh.sh --menu JOBS  (in the root) make run, typed to the menu
@@ -73,7 +73,7 @@ fail() {
 }
 
 [ "$(id -u)" -eq 0 ] || fail "runs as root only (mmdebstrap, unshare, chroot)"
-for tool in mmdebstrap unshare chroot git; do
+for tool in mmdebstrap unshare chroot flock git; do
   command -v "$tool" >/dev/null 2>&1 || fail "needs $tool (tools/install-deps.sh fresh)"
 done
 
@@ -84,6 +84,13 @@ logs="$work/logs"
 certs="$work/certs"
 cache="${SAVINGS_FRESH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/savings-fresh/debs}"
 mkdir -p "$cache"
+# One run at a time uses the cache: another's pruning would take files from
+# under this one's apt.
+exec 9>"$cache/.lock"
+if ! flock -n 9; then
+  echo "test-fresh: waiting for another run that uses $cache"
+  flock 9
+fi
 # What an earlier run left; its mounts went with its namespaces.
 rm -rf --one-file-system "$root" "$logs" "$certs" "$work/apt-upper" "$work/apt-work"
 mkdir -p "$logs" "$certs" "$work/apt-upper/apt.conf.d" "$work/apt-work"
