@@ -169,6 +169,8 @@ inside() {
   unshare -m --propagation private sh -eu -c '
     root="$1" work="$2" cache="$3"
     shift 3
+    # A mount point, as the / of a machine is: unshare in the root needs it.
+    mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount --rbind /sys "$root/sys"
