@@ -13,6 +13,9 @@
 # certificate bundles that the environment (NODE_EXTRA_CA_CERTS,
 # SSL_CERT_FILE) and npm's cafile name, so that apt and npm reach what the
 # machine reaches. A failed step is named, with the last lines of its log.
+# The root shares the machine's network namespace, where the names of X
+# displays' sockets live, but not its /tmp, which holds their locks: no
+# test that opens a display may run on the machine beside this one.
 #
 # The .deb files that apt downloads there are kept between runs (in
 # SAVINGS_FRESH_CACHE, by default ~/.cache/savings-fresh/debs): apt takes one
