@@ -1,7 +1,8 @@
 // The page's common part: the screen's WebAssembly module (savings.js and
 // savings.wasm), the moment the rest of the page is shown, and the service
-// worker. The page arrives with the main menu drawn in it; the module is
-// fetched once that is painted, so that none of its work comes before.
+// worker. The page arrives with the main menu drawn in it; the screen's
+// script and the module are fetched once that is painted, so that none of
+// their work comes before, and what is typed until then is held here.
 // screen.js, the program's screen, runs after this one: it sets
 // Module.page, the interface the program calls, holds what is typed until
 // the program runs, and says when the program's first frame is painted. The
@@ -32,6 +33,43 @@ window.SavingsPage = (function () {
     addScript('savings.js');
   }
 
+  // A key held for the program before it runs: all but the browser's own
+  // (with the meta key, F11, F12), lone modifiers and an input method's.
+  function heldKey(event) {
+    return !event.metaKey && !event.isComposing && event.keyCode !== 229 &&
+           !['F11', 'F12', 'Shift', 'Control', 'Alt', 'AltGraph'].includes(event.key);
+  }
+
+  // Until the screen's script runs, which comes once the page as it came
+  // (the menu drawn in it) is painted, what would reach it is held here in
+  // order: the keys, the text pasted, the buttons pressed.
+  const held = [];
+  const holders = {
+    keydown(event) {
+      if (!heldKey(event)) return;
+      event.preventDefault();
+      held.push(event);
+    },
+    paste(event) {
+      event.preventDefault();
+      held.push({ pasted: event.clipboardData.getData('text/plain') });
+    },
+    click(event) {
+      const button = event.target.closest?.('button');
+      if (button) held.push(button);
+    },
+  };
+  for (const [type, holder] of Object.entries(holders)) document.addEventListener(type, holder, true);
+  let screenAdded = false;
+  function addScreen() {
+    if (screenAdded) return;
+    screenAdded = true;
+    addScript('screen.js');
+  }
+  if (document.hidden) addScreen();
+  else requestAnimationFrame(() => setTimeout(addScreen));
+  document.addEventListener('visibilitychange', addScreen, { once: true });
+
   // After one visit the page and the program come from the service worker's
   // cache, with or without a network. It is registered once the program
   // runs, so that what it fetches for its cache does not delay the first
@@ -59,15 +97,14 @@ window.SavingsPage = (function () {
   };
 
   return {
-    // The screen's word that it is ready for the program: the program starts
-    // once the page as it came (the menu drawn in it) is painted, a task
-    // after the browser's next frame; in a tab out of sight, which draws no
-    // frames, at once.
-    startAfterPaint() {
-      if (document.hidden) startProgram();
-      else requestAnimationFrame(() => setTimeout(startProgram));
-      document.addEventListener('visibilitychange', startProgram, { once: true });
+    heldKey,
+    // The screen takes over: what was held until now, in order (keydown
+    // events, { pasted } texts, buttons), and the program starts.
+    takeHeld() {
+      for (const [type, holder] of Object.entries(holders)) document.removeEventListener(type, holder, true);
+      return held.splice(0);
     },
+    startProgram,
     // Calls `watcher(what)` when the module stops on an error.
     onAbort(watcher) { abortWatchers.push(watcher); },
     // The screen's word that the rest of the page is shown: the parts that

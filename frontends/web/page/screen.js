@@ -118,10 +118,9 @@
       if (program.keyDown(event.key, modifiers(event))) event.preventDefault();
       return;
     }
-    // Before the program runs, every key but the browser's own (with the
-    // meta key, F11, F12) and lone modifiers is held for it, taken as the
-    // pad's keys are.
-    if (event.metaKey || ['F11', 'F12', 'Shift', 'Control', 'Alt', 'AltGraph'].includes(event.key)) return;
+    // Before the program runs, the keys page.js holds are held for it, taken
+    // as the pad's keys are.
+    if (!SavingsPage.heldKey(event)) return;
     event.preventDefault();
     const key = event.key, held = modifiers(event);
     toProgram((p) => { if (!p.keyDown(key, held) && [...key].length === 1 && !(held & 6)) p.text(key); });
@@ -358,8 +357,13 @@
   keypadToggle.setAttribute('aria-pressed', String(coarse.matches));
   fitBeforeFrame();
   keys.focus({ preventScroll: true });
-  // Characters typed into the field (focused from the start) before this
-  // script ran.
+  // What came before this script ran: held by page.js, and characters an
+  // input method put into the field (focused from the start).
+  for (const early of SavingsPage.takeHeld()) {
+    if (early instanceof KeyboardEvent) onKeyDown(early);
+    else if (early.pasted !== undefined) paste(early.pasted);
+    else early.click();
+  }
   takeText();
-  SavingsPage.startAfterPaint();
+  SavingsPage.startProgram();
 })();

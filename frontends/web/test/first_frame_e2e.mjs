@@ -2,9 +2,10 @@
 // (the picture the build made with the program's own rasteriser, and the
 // menu's text in the mirror), which must be the program's first frame pixel
 // for pixel; and what is typed or tapped on it before the program starts
-// reaches the program, in order. The program is held back by holding its
-// script, savings.js, until the test lets it go. Loaded by e2e.mjs, whose
-// session it shares.
+// reaches the program, in order, whether page.js holds it (before the
+// screen's script has come) or screen.js. The program is held back by
+// holding its script, savings.js, and the screen's by holding screen.js,
+// until the test lets them go. Loaded by e2e.mjs, whose session it shares.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -13,25 +14,36 @@ import { join } from 'node:path';
 import { browser, url, idle, compareWithCanvas, expectNativePicture, referenceTool, outFolder,
          watchPage } from './browser_session.mjs';
 
-// A page whose program waits until `release()`; 1000x700 shows the picture
-// at one CSS pixel a pixel.
-async function openHeldPage() {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 700 },
-                                             deviceScaleFactor: 1, serviceWorkers: 'block' });
-  const page = await context.newPage();
-  const errors = await watchPage(page);
+// Holds each request for `path` until the returned release() is called;
+// `requested` resolves at the first request.
+async function hold(page, path) {
   let release, asked;
   const released = new Promise((resolve) => { release = resolve; });
   const requested = new Promise((resolve) => { asked = resolve; });
-  await page.route('**/savings.js', async (route) => {
+  await page.route(`**/${path}`, async (route) => {
     asked();
     await released;
     await route.continue();
   });
+  return { release, requested };
+}
+
+// A page whose program waits until `release()`, and with `holdScreen` its
+// screen's script until `releaseScreen()`; 1000x700 shows the picture at
+// one CSS pixel a pixel.
+async function openHeldPage({ holdScreen = false } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 700 },
+                                             deviceScaleFactor: 1, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const errors = await watchPage(page);
+  const program = await hold(page, 'savings.js');
+  const screen = holdScreen ? await hold(page, 'screen.js') : { release() {} };
   await page.goto(url);
-  // The screen's script has run and holds the keys for the program.
-  await page.waitForFunction(() => window.Module?.page !== undefined);
-  return { context, page, errors, release, requested };
+  // page.js, or the screen's script, has run and holds the keys.
+  if (holdScreen) await page.waitForFunction(() => window.SavingsPage !== undefined);
+  else await page.waitForFunction(() => window.Module?.page !== undefined);
+  return { context, page, errors, release: program.release, requested: program.requested,
+           releaseScreen: screen.release };
 }
 
 // The native program's first frame: its text rows.
@@ -75,13 +87,17 @@ test('the page comes with the program\'s first frame, pixel for pixel, and its t
 });
 
 test('keys typed and tapped before the program starts reach it in order', async () => {
-  const { context, page, errors, release } = await openHeldPage();
+  const { context, page, errors, release, releaseScreen } = await openHeldPage({ holdScreen: true });
   // Yearly, final amount, a principal of 10000 (its last two digits tapped
-  // on the pad), RETURN, and a rate's first digit.
+  // on the pad), RETURN, and a rate's first digit: the first keys and the
+  // pad's button before the screen's script has come, the rest after.
   await page.keyboard.type('1');
   await page.keyboard.type('1');
-  await page.keyboard.type('100');
+  await page.keyboard.type('1');
   await page.click('[data-action="keypad"]');
+  releaseScreen();
+  await page.waitForFunction(() => window.Module?.page !== undefined);
+  await page.keyboard.type('00');
   await page.click('[data-key="0"]');
   await page.click('[data-key="0"]');
   await page.keyboard.press('Enter');
