@@ -26,6 +26,23 @@ struct TotalsCase {
   double carried_years;  // the years of CarriedOut
 };
 
+// A final amount below one deposit is reached in the first period, whose
+// deposit at its end has earned nothing yet: the interest is 0, not the
+// last bits of a balance and of what was paid in.
+TEST(AnswerTotals, ADepositAtTheEndOfItsOnlyPeriodEarnsNothing) {
+  const Plan plans[] = {Given(0, 7646.46, 11.79, 0, 1360, 1), Given(0, 8785, 2, 0, 6440, 2),
+                        Given(0, 7239191, 13, 0, 800000, 12)};
+  for (const Plan& plan : plans) {
+    Solution solution = Solve(plan, Field::kYears);
+    ASSERT_FALSE(solution.failure);
+    AnswerTotals totals = TotalsOf(Field::kYears, solution);
+    EXPECT_EQ(totals.deposits, 1);
+    EXPECT_EQ(totals.paid_in, plan.deposit.hi);
+    EXPECT_EQ(totals.balance, plan.deposit.hi);
+    EXPECT_EQ(totals.interest, 0.0) << plan.deposit.hi;
+  }
+}
+
 TEST(AnswerTotals, AYearsAnswerCountsTheWholePeriodsNeeded) {
   const TotalsCase cases[] = {
       // 1000·1.1² + 100·(1.1 + 1) = 1420 short of 1500 after two years;

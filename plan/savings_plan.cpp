@@ -1,7 +1,8 @@
 // The solves of the savings-plan relation, in double-double numbers, each
 // answer rounded once to the double nearest it. Every form is written so
 // that no step cancels where the answer does not: (1+i)^n as
-// exp(n·log1p(i)), (1+i)^n − 1 as expm1(n·log1p(i)), and for growth the
+// exp(n·log1p(i)), (1+i)^n − 1 as expm1(n·log1p(i)) (or by squaring, for a
+// whole number of periods: WholeGrowth), and for growth the
 // relation divided by (1+i)^n, so that nothing overflows on the way to an
 // answer that does not.
 #include "plan/savings_plan.h"
@@ -10,6 +11,8 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "plan/root_finding.h"
@@ -33,11 +36,63 @@ Real PeriodDeposit(const Plan& plan, Real i) {
   return plan.begin ? plan.deposit + plan.deposit * i : plan.deposit;
 }
 
-// ((1+i)^n − 1)/i, n at i = 0; w = log1p(i).
-Real GrowthOverRate(Real i, Real w, Real n) { return i == 0.0 ? n : Expm1(n * w) / i; }
+// (1+i)^n − 1 for a whole n of periods, by squaring: (1+a)(1+b) − 1 is
+// a + b·(1+a), whose two terms have the sign of i, so that nothing cancels
+// and a small growth keeps its relative precision, each step within a few
+// units of 2^-106. Some steps instead of the logarithm and the exponential,
+// for the n of any plan a person makes; none for a fraction of a period, an
+// n beyond 2^16, or a growth whose (1+i)^n falls below 1/2 (where 1 + the
+// growth would lose bits to the cancellation) or rises past 2^900 (near
+// the end of a double, where the general form decides how it behaves).
+constexpr double kMostWholePeriods = 65536;
+std::optional<Real> WholeGrowth(Real i, Real n) {
+  if (!(n.lo == 0 && n.hi >= 1 && n.hi <= kMostWholePeriods && std::floor(n.hi) == n.hi))
+    return std::nullopt;
+  auto count = static_cast<std::uint32_t>(n.hi);
+  Real result = 0.0, power = i;  // power: (1+i)^(2^k) − 1
+  bool first = true;
+  for (;;) {
+    if (count & 1) {
+      result = first ? power : AddNoCancel(result, power * (result + 1.0));
+      first = false;
+    }
+    count >>= 1;
+    if (count == 0) break;
+    power = AddNoCancel(power, power * (power + 1.0));
+  }
+  if (!(result.hi > -0.5 && result.hi < 0x1p900)) return std::nullopt;
+  return result;
+}
 
-// (1 − (1+i)^−n)/i, n at i = 0: the same for the relation divided by (1+i)^n.
-Real DiscountOverRate(Real i, Real w, Real n) { return i == 0.0 ? n : -Expm1(-n * w) / i; }
+// e − 1 and 1/e − 1, rounded: where (1+i)^n − 1 lies when n·log1p(i) = ±1.
+constexpr double kEMinusOne = 1.718281828459045;
+constexpr double kInverseEMinusOne = -0.6321205588285577;
+
+// The powers of 1 + i over n periods: from the whole-period growth where
+// there is one, else as exp(n·log1p(i)) and expm1(n·log1p(i)).
+struct Compounding {
+  Real i, n;
+  std::optional<Real> whole;  // (1+i)^n − 1
+  Real w;                     // log1p(i), where there is no whole growth
+
+  Compounding(Real rate, Real periods, bool whole_periods = true)
+      : i(rate),
+        n(periods),
+        whole(whole_periods ? WholeGrowth(rate, periods) : std::nullopt),
+        w(whole ? Real(0.0) : Log1p(rate)) {}
+
+  // Whether the balance falls or stays (i <= 0), so that (1+i)^n <= 1.
+  bool Falls() const { return whole ? i <= 0.0 : w <= 0.0; }
+  // (1+i)^n, (1+i)^n − 1, (1+i)^−n and (1+i)^−n − 1.
+  Real Up() const { return whole ? *whole + 1.0 : Exp(n * w); }
+  Real UpMinusOne() const { return whole ? *whole : Expm1(n * w); }
+  Real Down() const { return whole ? 1.0 / (*whole + 1.0) : Exp(-n * w); }
+  Real DownMinusOne() const { return whole ? -*whole / (*whole + 1.0) : Expm1(-n * w); }
+  // ((1+i)^n − 1)/i, n at i = 0.
+  Real GrowthOverRate() const { return i == 0.0 ? n : UpMinusOne() / i; }
+  // (1 − (1+i)^−n)/i, n at i = 0: the same for the relation divided by (1+i)^n.
+  Real DiscountOverRate() const { return i == 0.0 ? n : -DownMinusOne() / i; }
+};
 
 // A product that is 0 when `a` is, even against an infinite `b`.
 Real Times(Real a, Real b) { return a == 0.0 ? Real(0.0) : a * b; }
@@ -51,6 +106,18 @@ Real Times(Real a, Real b) { return a == 0.0 ? Real(0.0) : a * b; }
 Real Snapped(Real sum, Real scale) {
   return IsFinite(scale) && Abs(sum).hi <= 0x1p-100 * Abs(scale).hi ? Real(0.0) : sum;
 }
+
+// A sum and the largest of its terms.
+struct Sum {
+  Real value, scale;
+};
+
+// Whether a sum's terms cancel to below 2^-20 of the largest (or it is not
+// finite). The whole-period growth and the exponential's differ in their
+// last bits, and where the terms cancel those bits come up into the
+// answer's: there the answer is taken from the exponential's form, as it
+// always was, so that it does not depend on which form was tried first.
+bool Cancelled(const Sum& sum) { return !(Abs(sum.value).hi >= 0x1p-20 * Abs(sum.scale).hi); }
 
 // The larger magnitude of two.
 Real Larger(Real a, Real b) { return std::max(Abs(a), Abs(b)); }
@@ -251,34 +318,49 @@ Solution NoAnswer(const Plan& plan, Failure failure) {
   return solution;
 }
 
-Solution SolvePrincipal(const Plan& plan) {
-  Real n = Periods(plan), i = PeriodRate(plan), w = Log1p(i);
+// P with the powers given, and whether its sum cancelled.
+std::pair<Real, bool> PrincipalFrom(const Plan& plan, Real i, const Compounding& powers) {
   Real deposit_end = PeriodDeposit(plan, i);
-  if (w <= 0.0) {
-    Real grown = Times(deposit_end, GrowthOverRate(i, w, n));
-    Real left = Snapped(plan.final_amount - grown, Larger(plan.final_amount, grown));
-    return Answer(plan, Field::kPrincipal, left / Exp(n * w));
+  if (powers.Falls()) {
+    Real grown = Times(deposit_end, powers.GrowthOverRate());
+    Sum left{plan.final_amount - grown, Larger(plan.final_amount, grown)};
+    return {Snapped(left.value, left.scale) / powers.Up(), Cancelled(left)};
   }
-  Real discounted = Times(deposit_end, DiscountOverRate(i, w, n));
-  Real present = plan.final_amount * Exp(-n * w);
-  return Answer(plan, Field::kPrincipal,
-                Snapped(present - discounted, Larger(present, discounted)));
+  Real discounted = Times(deposit_end, powers.DiscountOverRate());
+  Real present = plan.final_amount * powers.Down();
+  Sum principal{present - discounted, Larger(present, discounted)};
+  return {Snapped(principal.value, principal.scale), Cancelled(principal)};
+}
+
+Solution SolvePrincipal(const Plan& plan) {
+  Real i = PeriodRate(plan), n = Periods(plan);
+  Compounding whole(i, n);
+  if (whole.whole) {
+    auto [principal, cancelled] = PrincipalFrom(plan, i, whole);
+    if (!cancelled) return Answer(plan, Field::kPrincipal, principal);
+  }
+  return Answer(plan, Field::kPrincipal, PrincipalFrom(plan, i, Compounding(i, n, false)).first);
 }
 
 // D = (F − P·(1+i)^n)/((1+i·b)·((1+i)^n − 1)/i), the numerator as
 // (F − P) − P·((1+i)^n − 1), or divided by (1+i)^n for growth.
 Solution SolveDeposit(const Plan& plan) {
-  Real n = Periods(plan), i = PeriodRate(plan), w = Log1p(i);
+  Real n = Periods(plan), i = PeriodRate(plan);
   if (n == 0.0) return NoAnswer(plan, Failure::kNoPeriods);
+  // Not from the whole-period growth: for a growing balance the deposit is
+  // (F·(1+i)^−n − P)/…, taken as (F − P) + F·((1+i)^−n − 1), where the
+  // last bits of (1+i)^−n − 1 count in proportion to (1+i)^n, and the two
+  // forms of it differ in those bits.
+  Compounding powers(i, n, false);
   Real start = plan.begin ? i + 1.0 : Real(1.0);
-  if (w <= 0.0) {
-    Real interest = plan.principal * Expm1(n * w);
+  if (powers.Falls()) {
+    Real interest = plan.principal * powers.UpMinusOne();
     Real short_of = Snapped(Gap(plan) - interest, Larger(Gap(plan), interest));
-    return Answer(plan, Field::kDeposit, short_of / (start * GrowthOverRate(i, w, n)));
+    return Answer(plan, Field::kDeposit, short_of / (start * powers.GrowthOverRate()));
   }
-  Real discount = plan.final_amount * Expm1(-n * w);
+  Real discount = plan.final_amount * powers.DownMinusOne();
   Real short_of = Snapped(Gap(plan) + discount, Larger(Gap(plan), discount));
-  return Answer(plan, Field::kDeposit, short_of / (start * DiscountOverRate(i, w, n)));
+  return Answer(plan, Field::kDeposit, short_of / (start * powers.DiscountOverRate()));
 }
 
 Solution SolveYears(const Plan& plan) {
@@ -410,6 +492,27 @@ Solution Solve(const Plan& plan, Field solve) {
   }
 }
 
+namespace {
+
+// The balance after n periods of a plan with i != 0 from (1+i)^n − 1, with
+// near_zero for |n·log1p(i)| < 1; the sum before it is snapped.
+Sum GrownBalance(const Plan& plan, Real i, Real deposit_end, Real growth, bool near_zero) {
+  if (near_zero) {
+    Real grown = plan.principal + Times(plan.principal, growth);
+    Real deposits = Times(deposit_end, growth / i);
+    return {grown + deposits, Larger(grown, deposits)};
+  }
+  // P·(1+i)^n + D'·((1+i)^n − 1)/i = P + (P + D'/i)·((1+i)^n − 1): far from
+  // i = 0 the two terms of the first form can be huge and cancel (a
+  // withdrawal that takes just the interest), where the second keeps the
+  // balance that stays put.
+  Real level = deposit_end / i;
+  Real from_level = Times(Snapped(plan.principal + level, Larger(plan.principal, level)), growth);
+  return {plan.principal + from_level, Larger(plan.principal, from_level)};
+}
+
+}  // namespace
+
 DoubleDouble Balance(const Plan& plan, DoubleDouble periods) {
   if (periods == 0.0) return plan.principal;
   Real i = PeriodRate(plan);
@@ -418,20 +521,15 @@ DoubleDouble Balance(const Plan& plan, DoubleDouble periods) {
     Real deposits = Times(deposit_end, periods);
     return Snapped(plan.principal + deposits, Larger(plan.principal, deposits));
   }
-  Real nw = periods * Log1p(i);
-  Real growth = Expm1(nw);  // (1+i)^n − 1
-  if (Abs(nw) < 1.0) {
-    Real grown = plan.principal + Times(plan.principal, growth);
-    Real deposits = Times(deposit_end, growth / i);
-    return Snapped(grown + deposits, Larger(grown, deposits));
+  if (auto whole = WholeGrowth(i, periods)) {
+    // e^−1 < (1+i)^n < e is |n·log1p(i)| < 1.
+    bool near_zero = whole->hi > kInverseEMinusOne && whole->hi < kEMinusOne;
+    Sum balance = GrownBalance(plan, i, deposit_end, *whole, near_zero);
+    if (!Cancelled(balance)) return Snapped(balance.value, balance.scale);
   }
-  // P·(1+i)^n + D'·((1+i)^n − 1)/i = P + (P + D'/i)·((1+i)^n − 1): far from
-  // i = 0 the two terms of the first form can be huge and cancel (a
-  // withdrawal that takes just the interest), where the second keeps the
-  // balance that stays put.
-  Real level = deposit_end / i;
-  Real from_level = Times(Snapped(plan.principal + level, Larger(plan.principal, level)), growth);
-  return Snapped(plan.principal + from_level, Larger(plan.principal, from_level));
+  Real nw = periods * Log1p(i);
+  Sum balance = GrownBalance(plan, i, deposit_end, Expm1(nw), Abs(nw) < 1.0);
+  return Snapped(balance.value, balance.scale);
 }
 
 Totals Summarize(const Plan& solved) {

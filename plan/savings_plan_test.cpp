@@ -57,6 +57,19 @@ const Case kCases[] = {
     // The penny a second for a year at 10 %.
     {"penny a second", Field::kFinal, Make(0, 0.01, 10, 1, 0, 31536000), 331667.00669077689,
      kTight},
+    // Whole periods, each answer the double nearest the exact decimal or
+    // fraction (Python's fractions): 1.1^4, 1.1^7 = 1.9487171, 0.9^5 =
+    // 0.59049, 1.01^12, and 360 deposits at 0.5 % a month at the start.
+    {"four whole years", Field::kFinal, Make(1000, 0, 10, 4, 0), 1464.1, 0},
+    {"seven whole years", Field::kFinal, Make(1000, 0, 10, 7, 0), 1948.7171, 0},
+    {"five years at minus ten", Field::kFinal, Make(10000, 0, -10, 5, 0), 5904.9, 0},
+    {"twelve months", Field::kFinal, Make(1000, 0, 12, 1, 0, 12), 1126.8250301319697, 0},
+    {"thirty years of monthly deposits at the start", Field::kFinal,
+     Make(0, 1000, 6, 30, 0, 12, true), 1009537.6176649064, 0},
+    // A loan paid off: 210·1.21 = 254.1 = 121·(1.1 + 1).
+    {"loan paid off", Field::kFinal, Make(210, -121, 10, 2, 0), 0, 0},
+    {"principal of seven whole years", Field::kPrincipal, Make(0, 0, 10, 7, 1948.7171), 1000, 0},
+    {"principal of a loan paid off", Field::kPrincipal, Make(0, -121, 10, 2, 0), 210, kTight},
     {"principal", Field::kPrincipal, Make(0, 0, 10, 2, 1210), 1000, kTight},
     {"principal beside deposits", Field::kPrincipal, Make(0, 100, 10, 3, 1331 + 331), 1000, kTight},
     {"principal at a negative rate", Field::kPrincipal, Make(0, 0, -50, 2, 25), 100, kTight},
