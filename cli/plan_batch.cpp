@@ -178,22 +178,22 @@ bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
     code = what;
     message = why;
   };
-  Field solve = Field::kFinal;
+  plan::Unknown solve = plan::Unknown::kFinal;
   plan::PlanTexts texts;
   for (std::size_t c = 0; code.empty() && c < columns_.size(); ++c) {
     std::string_view cell = plan::Trim(cells[c]);
     int column = columns_[c];
     if (cell.empty() || column == kOtherColumn) continue;
     if (column == kSolveColumn) {
-      std::optional<Field> field = plan::FieldOfName(cell);
-      if (!field) {
+      std::optional<plan::Unknown> unknown = plan::UnknownOfName(cell);
+      if (!unknown) {
         Lower(cell, scratch.lower);
-        field = plan::FieldOfName(scratch.lower);
+        unknown = plan::UnknownOfName(scratch.lower);
       }
-      if (!field || *field == Field::kPerYear || *field == Field::kTax)
+      if (!unknown)
         refuse("bad_solve", "say final, principal, deposit, rate or years");
       else
-        solve = *field;
+        solve = *unknown;
     } else if (column == kBeginColumn) {
       std::optional<bool> begin = plan::ReadBegin(cell);
       if (!begin) {

@@ -41,7 +41,7 @@ using plan::Field;
 enum class Output { kText, kJson, kTable, kCsv };
 
 struct PlanRequest {
-  std::optional<Field> solve;
+  std::optional<plan::Unknown> solve;
   plan::PlanTexts texts;
   bool periods_given = false;
   std::optional<Output> output;
@@ -206,13 +206,14 @@ std::variant<PlanRequest, std::string> ParsePlan(int argc, char** argv) {
   if (optind >= argc)
     return std::string(Tr("say what to solve for: final, principal, deposit, rate or years"));
   if (optind + 1 < argc) return Join(argv[optind + 1], Tr("unexpected argument"));
-  std::optional<Field> solve = plan::FieldOfName(argv[optind]);
-  if (!solve || *solve == Field::kPerYear || *solve == Field::kTax)
+  std::optional<plan::Unknown> solve = plan::UnknownOfName(argv[optind]);
+  if (!solve)
     return Join(argv[optind],
                 Tr("cannot be solved for: say final, principal, deposit, rate or years"));
   request.solve = *solve;
-  if (request.texts.fields[static_cast<std::size_t>(*solve)])
-    return Join(plan::OptionText(*solve), Tr("is what is solved for; leave it out"));
+  Field field = plan::FieldOf(*solve);
+  if (request.texts.fields[static_cast<std::size_t>(field)])
+    return Join(plan::OptionText(field), Tr("is what is solved for; leave it out"));
   return request;
 }
 
@@ -227,7 +228,7 @@ int Refuse(const std::string& line, std::FILE* err) {
 }
 
 int AnswerPlan(const PlanRequest& request, std::FILE* out, std::FILE* err) {
-  Field solve = *request.solve;
+  plan::Unknown solve = *request.solve;
   auto read = plan::ReadPlan(solve, request.texts);
   Output output = request.output.value_or(Output::kText);
   if (const auto* error = std::get_if<plan::PlanInputError>(&read)) {

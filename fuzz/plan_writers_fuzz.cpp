@@ -32,6 +32,7 @@
 namespace {
 
 using savings::plan::Field;
+using savings::plan::Unknown;
 
 // Enough years for every shape of chart and table, few enough to stay fast.
 constexpr std::uint64_t kMostRows = 1000;
@@ -63,7 +64,7 @@ bool Agree(double a, double b, double scale) {
   return std::fabs(a - b) <= 1e-12 * std::max({std::fabs(a), std::fabs(b), scale, 1.0});
 }
 
-void CheckTable(Field solve, const savings::plan::Solution& solution) {
+void CheckTable(Unknown solve, const savings::plan::Solution& solution) {
   savings::plan::Plan carried = savings::plan::CarriedOut(solve, solution);
   if (savings::plan::TableRows(carried) > kMostRows) return;
   std::vector<savings::plan::YearRow> rows = savings::plan::Table(carried);
@@ -90,7 +91,7 @@ void CheckTable(Field solve, const savings::plan::Solution& solution) {
   // solved, or the whole periods of a years answer. Other answers give the
   // final amount asked for, which the solved value, rounded to a double,
   // reaches only to its own precision.
-  if (solve == Field::kFinal || solve == Field::kYears)
+  if (solve == Unknown::kFinal || solve == Unknown::kYears)
     Check(Agree(rows.back().balance, totals.balance, 0));
 }
 
@@ -98,9 +99,9 @@ void CheckTable(Field solve, const savings::plan::Solution& solution) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  constexpr Field kSolved[] = {Field::kFinal, Field::kPrincipal, Field::kDeposit, Field::kRate,
-                               Field::kYears};
-  Field solve = kSolved[data[0] % 5];
+  constexpr Unknown kSolved[] = {Unknown::kFinal, Unknown::kPrincipal, Unknown::kDeposit,
+                                 Unknown::kRate, Unknown::kYears};
+  Unknown solve = kSolved[data[0] % 5];
   savings::plan::PlanTexts texts;
   texts.begin = (data[0] & 0x80) != 0;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -97,7 +97,7 @@ std::string DepositName(std::uint32_t per_year, Translate translate) {
   return FormatText(translate("Deposit %s times a year"), TenDigits(per_year).c_str());
 }
 
-std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Translate translate) {
+std::vector<std::string> AnswerLines(Unknown solve, const Solution& solution, Translate translate) {
   std::vector<std::string> lines;
   if (solution.failure) {
     lines.emplace_back(translate(FailureText(*solution.failure)));
@@ -111,29 +111,28 @@ std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Tran
   AnswerTotals totals = TotalsOf(solve, solution);
   std::string value = YenText(solution.value);
   switch (solve) {
-    case Field::kFinal:
+    case Unknown::kFinal:
       lines.push_back(FormatText(translate("Final amount: %s yen"), value.c_str()));
       break;
-    case Field::kPrincipal:
+    case Unknown::kPrincipal:
       lines.push_back(FormatText(translate("Principal: %s yen"), value.c_str()));
       break;
-    case Field::kDeposit:
+    case Unknown::kDeposit:
       lines.push_back(FormatText(translate("%s: %s yen"),
                                  DepositName(solved.per_year, translate).c_str(), value.c_str()));
       break;
-    case Field::kRate:
+    case Unknown::kRate:
       if (solution.rates.size() > 1)
         lines.emplace_back(translate("Two rates give this final amount:"));
       for (double rate : solution.rates) lines.push_back(RateLine(rate, solved, translate));
       break;
-    case Field::kYears:
+    case Unknown::kYears:
       for (std::string& line : YearsLines(solution.value, solved, totals.deposits, translate))
         lines.push_back(std::move(line));
       break;
-    default: break;
   }
   lines.push_back(PaidInLine(CarriedOut(solve, solution), totals, translate));
-  if (solve == Field::kYears)
+  if (solve == Unknown::kYears)
     lines.push_back(
         FormatText(translate("Balance then: %s yen"), YenWords(totals.balance, translate).c_str()));
   lines.push_back(

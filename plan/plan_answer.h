@@ -22,7 +22,7 @@ std::string DepositName(std::uint32_t per_year, Translate translate);
 // line each, without line ends: the totals as plan_totals counts them, a
 // years answer as the time of the whole periods needed with the exact time
 // beside it.
-std::vector<std::string> AnswerLines(Field solve, const Solution& solution, Translate translate);
+std::vector<std::string> AnswerLines(Unknown solve, const Solution& solution, Translate translate);
 
 // The year table's cells: the headings (year, paid in, interest, balance),
 // then one row for each of `rows`.

@@ -30,7 +30,7 @@ Plan ThreeYearsAtTen() {
 TEST(PlanAnswer, EverySentenceThroughTheTranslator) {
   struct Case {
     const char* name;
-    Field solve;
+    Unknown solve;
     Plan plan;
     std::vector<std::string> lines;
   };
@@ -44,32 +44,32 @@ TEST(PlanAnswer, EverySentenceThroughTheTranslator) {
   loan.final_amount = 2000;
   const Case cases[] = {
       {"final",
-       Field::kFinal,
+       Unknown::kFinal,
        ThreeYearsAtTen(),
        {"‹Final amount: 1,331 yen›", "‹Paid in: 1,000 yen›", "‹Interest: 331 yen›"}},
       {"principal",
-       Field::kPrincipal,
+       Unknown::kPrincipal,
        ThreeYearsAtTen(),
        {"‹Principal: 1,000 yen›", "‹Paid in: 1,000 yen›", "‹Interest: 331 yen›"}},
       {"years",
-       Field::kYears,
+       Unknown::kYears,
        ThreeYearsAtTen(),
        {"‹Time needed: ‹3 years› (‹3 periods›)›", "‹Paid in: 1,000 yen›",
         "‹Balance then: 1,331 yen›", "‹Interest: 331 yen›"}},
       // 100·(1.1² + 1.1 + 1) = 331.
       {"deposit",
-       Field::kDeposit,
+       Unknown::kDeposit,
        deposits,
        {"‹‹Deposit each year›: 100 yen›", "‹Paid in: 300 yen (3 deposits of 100 yen)›",
         "‹Interest: 31 yen›"}},
       {"opposite signs",
-       Field::kRate,
+       Unknown::kRate,
        loan,
        {"‹No rate gives this final amount.›",
         "‹Amounts you pay in are positive here, and so is a final amount you receive (a "
         "negative principal is a loan, a negative deposit a withdrawal).›"}},
       {"no answer",
-       Field::kYears,
+       Unknown::kYears,
        below,
        {"‹The final amount is below what you already have, and the balance only grows.›"}},
   };

@@ -153,12 +153,12 @@ TEST(TableCsv, AHeaderAndARowAYear) {
   plan.deposit = 100;
   plan.rate = 10;
   plan.years = 2;
-  EXPECT_EQ(TableCsv(Solve(plan, Field::kFinal).solved),
+  EXPECT_EQ(TableCsv(Solve(plan, Unknown::kFinal).solved),
             "year,paid_in,interest,balance\n1,100,0,100\n2,100,10,210\n");
   plan.deposit = 5e6;
   plan.rate = 0;
   plan.years = 1;
-  EXPECT_EQ(TableCsv(Solve(plan, Field::kFinal).solved),
+  EXPECT_EQ(TableCsv(Solve(plan, Unknown::kFinal).solved),
             "year,paid_in,interest,balance\n1,5000000,0,5000000\n");
   // A figure that no double holds leaves its cell empty.
   constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -5,7 +5,7 @@
 
 namespace savings::plan {
 
-std::variant<Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& texts) {
+std::variant<Plan, PlanInputError> ReadPlan(Unknown solve, const PlanTexts& texts) {
   Plan result;
   result.begin = texts.begin;
   struct Slot {
@@ -18,7 +18,7 @@ std::variant<Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& texts)
       {Field::kDeposit, &result.deposit, false},   {Field::kRate, &result.rate, true},
       {Field::kYears, &result.years, true},        {Field::kTax, &result.tax, false}};
   for (const Slot& slot : slots) {
-    if (slot.field == solve) continue;
+    if (slot.field == FieldOf(solve)) continue;
     const std::optional<std::string_view>& text =
         texts.fields[static_cast<std::size_t>(slot.field)];
     if (!text) {

@@ -28,6 +28,6 @@ struct PlanInputError {
 };
 
 // The plan to solve for `solve`; the text of `solve` itself is not read.
-std::variant<Plan, PlanInputError> ReadPlan(Field solve, const PlanTexts& texts);
+std::variant<Plan, PlanInputError> ReadPlan(Unknown solve, const PlanTexts& texts);
 
 }  // namespace savings::plan

@@ -47,7 +47,7 @@ class Figures {
   json reasons_ = json::object();
 };
 
-json Inputs(const Plan& plan, Field solve) {
+json Inputs(const Plan& plan, Unknown solve) {
   json inputs = json::object();
   const std::pair<Field, DoubleDouble> fields[] = {{Field::kPrincipal, plan.principal},
                                                    {Field::kDeposit, plan.deposit},
@@ -55,7 +55,7 @@ json Inputs(const Plan& plan, Field solve) {
                                                    {Field::kYears, plan.years},
                                                    {Field::kFinal, plan.final_amount}};
   for (const auto& [field, value] : fields)
-    if (field != solve) inputs[FieldName(field)] = Rounded(value);
+    if (field != FieldOf(solve)) inputs[FieldName(field)] = Rounded(value);
   inputs["per_year"] = plan.per_year;
   inputs["begin"] = plan.begin;
   inputs["tax"] = Rounded(plan.tax);
@@ -64,7 +64,7 @@ json Inputs(const Plan& plan, Field solve) {
 
 }  // namespace
 
-std::string PlanJson(const Plan& plan, Field solve, const Solution& solution) {
+std::string PlanJson(const Plan& plan, Unknown solve, const Solution& solution) {
   json object;
   object["solve"] = FieldName(solve);
   object["inputs"] = Inputs(plan, solve);
@@ -84,7 +84,7 @@ std::string PlanJson(const Plan& plan, Field solve, const Solution& solution) {
   json result;
   Figures figures(result);
   figures.Set("value", solution.value);
-  if (solve == Field::kRate) result["all"] = solution.rates;  // never beyond a double
+  if (solve == Unknown::kRate) result["all"] = solution.rates;  // never beyond a double
   figures.Set("deposits", counted.deposits);
   figures.Set("paid_in", counted.paid_in);
   figures.Set("balance", counted.balance);
@@ -98,7 +98,7 @@ std::string PlanJson(const Plan& plan, Field solve, const Solution& solution) {
   return Dump(object);
 }
 
-std::string RefusalJson(Field solve, Field field, bool missing, const std::string& message) {
+std::string RefusalJson(Unknown solve, Field field, bool missing, const std::string& message) {
   json object;
   object["solve"] = FieldName(solve);
   object["error"] = std::string(missing ? "missing_" : "bad_") + FieldName(field);

@@ -17,11 +17,11 @@ namespace savings::plan {
 // opposite signs) and "limit" (beyond_limit) when there is no answer. Every
 // number reads back as the double it was; a figure that no double holds is
 // null, and "null_reasons" (last) maps its name to why, in English.
-std::string PlanJson(const Plan& plan, Field solve, const Solution& solution);
+std::string PlanJson(const Plan& plan, Unknown solve, const Solution& solution);
 
 // A field refused: "solve", "error" ("missing_rate", "bad_rate": the
 // batch's names), "field" and "message" (English, as the refusal's line).
-std::string RefusalJson(Field solve, Field field, bool missing, const std::string& message);
+std::string RefusalJson(Unknown solve, Field field, bool missing, const std::string& message);
 
 // A number as PlanJson writes it ("1331.0", "0.1", null for no number), for
 // a caller that shows the JSON's values one by one.

@@ -14,8 +14,8 @@ TEST(PlanJson, ValueReadsBackAndFailuresHaveTheirMessage) {
   plan.years = 30;
   plan.per_year = 12;
   plan.final_amount = 1000000;
-  Solution solution = Solve(plan, Field::kRate);
-  auto json = nlohmann::json::parse(PlanJson(plan, Field::kRate, solution));
+  Solution solution = Solve(plan, Unknown::kRate);
+  auto json = nlohmann::json::parse(PlanJson(plan, Unknown::kRate, solution));
   EXPECT_EQ(json["solve"], "rate");
   EXPECT_FALSE(json["inputs"].contains("rate"));
   EXPECT_EQ(json["inputs"]["per_year"], 12);
@@ -23,7 +23,7 @@ TEST(PlanJson, ValueReadsBackAndFailuresHaveTheirMessage) {
   EXPECT_EQ(json["result"]["all"].size(), 1u);
   plan.deposit = 0;
   plan.principal = 0;
-  auto failed = nlohmann::json::parse(PlanJson(plan, Field::kRate, Solve(plan, Field::kRate)));
+  auto failed = nlohmann::json::parse(PlanJson(plan, Unknown::kRate, Solve(plan, Unknown::kRate)));
   EXPECT_EQ(failed["error"], "no_rate");
   EXPECT_EQ(failed["message"], "No rate gives this final amount.");
   EXPECT_FALSE(failed.contains("result"));
@@ -34,7 +34,7 @@ TEST(PlanJson, ValueReadsBackAndFailuresHaveTheirMessage) {
 // balance 1.01^1000 = 20,959.16 is a double.
 TEST(PlanJson, AFigureBeyondTheDoublesIsNullWithItsReason) {
   Plan plan{.principal = 1, .rate = 100000, .years = 0.01, .per_year = 100000};
-  std::string text = PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal));
+  std::string text = PlanJson(plan, Unknown::kFinal, Solve(plan, Unknown::kFinal));
   auto json = nlohmann::ordered_json::parse(text);
   EXPECT_EQ(json["result"]["effective_rate"], nullptr);
   // The reasons last.
@@ -48,7 +48,8 @@ TEST(PlanJson, AFigureBeyondTheDoublesIsNullWithItsReason) {
   // With every figure a double, no reasons.
   plan.years = 0.001;
   plan.per_year = 1000;
-  json = nlohmann::ordered_json::parse(PlanJson(plan, Field::kFinal, Solve(plan, Field::kFinal)));
+  json =
+      nlohmann::ordered_json::parse(PlanJson(plan, Unknown::kFinal, Solve(plan, Unknown::kFinal)));
   EXPECT_FALSE(json["result"].contains("null_reasons"));
 }
 

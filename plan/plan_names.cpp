@@ -22,6 +22,24 @@ std::optional<Field> FieldOfName(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<Unknown> UnknownOf(Field field) {
+  switch (field) {
+    case Field::kFinal:
+    case Field::kPrincipal:
+    case Field::kDeposit:
+    case Field::kRate:
+    case Field::kYears: return static_cast<Unknown>(field);
+    case Field::kPerYear:
+    case Field::kTax: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<Unknown> UnknownOfName(std::string_view name) {
+  std::optional<Field> field = FieldOfName(name);
+  return field ? UnknownOf(*field) : std::nullopt;
+}
+
 const char* FailureName(Failure failure) {
   switch (failure) {
     case Failure::kStaysPut: return "stays_put";

@@ -32,11 +32,11 @@ std::string ShellWord(std::string_view text) {
 
 std::string OptionText(Field field) { return std::string("--") + FieldOption(field); }
 
-std::string CommandLine(Field solve, const PlanTexts& texts) {
-  std::string command = std::string("savings plan ") + FieldName(solve);
+std::string CommandLine(Unknown solve, const PlanTexts& texts) {
+  std::string command = std::string("savings plan ") + FieldName(FieldOf(solve));
   for (Field field : kFormFields) {
     const auto& text = texts.fields[static_cast<std::size_t>(field)];
-    if (field == solve || !text) continue;
+    if (field == FieldOf(solve) || !text) continue;
     if (field == Field::kPerYear) {
       if (*text == kPeriodShorthands[0].per_year) continue;
       bool shorthand = false;

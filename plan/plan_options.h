@@ -38,6 +38,6 @@ inline constexpr std::array<PeriodShorthand, 3> kPeriodShorthands = {
 // default) left out and 2 and 12 as --half-year and --monthly, --begin
 // last; each text as itself where no shell gives its characters a meaning,
 // else in single quotes.
-std::string CommandLine(Field solve, const PlanTexts& texts);
+std::string CommandLine(Unknown solve, const PlanTexts& texts);
 
 }  // namespace savings::plan

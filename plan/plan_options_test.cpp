@@ -24,7 +24,7 @@ PlanTexts Texts(std::initializer_list<Given> given, bool begin = false) {
 // What to solve for, the form's texts, the command expected; the comment
 // above each says what it shows.
 struct CommandCase {
-  Field solve;
+  Unknown solve;
   PlanTexts texts;
   const char* command;
 };
@@ -32,11 +32,11 @@ struct CommandCase {
 TEST(PlanOptions, TheCommandQuotesWhatAShellWouldRead) {
   const CommandCase cases[] = {
       // form order, plain texts as they are
-      {Field::kFinal,
+      {Unknown::kFinal,
        Texts({{Field::kYears, "3"}, {Field::kRate, "10"}, {Field::kPrincipal, "1,000"}}),
        "savings plan final --principal 1,000 --rate 10 --years 3"},
       // quotes, shorthands, --begin last
-      {Field::kDeposit,
+      {Unknown::kDeposit,
        Texts({{Field::kPrincipal, "100000円"},
               {Field::kRate, "5%"},
               {Field::kYears, "10"},
@@ -47,20 +47,20 @@ TEST(PlanOptions, TheCommandQuotesWhatAShellWouldRead) {
        "savings plan deposit --principal '100000円' --rate 5% --years 10 --final 2,000,000 "
        "--monthly --tax 20.315 --begin"},
       // a quote and a blank
-      {Field::kYears, Texts({{Field::kPrincipal, "it's 5"}, {Field::kFinal, "$(rm -rf ~)"}}),
+      {Unknown::kYears, Texts({{Field::kPrincipal, "it's 5"}, {Field::kFinal, "$(rm -rf ~)"}}),
        "savings plan years --principal 'it'\\''s 5' --final '$(rm -rf ~)'"},
       // the solved field's text left out
-      {Field::kRate, Texts({{Field::kRate, "7"}, {Field::kYears, "2"}}),
+      {Unknown::kRate, Texts({{Field::kRate, "7"}, {Field::kYears, "2"}}),
        "savings plan rate --years 2"},
       // one period a year is the default
-      {Field::kFinal, Texts({{Field::kPerYear, "1"}, {Field::kYears, "1"}}),
+      {Unknown::kFinal, Texts({{Field::kPerYear, "1"}, {Field::kYears, "1"}}),
        "savings plan final --years 1"},
       // two a year
-      {Field::kFinal, Texts({{Field::kPerYear, "2"}}), "savings plan final --half-year"},
+      {Unknown::kFinal, Texts({{Field::kPerYear, "2"}}), "savings plan final --half-year"},
       // any other number
-      {Field::kFinal, Texts({{Field::kPerYear, "4"}}), "savings plan final --per-year 4"},
+      {Unknown::kFinal, Texts({{Field::kPerYear, "4"}}), "savings plan final --per-year 4"},
       // periods as typed, not as read
-      {Field::kFinal, Texts({{Field::kPerYear, "１２"}}), "savings plan final --per-year '１２'"},
+      {Unknown::kFinal, Texts({{Field::kPerYear, "１２"}}), "savings plan final --per-year '１２'"},
   };
   for (const CommandCase& c : cases) EXPECT_EQ(CommandLine(c.solve, c.texts), c.command);
 }

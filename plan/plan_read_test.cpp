@@ -127,5 +127,22 @@ TEST(PlanRead, FieldsByName) {
   EXPECT_EQ(FieldOfName("rates"), std::nullopt);
 }
 
+// The five quantities that can be solved for, and nothing else: per_year and
+// tax are fields, but no unknown.
+TEST(PlanRead, WhatCanBeSolvedFor) {
+  EXPECT_EQ(UnknownOfName("final"), Unknown::kFinal);
+  EXPECT_EQ(UnknownOfName("principal"), Unknown::kPrincipal);
+  EXPECT_EQ(UnknownOfName("deposit"), Unknown::kDeposit);
+  EXPECT_EQ(UnknownOfName("rate"), Unknown::kRate);
+  EXPECT_EQ(UnknownOfName("years"), Unknown::kYears);
+  EXPECT_EQ(UnknownOfName("per_year"), std::nullopt);
+  EXPECT_EQ(UnknownOfName("tax"), std::nullopt);
+  EXPECT_EQ(UnknownOfName("Final"), std::nullopt);
+  EXPECT_EQ(UnknownOf(Field::kTax), std::nullopt);
+  EXPECT_EQ(UnknownOf(Field::kDeposit), Unknown::kDeposit);
+  EXPECT_EQ(FieldOf(Unknown::kYears), Field::kYears);
+  EXPECT_STREQ(FieldName(Unknown::kRate), "rate");
+}
+
 }  // namespace
 }  // namespace savings::plan

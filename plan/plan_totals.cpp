@@ -10,19 +10,19 @@ constexpr const char* N_(const char* text) { return text; }
 
 }  // namespace
 
-Plan CarriedOut(Field solve, const Solution& solution) {
+Plan CarriedOut(Unknown solve, const Solution& solution) {
   Plan plan = solution.solved;
-  if (solve != Field::kYears || solution.failure) return plan;
+  if (solve != Unknown::kYears || solution.failure) return plan;
   DoubleDouble whole = Summarize(plan).whole_periods;
   plan.years = whole / DoubleDouble(static_cast<double>(plan.per_year));
   return plan;
 }
 
-AnswerTotals TotalsOf(Field solve, const Solution& solution) {
+AnswerTotals TotalsOf(Unknown solve, const Solution& solution) {
   const Plan& solved = solution.solved;
   Totals totals = Summarize(solved);
   AnswerTotals answer;
-  if (solve != Field::kYears) {
+  if (solve != Unknown::kYears) {
     answer.deposits = totals.periods;
     answer.paid_in = totals.paid_in;
     answer.interest = totals.interest;
@@ -39,10 +39,12 @@ AnswerTotals TotalsOf(Field solve, const Solution& solution) {
   return answer;
 }
 
-const char* SignHint(Field solve, const Solution& solution) {
-  if (!solution.failure || solve == Field::kFinal) return nullptr;
+const char* SignHint(Unknown solve, const Solution& solution) {
+  if (!solution.failure || solve == Unknown::kFinal) return nullptr;
   const Plan& given = solution.solved;
-  auto paid = [&](Field field, DoubleDouble amount) { return field == solve ? 0 : Sign(amount); };
+  auto paid = [&](Field field, DoubleDouble amount) {
+    return field == FieldOf(solve) ? 0 : Sign(amount);
+  };
   int principal = paid(Field::kPrincipal, given.principal);
   int deposit = paid(Field::kDeposit, given.deposit);
   int final_amount = Sign(given.final_amount);

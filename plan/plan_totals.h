@@ -12,7 +12,7 @@ namespace savings::plan {
 
 // The plan as the saver carries it out: for a years solve, years set to the
 // whole periods needed (per_year of them a year); otherwise the solved plan.
-Plan CarriedOut(Field solve, const Solution& solution);
+Plan CarriedOut(Unknown solve, const Solution& solution);
 
 struct AnswerTotals {
   double deposits = 0;  // deposits counted: whole for a years solve, else years·per_year
@@ -20,12 +20,12 @@ struct AnswerTotals {
   double balance = 0;   // at the end of the periods counted
   double interest = 0;  // balance − paid_in
 };
-AnswerTotals TotalsOf(Field solve, const Solution& solution);
+AnswerTotals TotalsOf(Unknown solve, const Solution& solution);
 
 // Without an answer, where the principal or the deposit (of those given) is
 // negative and the final amount positive, or the reverse, as spreadsheets'
 // signs have it: the English sentence (a msgid) saying that amounts paid in
 // are positive here. nullptr otherwise.
-const char* SignHint(Field solve, const Solution& solution);
+const char* SignHint(Unknown solve, const Solution& solution);
 
 }  // namespace savings::plan

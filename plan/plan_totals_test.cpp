@@ -20,7 +20,7 @@ Plan Given(double principal, double deposit, double rate, double years, double f
 
 struct TotalsCase {
   const char* name;
-  Field solve;
+  Unknown solve;
   Plan plan;
   AnswerTotals expected;
   double carried_years;  // the years of CarriedOut
@@ -33,9 +33,9 @@ TEST(AnswerTotals, ADepositAtTheEndOfItsOnlyPeriodEarnsNothing) {
   const Plan plans[] = {Given(0, 7646.46, 11.79, 0, 1360, 1), Given(0, 8785, 2, 0, 6440, 2),
                         Given(0, 7239191, 13, 0, 800000, 12)};
   for (const Plan& plan : plans) {
-    Solution solution = Solve(plan, Field::kYears);
+    Solution solution = Solve(plan, Unknown::kYears);
     ASSERT_FALSE(solution.failure);
-    AnswerTotals totals = TotalsOf(Field::kYears, solution);
+    AnswerTotals totals = TotalsOf(Unknown::kYears, solution);
     EXPECT_EQ(totals.deposits, 1);
     EXPECT_EQ(totals.paid_in, plan.deposit.hi);
     EXPECT_EQ(totals.balance, plan.deposit.hi);
@@ -47,20 +47,20 @@ TEST(AnswerTotals, AYearsAnswerCountsTheWholePeriodsNeeded) {
   const TotalsCase cases[] = {
       // 1000·1.1² + 100·(1.1 + 1) = 1420 short of 1500 after two years;
       // 1331 + 100·(1.21 + 1.1 + 1) = 1662 after three.
-      {"three years", Field::kYears, Given(1000, 100, 10, 0, 1500, 1), {3, 1300, 1662, 362}, 3},
+      {"three years", Unknown::kYears, Given(1000, 100, 10, 0, 1500, 1), {3, 1300, 1662, 362}, 3},
       // 10.24 months of 1,000 without interest: the 11th deposit reaches it.
       {"eleven months",
-       Field::kYears,
+       Unknown::kYears,
        Given(0, 1000, 0, 0, 10240, 12),
        {11, 11000, 11000, 0},
        11.0 / 12},
       // 1.1³ = 1.331: three years exactly, not four.
-      {"whole already", Field::kYears, Given(1000, 0, 10, 0, 1331, 1), {3, 1000, 1331, 331}, 3},
+      {"whole already", Unknown::kYears, Given(1000, 0, 10, 0, 1331, 1), {3, 1000, 1331, 331}, 3},
       // Any other answer keeps its years, a part period counting its part:
       // 2.5 deposits of 100, 1,000·1.1^2.5 + 100·(1.1^2.5 − 1)/0.1 in the end
       // (mpmath, 40 digits).
       {"two and a half years",
-       Field::kFinal,
+       Unknown::kFinal,
        Given(1000, 100, 10, 2.5, 0, 1),
        {2.5, 1250, 1538.1174125717667, 288.1174125717667},
        2.5},

@@ -289,7 +289,7 @@ void RootsInHalf(const RateRelation& f, const Half& half, std::vector<Real>& roo
 // Whether an answer is a finite double.
 bool Fits(Real value) { return IsFinite(value) && Abs(value).hi <= DBL_MAX; }
 
-Solution Answer(const Plan& plan, Field solve, Real exact) {
+Solution Answer(const Plan& plan, Unknown solve, Real exact) {
   Solution solution;
   solution.solved = plan;
   if (!Fits(exact)) {
@@ -301,12 +301,11 @@ Solution Answer(const Plan& plan, Field solve, Real exact) {
   // table are those of the plan a user types back in.
   Real value = solution.value;
   switch (solve) {
-    case Field::kFinal: solution.solved.final_amount = value; break;
-    case Field::kPrincipal: solution.solved.principal = value; break;
-    case Field::kDeposit: solution.solved.deposit = value; break;
-    case Field::kRate: solution.solved.rate = value; break;
-    case Field::kYears: solution.solved.years = value; break;
-    default: break;
+    case Unknown::kFinal: solution.solved.final_amount = value; break;
+    case Unknown::kPrincipal: solution.solved.principal = value; break;
+    case Unknown::kDeposit: solution.solved.deposit = value; break;
+    case Unknown::kRate: solution.solved.rate = value; break;
+    case Unknown::kYears: solution.solved.years = value; break;
   }
   return solution;
 }
@@ -337,9 +336,9 @@ Solution SolvePrincipal(const Plan& plan) {
   Compounding whole(i, n);
   if (whole.whole) {
     auto [principal, cancelled] = PrincipalFrom(plan, i, whole);
-    if (!cancelled) return Answer(plan, Field::kPrincipal, principal);
+    if (!cancelled) return Answer(plan, Unknown::kPrincipal, principal);
   }
-  return Answer(plan, Field::kPrincipal, PrincipalFrom(plan, i, Compounding(i, n, false)).first);
+  return Answer(plan, Unknown::kPrincipal, PrincipalFrom(plan, i, Compounding(i, n, false)).first);
 }
 
 // D = (F − P·(1+i)^n)/((1+i·b)·((1+i)^n − 1)/i), the numerator as
@@ -356,18 +355,18 @@ Solution SolveDeposit(const Plan& plan) {
   if (powers.Falls()) {
     Real interest = plan.principal * powers.UpMinusOne();
     Real short_of = Snapped(Gap(plan) - interest, Larger(Gap(plan), interest));
-    return Answer(plan, Field::kDeposit, short_of / (start * powers.GrowthOverRate()));
+    return Answer(plan, Unknown::kDeposit, short_of / (start * powers.GrowthOverRate()));
   }
   Real discount = plan.final_amount * powers.DownMinusOne();
   Real short_of = Snapped(Gap(plan) + discount, Larger(Gap(plan), discount));
-  return Answer(plan, Field::kDeposit, short_of / (start * powers.DiscountOverRate()));
+  return Answer(plan, Unknown::kDeposit, short_of / (start * powers.DiscountOverRate()));
 }
 
 Solution SolveYears(const Plan& plan) {
   Real i = PeriodRate(plan), w = Log1p(i);
   Real deposit_end = PeriodDeposit(plan, i);
   Real gap = Gap(plan);
-  if (gap == 0.0) return Answer(plan, Field::kYears, 0.0);
+  if (gap == 0.0) return Answer(plan, Unknown::kYears, 0.0);
   // The balance moves the way of i·P + D·(1 + i·b), for ever.
   Real drift = i * plan.principal + deposit_end;
   if (drift == 0.0) return NoAnswer(plan, Failure::kStaysPut);
@@ -387,7 +386,7 @@ Solution SolveYears(const Plan& plan) {
     }
     n = Log1p(x) / w;
   }
-  return Answer(plan, Field::kYears, n / static_cast<double>(plan.per_year));
+  return Answer(plan, Unknown::kYears, n / static_cast<double>(plan.per_year));
 }
 
 Solution SolveRate(const Plan& plan) {
@@ -426,7 +425,7 @@ Solution SolveRate(const Plan& plan) {
   Real nearest = rates.front();
   for (Real rate : rates)
     if (Abs(rate) < Abs(nearest)) nearest = rate;
-  Solution solution = Answer(plan, Field::kRate, nearest);
+  Solution solution = Answer(plan, Unknown::kRate, nearest);
   if (solution.failure) return solution;
   for (Real rate : rates) {
     if (!Fits(rate)) continue;
@@ -438,8 +437,8 @@ Solution SolveRate(const Plan& plan) {
 
 }  // namespace
 
-std::optional<Refusal> CheckPlan(const Plan& plan, Field solve) {
-  auto given = [&](Field field) { return field != solve; };
+std::optional<Refusal> CheckPlan(const Plan& plan, Unknown solve) {
+  auto given = [&](Field field) { return field != FieldOf(solve); };
   const std::pair<Field, Real> amounts[] = {
       {Field::kFinal, plan.final_amount}, {Field::kPrincipal, plan.principal},
       {Field::kDeposit, plan.deposit},    {Field::kRate, plan.rate},
@@ -481,15 +480,15 @@ const char* FailureText(Failure failure) {
   return "";
 }
 
-Solution Solve(const Plan& plan, Field solve) {
+Solution Solve(const Plan& plan, Unknown solve) {
   switch (solve) {
-    case Field::kFinal: return Answer(plan, solve, Balance(plan, Periods(plan)));
-    case Field::kPrincipal: return SolvePrincipal(plan);
-    case Field::kDeposit: return SolveDeposit(plan);
-    case Field::kRate: return SolveRate(plan);
-    case Field::kYears: return SolveYears(plan);
-    default: return NoAnswer(plan, Failure::kNoRate);
+    case Unknown::kFinal: return Answer(plan, solve, Balance(plan, Periods(plan)));
+    case Unknown::kPrincipal: return SolvePrincipal(plan);
+    case Unknown::kDeposit: return SolveDeposit(plan);
+    case Unknown::kRate: return SolveRate(plan);
+    case Unknown::kYears: break;
   }
+  return SolveYears(plan);
 }
 
 namespace {

@@ -45,6 +45,22 @@ enum class Field {
 const char* FieldName(Field field);
 std::optional<Field> FieldOfName(std::string_view name);
 
+// What a plan can be solved for: the first five fields, and nothing else.
+// The one rule of what is solvable; the callers take it from a name or a
+// field here rather than each refusing per_year and tax its own way.
+enum class Unknown {
+  kFinal = static_cast<int>(Field::kFinal),
+  kPrincipal = static_cast<int>(Field::kPrincipal),
+  kDeposit = static_cast<int>(Field::kDeposit),
+  kRate = static_cast<int>(Field::kRate),
+  kYears = static_cast<int>(Field::kYears),
+};
+constexpr Field FieldOf(Unknown unknown) { return static_cast<Field>(unknown); }
+inline const char* FieldName(Unknown unknown) { return FieldName(FieldOf(unknown)); }
+std::optional<Unknown> UnknownOf(Field field);
+// "final", "principal", "deposit", "rate" or "years"; nothing else.
+std::optional<Unknown> UnknownOfName(std::string_view name);
+
 // A plan as given. Amounts in yen, rate and tax in percent, years in years.
 // A double-double holds a decimal text of up to 19 digits to within 2^-104
 // of itself, so that a target close to the principal keeps its difference,
@@ -70,7 +86,7 @@ struct Refusal {
 // The first field of `plan` (other than `solve`) that is out of range:
 // years below 0, per_year 0, tax outside 0 to 100, a rate at or below
 // -100 % a period, a value that is not finite.
-std::optional<Refusal> CheckPlan(const Plan& plan, Field solve);
+std::optional<Refusal> CheckPlan(const Plan& plan, Unknown solve);
 
 // Why there is no answer. Each has one sentence, FailureText.
 enum class Failure {
@@ -109,9 +125,9 @@ struct Solution {
   Plan solved;
 };
 
-// Solves `plan` for `solve` (one of the first five fields). `plan` must
+// Solves `plan` for `solve`. `plan` must
 // pass CheckPlan. Never loops without bound; never returns a NaN.
-Solution Solve(const Plan& plan, Field solve);
+Solution Solve(const Plan& plan, Unknown solve);
 
 // What a solved plan adds up to.
 struct Totals {

@@ -14,7 +14,7 @@ namespace {
 
 struct Case {
   const char* name;
-  Field solve;
+  Unknown solve;
   Plan plan;
   double expected;
   double tolerance;  // relative
@@ -38,60 +38,61 @@ constexpr double kTight = 4e-16;
 
 const Case kCases[] = {
     // 1.05^10 = 1.628894626777442 (to 16 digits).
-    {"principal grown ten years", Field::kFinal, Make(1000000, 0, 5, 10, 0), 1628894.626777442,
+    {"principal grown ten years", Unknown::kFinal, Make(1000000, 0, 5, 10, 0), 1628894.626777442,
      kTight},
     // 100 at the end of each of 3 years at 10 %: 100 + 110 + 121.
-    {"deposits at the end", Field::kFinal, Make(0, 100, 10, 3, 0), 331, kTight},
+    {"deposits at the end", Unknown::kFinal, Make(0, 100, 10, 3, 0), 331, kTight},
     // Each deposit one year longer: 110 + 121 + 133.1.
-    {"deposits at the start", Field::kFinal, Make(0, 100, 10, 3, 0, 1, true), 364.1, kTight},
-    {"no interest", Field::kFinal, Make(500, 100, 0, 1, 0, 12), 1700, 0},
-    {"half-yearly", Field::kFinal, Make(1000, 0, 10, 1, 0, 2), 1102.5, kTight},
+    {"deposits at the start", Unknown::kFinal, Make(0, 100, 10, 3, 0, 1, true), 364.1, kTight},
+    {"no interest", Unknown::kFinal, Make(500, 100, 0, 1, 0, 12), 1700, 0},
+    {"half-yearly", Unknown::kFinal, Make(1000, 0, 10, 1, 0, 2), 1102.5, kTight},
     // Half a year at 10 % a year: 1000·sqrt(1.1).
-    {"half a period", Field::kFinal, Make(1000, 0, 10, 0.5, 0), 1048.8088481701516, kTight},
+    {"half a period", Unknown::kFinal, Make(1000, 0, 10, 0.5, 0), 1048.8088481701516, kTight},
     // A fifth of 10 % withheld leaves 8 %.
-    {"tax withheld", Field::kFinal, Make(1000, 0, 10, 1, 0, 1, false, 20), 1080, kTight},
+    {"tax withheld", Unknown::kFinal, Make(1000, 0, 10, 1, 0, 1, false, 20), 1080, kTight},
     // −50 % a year, 100 paid at the start of each of two years: 50, then 75.
-    {"minus fifty with deposits at the start", Field::kFinal, Make(0, 100, -50, 2, 0, 1, true), 75,
-     kTight},
-    {"zero years", Field::kFinal, Make(1234, 99, 7, 0, 0), 1234, 0},
+    {"minus fifty with deposits at the start", Unknown::kFinal, Make(0, 100, -50, 2, 0, 1, true),
+     75, kTight},
+    {"zero years", Unknown::kFinal, Make(1234, 99, 7, 0, 0), 1234, 0},
     // The penny a second for a year at 10 %.
-    {"penny a second", Field::kFinal, Make(0, 0.01, 10, 1, 0, 31536000), 331667.00669077689,
+    {"penny a second", Unknown::kFinal, Make(0, 0.01, 10, 1, 0, 31536000), 331667.00669077689,
      kTight},
     // Whole periods, each answer the double nearest the exact decimal or
     // fraction (Python's fractions): 1.1^4, 1.1^7 = 1.9487171, 0.9^5 =
     // 0.59049, 1.01^12, and 360 deposits at 0.5 % a month at the start.
-    {"four whole years", Field::kFinal, Make(1000, 0, 10, 4, 0), 1464.1, 0},
-    {"seven whole years", Field::kFinal, Make(1000, 0, 10, 7, 0), 1948.7171, 0},
-    {"five years at minus ten", Field::kFinal, Make(10000, 0, -10, 5, 0), 5904.9, 0},
-    {"twelve months", Field::kFinal, Make(1000, 0, 12, 1, 0, 12), 1126.8250301319697, 0},
-    {"thirty years of monthly deposits at the start", Field::kFinal,
+    {"four whole years", Unknown::kFinal, Make(1000, 0, 10, 4, 0), 1464.1, 0},
+    {"seven whole years", Unknown::kFinal, Make(1000, 0, 10, 7, 0), 1948.7171, 0},
+    {"five years at minus ten", Unknown::kFinal, Make(10000, 0, -10, 5, 0), 5904.9, 0},
+    {"twelve months", Unknown::kFinal, Make(1000, 0, 12, 1, 0, 12), 1126.8250301319697, 0},
+    {"thirty years of monthly deposits at the start", Unknown::kFinal,
      Make(0, 1000, 6, 30, 0, 12, true), 1009537.6176649064, 0},
     // A loan paid off: 210·1.21 = 254.1 = 121·(1.1 + 1).
-    {"loan paid off", Field::kFinal, Make(210, -121, 10, 2, 0), 0, 0},
-    {"principal of seven whole years", Field::kPrincipal, Make(0, 0, 10, 7, 1948.7171), 1000, 0},
-    {"principal of a loan paid off", Field::kPrincipal, Make(0, -121, 10, 2, 0), 210, kTight},
-    {"principal", Field::kPrincipal, Make(0, 0, 10, 2, 1210), 1000, kTight},
-    {"principal beside deposits", Field::kPrincipal, Make(0, 100, 10, 3, 1331 + 331), 1000, kTight},
-    {"principal at a negative rate", Field::kPrincipal, Make(0, 0, -50, 2, 25), 100, kTight},
-    {"deposit", Field::kDeposit, Make(0, 0, 10, 3, 331), 100, kTight},
-    {"deposit at the start", Field::kDeposit, Make(0, 0, 10, 3, 364.1, 1, true), 100, kTight},
-    {"deposit without interest", Field::kDeposit, Make(100, 0, 0, 2, 2500, 12), 100, kTight},
-    {"withdrawal", Field::kDeposit, Make(1000, 0, 10, 1, 1000), -100, kTight},
-    {"years", Field::kYears, Make(1000, 0, 10, 0, 1331), 3, kTight},
-    {"years of deposits", Field::kYears, Make(0, 100, 10, 0, 331), 3, kTight},
-    {"years without interest", Field::kYears, Make(100, 50, 0, 0, 700, 12), 1, kTight},
-    {"years to spend a sum", Field::kYears, Make(331, -100, 0, 0, 0), 3.31, kTight},
+    {"loan paid off", Unknown::kFinal, Make(210, -121, 10, 2, 0), 0, 0},
+    {"principal of seven whole years", Unknown::kPrincipal, Make(0, 0, 10, 7, 1948.7171), 1000, 0},
+    {"principal of a loan paid off", Unknown::kPrincipal, Make(0, -121, 10, 2, 0), 210, kTight},
+    {"principal", Unknown::kPrincipal, Make(0, 0, 10, 2, 1210), 1000, kTight},
+    {"principal beside deposits", Unknown::kPrincipal, Make(0, 100, 10, 3, 1331 + 331), 1000,
+     kTight},
+    {"principal at a negative rate", Unknown::kPrincipal, Make(0, 0, -50, 2, 25), 100, kTight},
+    {"deposit", Unknown::kDeposit, Make(0, 0, 10, 3, 331), 100, kTight},
+    {"deposit at the start", Unknown::kDeposit, Make(0, 0, 10, 3, 364.1, 1, true), 100, kTight},
+    {"deposit without interest", Unknown::kDeposit, Make(100, 0, 0, 2, 2500, 12), 100, kTight},
+    {"withdrawal", Unknown::kDeposit, Make(1000, 0, 10, 1, 1000), -100, kTight},
+    {"years", Unknown::kYears, Make(1000, 0, 10, 0, 1331), 3, kTight},
+    {"years of deposits", Unknown::kYears, Make(0, 100, 10, 0, 331), 3, kTight},
+    {"years without interest", Unknown::kYears, Make(100, 50, 0, 0, 700, 12), 1, kTight},
+    {"years to spend a sum", Unknown::kYears, Make(331, -100, 0, 0, 0), 3.31, kTight},
     // 1.1^(1/2) after half a year; the target's 17 digits carry an error of
     // 1e-16 that the logarithm of 1.0488 magnifies twenty times.
-    {"half a year", Field::kYears, Make(1000, 0, 10, 0, 1048.8088481701516), 0.5, 3e-15},
-    {"rate", Field::kRate, Make(1000, 0, 0, 2, 1210), 10, kTight},
-    {"rate of deposits", Field::kRate, Make(0, 100, 0, 3, 331), 10, 1e-15},
-    {"rate of deposits at the start", Field::kRate, Make(0, 100, 0, 2, 75, 1, true), -50, 1e-15},
+    {"half a year", Unknown::kYears, Make(1000, 0, 10, 0, 1048.8088481701516), 0.5, 3e-15},
+    {"rate", Unknown::kRate, Make(1000, 0, 0, 2, 1210), 10, kTight},
+    {"rate of deposits", Unknown::kRate, Make(0, 100, 0, 3, 331), 10, 1e-15},
+    {"rate of deposits at the start", Unknown::kRate, Make(0, 100, 0, 2, 75, 1, true), -50, 1e-15},
     // 360 monthly deposits of 1,000 reaching 1,000,000: 0.498036584 % a month.
-    {"thirty years of deposits", Field::kRate, Make(0, 1000, 0, 30, 1000000, 12),
+    {"thirty years of deposits", Unknown::kRate, Make(0, 1000, 0, 30, 1000000, 12),
      5.9764390081083915, 1e-15},
     // 8 years, 440,000 in, 263,175 out a year, 25,500 left: 58.39 %.
-    {"withdrawals down to a rest", Field::kRate, Make(440000, -263175, 0, 8, 25500),
+    {"withdrawals down to a rest", Unknown::kRate, Make(440000, -263175, 0, 8, 25500),
      58.387791102482313, 1e-15},
 };
 
@@ -124,41 +125,41 @@ const RootsCase kRoots[] = {
 
 TEST(PlanRates, FindsEveryRate) {
   for (const RootsCase& c : kRoots) {
-    Solution solution = Solve(c.plan, Field::kRate);
+    Solution solution = Solve(c.plan, Unknown::kRate);
     ASSERT_FALSE(solution.failure.has_value()) << c.name;
     ASSERT_EQ(solution.rates.size(), c.rates.size()) << c.name;
     for (std::size_t k = 0; k < c.rates.size(); ++k)
       EXPECT_NEAR(solution.rates[k], c.rates[k], 1e-13 * std::fabs(c.rates[k])) << c.name;
   }
   // The nearest to zero is the value.
-  EXPECT_NEAR(Solve(kRoots[0].plan, Field::kRate).value, 10, 1e-13);
-  EXPECT_NEAR(Solve(kRoots[1].plan, Field::kRate).value, -50, 1e-13);
+  EXPECT_NEAR(Solve(kRoots[0].plan, Unknown::kRate).value, 10, 1e-13);
+  EXPECT_NEAR(Solve(kRoots[1].plan, Unknown::kRate).value, -50, 1e-13);
 }
 
 struct FailureCase {
   const char* name;
-  Field solve;
+  Unknown solve;
   Plan plan;
   Failure failure;
 };
 
 const FailureCase kFailures[] = {
-    {"no interest, no deposits", Field::kYears, Make(1000, 0, 0, 0, 2000), Failure::kStaysPut},
-    {"interest all withdrawn", Field::kYears, Make(1000, -100, 10, 0, 2000), Failure::kStaysPut},
-    {"target below the principal", Field::kYears, Make(1000, 0, 5, 0, 500), Failure::kBelowStart},
-    {"withdrawals beyond the interest", Field::kYears, Make(1000, -100, 5, 0, 2000),
+    {"no interest, no deposits", Unknown::kYears, Make(1000, 0, 0, 0, 2000), Failure::kStaysPut},
+    {"interest all withdrawn", Unknown::kYears, Make(1000, -100, 10, 0, 2000), Failure::kStaysPut},
+    {"target below the principal", Unknown::kYears, Make(1000, 0, 5, 0, 500), Failure::kBelowStart},
+    {"withdrawals beyond the interest", Unknown::kYears, Make(1000, -100, 5, 0, 2000),
      Failure::kAboveFalling},
     // At −10 % the sum only tends to 0.
-    {"a limit", Field::kYears, Make(1000, 0, -10, 0, 0), Failure::kBeyondLimit},
-    {"deposits at a loss", Field::kYears, Make(0, 100, -50, 0, 300), Failure::kBeyondLimit},
-    {"no period for a rate", Field::kRate, Make(1000, 0, 0, 0, 500), Failure::kNoRate},
-    {"nothing paid in", Field::kRate, Make(0, 0, 0, 5, 100), Failure::kNoRate},
-    {"nothing at all", Field::kRate, Make(0, 0, 0, 5, 0), Failure::kEveryRate},
-    {"all interest withheld", Field::kRate, Make(1000, 0, 0, 5, 1000, 1, false, 100),
+    {"a limit", Unknown::kYears, Make(1000, 0, -10, 0, 0), Failure::kBeyondLimit},
+    {"deposits at a loss", Unknown::kYears, Make(0, 100, -50, 0, 300), Failure::kBeyondLimit},
+    {"no period for a rate", Unknown::kRate, Make(1000, 0, 0, 0, 500), Failure::kNoRate},
+    {"nothing paid in", Unknown::kRate, Make(0, 0, 0, 5, 100), Failure::kNoRate},
+    {"nothing at all", Unknown::kRate, Make(0, 0, 0, 5, 0), Failure::kEveryRate},
+    {"all interest withheld", Unknown::kRate, Make(1000, 0, 0, 5, 1000, 1, false, 100),
      Failure::kEveryRate},
-    {"a debt from savings", Field::kRate, Make(1000, 0, 0, 3, -5), Failure::kNoRate},
-    {"no period for a deposit", Field::kDeposit, Make(1000, 0, 5, 0, 2000), Failure::kNoPeriods},
-    {"beyond a double", Field::kFinal, Make(1, 0, 1e6, 100, 0), Failure::kOutOfRange},
+    {"a debt from savings", Unknown::kRate, Make(1000, 0, 0, 3, -5), Failure::kNoRate},
+    {"no period for a deposit", Unknown::kDeposit, Make(1000, 0, 5, 0, 2000), Failure::kNoPeriods},
+    {"beyond a double", Unknown::kFinal, Make(1, 0, 1e6, 100, 0), Failure::kOutOfRange},
 };
 
 TEST(PlanFailures, NameWhyThereIsNoAnswer) {
@@ -168,24 +169,24 @@ TEST(PlanFailures, NameWhyThereIsNoAnswer) {
     EXPECT_EQ(*solution.failure, c.failure) << c.name;
     EXPECT_NE(std::string(FailureText(c.failure)), "");
   }
-  EXPECT_EQ(Solve(Make(0, 100, -50, 0, 300), Field::kYears).limit, 200);
+  EXPECT_EQ(Solve(Make(0, 100, -50, 0, 300), Unknown::kYears).limit, 200);
 }
 
 TEST(PlanCheck, RefusesFieldsOutOfRange) {
-  EXPECT_EQ(CheckPlan(Make(0, 0, 5, -1, 0), Field::kFinal)->field, Field::kYears);
-  EXPECT_FALSE(CheckPlan(Make(0, 0, 5, -1, 0), Field::kYears));
-  EXPECT_EQ(CheckPlan(Make(0, 0, 5, 1, 0, 0), Field::kFinal)->field, Field::kPerYear);
-  EXPECT_EQ(CheckPlan(Make(0, 0, 5, 1, 0, 1, false, 101), Field::kFinal)->field, Field::kTax);
-  EXPECT_EQ(CheckPlan(Make(0, 0, 5, 1, 0, 1, false, -1), Field::kFinal)->field, Field::kTax);
-  EXPECT_EQ(CheckPlan(Make(0, 0, -100, 1, 0), Field::kFinal)->field, Field::kRate);
+  EXPECT_EQ(CheckPlan(Make(0, 0, 5, -1, 0), Unknown::kFinal)->field, Field::kYears);
+  EXPECT_FALSE(CheckPlan(Make(0, 0, 5, -1, 0), Unknown::kYears));
+  EXPECT_EQ(CheckPlan(Make(0, 0, 5, 1, 0, 0), Unknown::kFinal)->field, Field::kPerYear);
+  EXPECT_EQ(CheckPlan(Make(0, 0, 5, 1, 0, 1, false, 101), Unknown::kFinal)->field, Field::kTax);
+  EXPECT_EQ(CheckPlan(Make(0, 0, 5, 1, 0, 1, false, -1), Unknown::kFinal)->field, Field::kTax);
+  EXPECT_EQ(CheckPlan(Make(0, 0, -100, 1, 0), Unknown::kFinal)->field, Field::kRate);
   // −100 % a year is −50 % a half-year.
-  EXPECT_FALSE(CheckPlan(Make(0, 0, -100, 1, 0, 2), Field::kFinal));
-  EXPECT_FALSE(CheckPlan(Make(0, 0, -100, 1, 0), Field::kRate));
-  EXPECT_EQ(CheckPlan(Make(HUGE_VAL, 0, 5, 1, 0), Field::kFinal)->field, Field::kPrincipal);
+  EXPECT_FALSE(CheckPlan(Make(0, 0, -100, 1, 0, 2), Unknown::kFinal));
+  EXPECT_FALSE(CheckPlan(Make(0, 0, -100, 1, 0), Unknown::kRate));
+  EXPECT_EQ(CheckPlan(Make(HUGE_VAL, 0, 5, 1, 0), Unknown::kFinal)->field, Field::kPrincipal);
 }
 
 TEST(PlanTotals, AddUpTheSolvedPlan) {
-  Solution solution = Solve(Make(1000, 100, 10, 3, 0), Field::kFinal);
+  Solution solution = Solve(Make(1000, 100, 10, 3, 0), Unknown::kFinal);
   Totals totals = Summarize(solution.solved);
   // 1331 + 331 = 1662 from 1300 paid in.
   EXPECT_DOUBLE_EQ(totals.paid_in, 1300);

@@ -9,8 +9,8 @@
 
 namespace {
 
-using savings::plan::Field;
 using savings::plan::Plan;
+using savings::plan::Unknown;
 
 // 1,000,000 and 30,000 a month at 2.5 % for 20 years, deposits at the start,
 // 20.315 % tax; the final amount it comes to.
@@ -23,19 +23,19 @@ Plan Typical() {
   plan.per_year = 12;
   plan.begin = true;
   plan.tax = 20.315;
-  plan.final_amount = savings::plan::Solve(plan, Field::kFinal).value;
+  plan.final_amount = savings::plan::Solve(plan, Unknown::kFinal).value;
   return plan;
 }
 
-void BM_Solve(benchmark::State& state, Field field) {
+void BM_Solve(benchmark::State& state, Unknown field) {
   Plan plan = Typical();
   for (auto _ : state) benchmark::DoNotOptimize(savings::plan::Solve(plan, field));
 }
-BENCHMARK_CAPTURE(BM_Solve, final, Field::kFinal);
-BENCHMARK_CAPTURE(BM_Solve, principal, Field::kPrincipal);
-BENCHMARK_CAPTURE(BM_Solve, deposit, Field::kDeposit);
-BENCHMARK_CAPTURE(BM_Solve, rate, Field::kRate);
-BENCHMARK_CAPTURE(BM_Solve, years, Field::kYears);
+BENCHMARK_CAPTURE(BM_Solve, final, Unknown::kFinal);
+BENCHMARK_CAPTURE(BM_Solve, principal, Unknown::kPrincipal);
+BENCHMARK_CAPTURE(BM_Solve, deposit, Unknown::kDeposit);
+BENCHMARK_CAPTURE(BM_Solve, rate, Unknown::kRate);
+BENCHMARK_CAPTURE(BM_Solve, years, Unknown::kYears);
 
 // A loan paid down (two sign changes in the flows): the rate search also
 // looks below zero for a second root.
@@ -45,7 +45,7 @@ void BM_SolveRateOfALoan(benchmark::State& state) {
   plan.deposit = -263175;
   plan.years = 8;
   plan.final_amount = 25500;
-  for (auto _ : state) benchmark::DoNotOptimize(savings::plan::Solve(plan, Field::kRate));
+  for (auto _ : state) benchmark::DoNotOptimize(savings::plan::Solve(plan, Unknown::kRate));
 }
 BENCHMARK(BM_SolveRateOfALoan);
 

@@ -50,7 +50,7 @@ json Refused(Field field, const char* hint) {
   return {{"status", "refused"}, {"field", plan::FieldName(field)}, {"message", Tr(hint)}};
 }
 
-json Solved(Field solve, const plan::Plan& given, const plan::PlanTexts& texts) {
+json Solved(plan::Unknown solve, const plan::Plan& given, const plan::PlanTexts& texts) {
   plan::Solution solution = plan::Solve(given, solve);
   json reply;
   reply["status"] = solution.failure ? "failure" : "answer";
@@ -61,7 +61,7 @@ json Solved(Field solve, const plan::Plan& given, const plan::PlanTexts& texts) 
   if (solution.failure) return reply;
   // The value's text exactly as the JSON has it.
   reply["value"] = plan::JsonNumber(solution.value);
-  if (solve == Field::kRate) {
+  if (solve == plan::Unknown::kRate) {
     reply["all"] = json::array();
     for (double rate : solution.rates) reply["all"].push_back(plan::JsonNumber(rate));
   }
@@ -89,10 +89,9 @@ T Member(const nlohmann::json& object, const char* name, nlohmann::json::value_t
 }
 
 json Reply(const nlohmann::json& request) {
-  std::optional<Field> solve =
-      plan::FieldOfName(Member<std::string>(request, "solve", nlohmann::json::value_t::string, ""));
-  if (!solve || *solve == Field::kPerYear || *solve == Field::kTax)
-    return {{"status", "missing"}, {"field", "solve"}};
+  std::optional<plan::Unknown> solve = plan::UnknownOfName(
+      Member<std::string>(request, "solve", nlohmann::json::value_t::string, ""));
+  if (!solve) return {{"status", "missing"}, {"field", "solve"}};
   // The texts live in `strings` while `texts` views them.
   std::vector<std::string> strings;
   strings.reserve(std::size(kTextFields));
