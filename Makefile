@@ -158,7 +158,10 @@ bench: build
 # The fuzz targets, built with clang, ASan and UBSan, each run for FUZZ_SECONDS
 # from its committed seeds (fuzz/corpus/NAME) and what earlier runs found; the
 # targets run at once, each on a core of its own, and each one's log
-# (TARGET.log in the fuzz build folder) is shown once all have ended.
+# (TARGET.log in the fuzz build folder) is shown once all have ended. Beside
+# them, the page's share address through the planner's wasm module under node
+# (plan_address_fuzz, frontends/web/test/plan_address_fuzz.cjs, seeded anew
+# each run; its seed is printed).
 FUZZ_SECONDS ?= 20
 FUZZ_TARGETS = parse_number_fuzz number_format_fuzz program_fuzz input_decoder_fuzz plan_batch_fuzz \
   plan_writers_fuzz
@@ -183,7 +186,10 @@ define run-fuzz
 	    $$dict -print_final_stats=1 $(BUILD)-fuzz/corpus-$$target $$seeds \
 	    >$(BUILD)-fuzz/$$target.log 2>&1 & pids="$$pids $$!"; \
 	done; \
-	failed=""; set -- $(1); for pid in $$pids; do \
+	echo "plan_address_fuzz: $(2) s"; \
+	frontends/web/test/run-plan-address-fuzz.sh $(BUILD)-fuzz $(2) \
+	  >$(BUILD)-fuzz/plan_address_fuzz.log 2>&1 & pids="$$pids $$!"; \
+	failed=""; set -- $(1) plan_address_fuzz; for pid in $$pids; do \
 	  wait $$pid || failed="$$failed $$1"; \
 	  echo "== $$1 (fuzz build folder: $$1.log)"; cat $(BUILD)-fuzz/$$1.log; shift; \
 	done; \

@@ -12,7 +12,8 @@
 #              benchmarks (ncurses beside the terminal program)
 #   install    the checks of an installed tree (man pages, desktop entry, metainfo)
 #   package    the Debian package and its check
-#   fuzz       the fuzz targets (clang with libFuzzer)
+#   fuzz       the fuzz targets (clang with libFuzzer; emscripten, node and xmllint
+#              for the share address through the planner's module)
 #   format     the formatting check
 #   fresh      the quick start's test on a fresh machine (mmdebstrap; git clones)
 #   web        the web page (emscripten)
@@ -27,7 +28,7 @@ packages_of() {
     test) echo "libgtest-dev libbenchmark-dev libboost-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath python3-jsonschema libxml2-utils libxml2-dev locales python3-pandas libreoffice-calc-nogui" ;;
     install) echo "groff mandoc desktop-file-utils appstream xvfb" ;;
     package) echo "build-essential debhelper dpkg-dev lintian" ;;
-    fuzz) echo "clang libclang-rt-14-dev libxml2-dev" ;;
+    fuzz) echo "clang libclang-rt-14-dev libxml2-dev emscripten nodejs libxml2-utils" ;;
     format) echo "clang-format" ;;
     fresh) echo "mmdebstrap git" ;;
     web) echo "emscripten" ;;
@@ -46,7 +47,7 @@ purpose_of() {
     test) echo "the tests" ;;
     install) echo "checking an installed tree" ;;
     package) echo "the Debian package" ;;
-    fuzz) echo "the fuzz targets" ;;
+    fuzz) echo "the fuzz targets (and emscripten for the planner's module)" ;;
     format) echo "the formatting check" ;;
     fresh) echo "the test on a fresh machine" ;;
     web) echo "the web page (emscripten with its compilers, some hundreds of MB)" ;;

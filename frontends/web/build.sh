@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the browser version into BUILD/web (page, script, wasm) with
 # emscripten, from the native build folder BUILD, whose generated tables it
-# takes over and whose SAVINGS_WERROR it follows. Usage: build.sh BUILD [JOBS]
+# takes over and whose SAVINGS_WERROR it follows. Usage: build.sh BUILD [JOBS [TARGET]]
+# (TARGET one of the wasm folder's, e.g. planner-module; all by default)
 #
 # The wasm folder is configured when it has not been configured to the end
 # (no stamp) or with another SAVINGS_WERROR or V; a failed configure shows its
@@ -11,6 +12,7 @@ set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
 jobs="${2:-2}"
+target="${3:+--target $3}"
 wasm="$build/wasm"
 stamp="$wasm/configured"
 
@@ -39,4 +41,4 @@ if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$settings" ]; then
   echo "$settings" >"$stamp"
 fi
 # shellcheck disable=SC2086
-cmake --build "$wasm" -j "$jobs" $verbose
+cmake --build "$wasm" -j "$jobs" $verbose $target

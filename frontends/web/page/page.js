@@ -18,9 +18,12 @@ window.SavingsPage = (function () {
 
   const abort = (what) => { for (const watcher of abortWatchers) watcher(what); };
 
-  function addScript(source) {
+  // inOrder: run after the scripts added before it with inOrder, not as
+  // soon as it has come.
+  function addScript(source, inOrder = false) {
     const script = document.createElement('script');
     script.src = source;
+    script.async = !inOrder;
     document.body.appendChild(script);
   }
 
@@ -123,7 +126,8 @@ window.SavingsPage = (function () {
       style.href = 'planner.css';
       style.onload = style.onerror = () => {
         document.body.dataset.plannerStyled = '';
-        addScript('planner.js');
+        addScript('plan_address.js', true);
+        addScript('planner.js', true);
       };
       document.head.appendChild(style);
     },

@@ -9,8 +9,8 @@
 'use strict';
 
 (function () {
-  const FIELDS = ['principal', 'deposit', 'rate', 'years', 'final', 'per_year', 'tax'];
-  const SOLVES = ['final', 'principal', 'deposit', 'rate', 'years'];
+  const address = window.SavingsPlanAddress;
+  const { FIELDS, SOLVES } = address;
   const WORDS = {
     ja: {
       heading: '積立の計画', 'solve-for': '求めるもの', given: 'わかっていること',
@@ -83,36 +83,21 @@
     return { solve: solveFor(), fields, begin: field('begin').checked, language };
   }
 
-  // --- The address: #plan=SOLVE&principal=1,000,000&...&begin ----------
-
-  function encode(text) { return encodeURIComponent(text).replace(/%2C/g, ','); }
+  // --- The address: #plan=SOLVE&principal=1,000,000&...&begin (plan_address.js)
 
   function fragment() {
-    const parts = [solveFor()];
-    for (const name of FIELDS) {
-      const value = field(name).value.trim();
-      if (value !== '' && name !== solveFor()) parts.push(`${name}=${encode(value)}`);
-    }
-    if (field('begin').checked) parts.push('begin');
-    return '#plan=' + parts.join('&');
+    const fields = {};
+    for (const name of FIELDS) fields[name] = field(name).value;
+    return address.write({ solve: solveFor(), fields, begin: field('begin').checked });
   }
 
   // Fills the form from the address; false when it holds no plan.
   function fillFromAddress() {
-    if (!location.hash.startsWith('#plan=')) return false;
-    const [solve, ...parts] = location.hash.slice('#plan='.length).split('&');
-    const given = new Map();
-    for (const part of parts) {
-      const at = part.indexOf('=');
-      try {
-        given.set(at < 0 ? part : part.slice(0, at), at < 0 ? '' : decodeURIComponent(part.slice(at + 1)));
-      } catch {
-        // A broken escape: the part is left out.
-      }
-    }
-    if (SOLVES.includes(solve)) form.querySelector(`[data-solve="${solve}"]`).checked = true;
-    for (const name of FIELDS) field(name).value = given.get(name) ?? (name === 'per_year' ? '1' : '');
-    field('begin').checked = given.has('begin');
+    const plan = address.read(location.hash);
+    if (plan === null) return false;
+    if (plan.solve !== null) form.querySelector(`[data-solve="${plan.solve}"]`).checked = true;
+    for (const name of FIELDS) field(name).value = plan.fields[name];
+    field('begin').checked = plan.begin;
     showPeriodChoice();
     showTaxChoice();
     return true;

@@ -6,29 +6,13 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const loadPlanner = require("./planner_module.cjs");
 
-const dir = path.resolve(process.argv[2]);
-const create = require(path.join(dir, "planner-module.js"));
-const bytes = fs.readFileSync(path.join(dir, "planner-module.wasm"));
-
-create({
-  // The module is built for the page, which fetches its wasm; here the
-  // bytes are handed over instead.
-  instantiateWasm(imports, done) {
-    WebAssembly.instantiate(bytes, imports).then((result) => done(result.instance));
-    return {};
-  },
-}).then((module) => {
+loadPlanner(path.resolve(process.argv[2])).then((reply) => {
   const lines = fs.readFileSync(0, "utf8").split("\n").filter((line) => line !== "");
   const out = [];
   for (const line of lines) {
-    const size = module.lengthBytesUTF8(line) + 1;
-    const request = module._malloc(size);
-    module.stringToUTF8(line, request, size);
-    const reply = module._savings_planner_reply(request);
-    const parsed = JSON.parse(module.UTF8ToString(reply));
-    module._savings_planner_free(reply);
-    module._free(request);
+    const parsed = JSON.parse(reply(line));
     out.push(JSON.stringify({status: parsed.status, error: parsed.error || "", json: parsed.json || ""}));
   }
   process.stdout.write(out.join("\n") + "\n");
