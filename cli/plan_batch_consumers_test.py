@@ -11,7 +11,7 @@ the numbers as the batch wrote them. A sheet saved as CSV by LibreOffice
 batch's output opened in LibreOffice and saved again gives the same numbers
 to the 15 significant digits that LibreOffice writes (the batch's numbers
 are its shortest that read back; LibreOffice keeps fewer). Without pandas or
-LibreOffice the test says so and is skipped (77), except under CI=true,
+LibreOffice the test says so and is skipped (77), except where CI is set,
 where that fails.
 """
 import csv
@@ -27,8 +27,10 @@ SKIP = 77
 
 
 def missing(what):
-    print(f"plan_batch_consumers_test: {what} is not installed", file=sys.stderr)
-    sys.exit(1 if os.environ.get("CI") == "true" else SKIP)
+    if os.environ.get("CI"):
+        sys.exit(f"FAILED: {what} is not installed, and CI is set, so this test may not be skipped")
+    print(f"SKIPPED: {what} is not installed")
+    sys.exit(SKIP)
 
 
 def batch(savings, path):

@@ -159,8 +159,9 @@ TEST_F(PlanChartFile, StandardOutputAndDevicesAreWrittenNotReplaced) {
   std::string devices = "mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/null c 1 3 && ";
   ProcessResult probe = RunProcess({"/usr/bin/unshare", "-m", "/bin/sh", "-c", devices + "true"});
   if (probe.exit_code != 0) {
-    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
-      FAIL() << "CI runs as root, yet no private /dev could be made: " << probe.err;
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && *ci != '\0')
+      FAIL() << "no private /dev could be made (it needs root), and CI is set: " << probe.err;
     GTEST_SKIP() << "a private /dev needs root: " << probe.err;
   }
   std::ofstream(folder_ / "keys") << "1";

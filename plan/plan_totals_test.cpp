@@ -3,20 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "plan/test_plan.h"
+
 namespace savings::plan {
 namespace {
-
-Plan Given(double principal, double deposit, double rate, double years, double final_amount,
-           std::uint32_t per_year) {
-  Plan plan;
-  plan.principal = principal;
-  plan.deposit = deposit;
-  plan.rate = rate;
-  plan.years = years;
-  plan.final_amount = final_amount;
-  plan.per_year = per_year;
-  return plan;
-}
 
 struct TotalsCase {
   const char* name;
@@ -30,8 +20,8 @@ struct TotalsCase {
 // deposit at its end has earned nothing yet: the interest is 0, not the
 // last bits of a balance and of what was paid in.
 TEST(AnswerTotals, ADepositAtTheEndOfItsOnlyPeriodEarnsNothing) {
-  const Plan plans[] = {Given(0, 7646.46, 11.79, 0, 1360, 1), Given(0, 8785, 2, 0, 6440, 2),
-                        Given(0, 7239191, 13, 0, 800000, 12)};
+  const Plan plans[] = {Make(0, 7646.46, 11.79, 0, 1360, 1), Make(0, 8785, 2, 0, 6440, 2),
+                        Make(0, 7239191, 13, 0, 800000, 12)};
   for (const Plan& plan : plans) {
     Solution solution = Solve(plan, Unknown::kYears);
     ASSERT_FALSE(solution.failure);
@@ -47,21 +37,21 @@ TEST(AnswerTotals, AYearsAnswerCountsTheWholePeriodsNeeded) {
   const TotalsCase cases[] = {
       // 1000·1.1² + 100·(1.1 + 1) = 1420 short of 1500 after two years;
       // 1331 + 100·(1.21 + 1.1 + 1) = 1662 after three.
-      {"three years", Unknown::kYears, Given(1000, 100, 10, 0, 1500, 1), {3, 1300, 1662, 362}, 3},
+      {"three years", Unknown::kYears, Make(1000, 100, 10, 0, 1500, 1), {3, 1300, 1662, 362}, 3},
       // 10.24 months of 1,000 without interest: the 11th deposit reaches it.
       {"eleven months",
        Unknown::kYears,
-       Given(0, 1000, 0, 0, 10240, 12),
+       Make(0, 1000, 0, 0, 10240, 12),
        {11, 11000, 11000, 0},
        11.0 / 12},
       // 1.1³ = 1.331: three years exactly, not four.
-      {"whole already", Unknown::kYears, Given(1000, 0, 10, 0, 1331, 1), {3, 1000, 1331, 331}, 3},
+      {"whole already", Unknown::kYears, Make(1000, 0, 10, 0, 1331, 1), {3, 1000, 1331, 331}, 3},
       // Any other answer keeps its years, a part period counting its part:
       // 2.5 deposits of 100, 1,000·1.1^2.5 + 100·(1.1^2.5 − 1)/0.1 in the end
       // (mpmath, 40 digits).
       {"two and a half years",
        Unknown::kFinal,
-       Given(1000, 100, 10, 2.5, 0, 1),
+       Make(1000, 100, 10, 2.5, 0, 1),
        {2.5, 1250, 1538.1174125717667, 288.1174125717667},
        2.5},
   };

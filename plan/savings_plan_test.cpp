@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "plan/test_plan.h"
 #include "testing/case_name.h"
 
 namespace savings::plan {
@@ -19,20 +20,6 @@ struct Case {
   double expected;
   double tolerance;  // relative
 };
-
-Plan Make(double principal, double deposit, double rate, double years, double final_amount,
-          std::uint32_t per_year = 1, bool begin = false, double tax = 0) {
-  Plan plan;
-  plan.principal = principal;
-  plan.deposit = deposit;
-  plan.rate = rate;
-  plan.years = years;
-  plan.final_amount = final_amount;
-  plan.per_year = per_year;
-  plan.begin = begin;
-  plan.tax = tax;
-  return plan;
-}
 
 constexpr double kTight = 4e-16;
 
