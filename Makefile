@@ -33,7 +33,7 @@ CMAKE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSAVINGS_WERROR
   -DCMAKE_TARGET_MESSAGES=$(TARGET_MESSAGES)
 CMAKE_BUILD = cmake --build $(BUILD) -j $(JOBS) $(BUILD_VERBOSE)
 
-.PHONY: format-check all build run window pictures test test-sanitize web serve bench bench-web fuzz-short \
+.PHONY: format-check all build run window pictures test test-sanitize web serve bench bench-web bench-web-keys fuzz-short \
   fuzz-long clean install uninstall deb test-install test-package test-fresh .configure-run .configure-window \
   .configure-all
 
@@ -134,6 +134,13 @@ serve: web
 bench-web: web
 	@frontends/web/install-deps.sh --test
 	@node bench/web/first_visit.mjs $(BUILD)/web
+
+# The planner's answer to each key of a set of edits, in headless Chromium:
+# median and 95th percentile. OLD=FOLDER alternates its rounds with those
+# of another build's web folder, for a "before" in the same minutes.
+bench-web-keys: web
+	@frontends/web/install-deps.sh --test
+	@node bench/web/keystrokes.mjs $(BUILD)/web $(OLD)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
