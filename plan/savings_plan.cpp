@@ -166,6 +166,7 @@ struct RateRelation {
   Real principal, deposit, final_amount, n;
   bool begin;
   Real short_of;  // P + D·n − F: at a small rate the interest is what is left of these
+  double base;    // the largest of |P|, |F| and |D·n|
 
   RateRelation(const Plan& plan, Real periods)
       : principal(plan.principal),
@@ -175,7 +176,8 @@ struct RateRelation {
         begin(plan.begin),
         short_of(
             Snapped((plan.principal - plan.final_amount) + plan.deposit * periods,
-                    Larger(Larger(plan.principal, plan.final_amount), plan.deposit * periods))) {}
+                    Larger(Larger(plan.principal, plan.final_amount), plan.deposit * periods))),
+        base(Larger(Larger(plan.principal, plan.final_amount), plan.deposit * periods).hi) {}
 
   Real operator()(Real w) const {
     if (w == 0.0) return short_of;
@@ -198,6 +200,38 @@ struct RateRelation {
       return short_of + Times(deposit, beyond_n) + at_start - final_amount * discount;
     }
     return principal + Times(deposit_end, -discount / i) - Times(final_amount, Exp(-n * w));
+  }
+
+  // f(w) with a bound on its error, from w and i = e^w − 1 given together
+  // (so that a point given as a rate needs no exponential for i): the plain
+  // form alone, one exponential, with the bound in proportion to the size
+  // of its terms, and of the terms short_of was taken from, whose rounding
+  // the near form above carries. The bound holds this value's error and that
+  // of operator() together, with room to spare: where |value| exceeds it,
+  // both have the sign of the exact relation.
+  struct Bounded {
+    Real value;
+    double bound;
+  };
+  Bounded WithBound(Real w, Real i) const {
+    Real deposit_end = begin ? deposit + deposit * i : deposit;
+    // (1+i)^∓n, at most 1, and (1 − it)/|i|, whose cancellation near w = 0
+    // costs bits in proportion to 1/|n·i|: the bound counts 1/|i| for it.
+    Real power = Exp(w < 0.0 ? n * w : -n * w);
+    Real per_rate = (w < 0.0 ? power - 1.0 : 1.0 - power) / i;
+    Real paid = Times(deposit_end, per_rate);
+    double size = std::fabs(deposit_end.hi) / std::fabs(i.hi) + std::fabs(paid.hi);
+    Real value;
+    if (w < 0.0) {
+      Real grown = Times(principal, power);
+      value = grown + paid - final_amount;
+      size += std::fabs(grown.hi) + std::fabs(final_amount.hi);
+    } else {
+      Real left = Times(final_amount, power);
+      value = principal + paid - left;
+      size += std::fabs(principal.hi) + std::fabs(left.hi);
+    }
+    return {value, 0x1p-86 * size + 0x1p-98 * base};
   }
 
   // df/dw at w = 0 (the same as df/di there): n·(P + D·((n − 1)/2 + b)).
@@ -389,6 +423,240 @@ Solution SolveYears(const Plan& plan) {
   return Answer(plan, Unknown::kYears, n / static_cast<double>(plan.per_year));
 }
 
+// How each half of the range begins at w = 0: the sign just inside, and
+// whether the slope lets the relation turn back across zero inside. Below 0
+// it can come back only if it rises towards w = 0 away from its sign; above
+// 0 only if it first falls towards zero. Above 0 the function searched is
+// f/(1+i)^n, whose slope at 0 is f'(0) − n·f(0).
+struct Shape {
+  int zero_sign;
+  bool dip;
+  Real slope;
+};
+std::array<Shape, 2> ShapesAtZero(const RateRelation& f) {
+  Real at_zero = f.short_of, slope = f.SlopeAtZero();
+  int below_sign = !(at_zero == 0.0) ? Sign(at_zero) : -Sign(slope);
+  int above_sign = !(at_zero == 0.0) ? Sign(at_zero) : Sign(slope);
+  if (at_zero == 0.0 && slope == 0.0) below_sign = above_sign = 0;  // a double root at 0
+  Real slope_above = slope - f.n * at_zero;
+  return {Shape{below_sign, below_sign * slope.hi > 0, slope},
+          Shape{above_sign, above_sign * slope_above.hi < 0, slope_above}};
+}
+
+// The relation in doubles, f(w) and the size of its terms, for finding where
+// the roots lie and nothing more: its exponentials are the C library's,
+// whose last bits differ between targets, so nothing it gives reaches an
+// answer unchecked.
+struct RoughRelation {
+  double principal, deposit, final_amount, n, short_of;
+  bool begin;
+
+  explicit RoughRelation(const RateRelation& f)
+      : principal(f.principal.hi),
+        deposit(f.deposit.hi),
+        final_amount(f.final_amount.hi),
+        n(f.n.hi),
+        short_of(f.short_of.hi),
+        begin(f.begin) {}
+
+  struct Value {
+    double value, size;
+    // (1+i)^∓n, for telling a product that lost bits to underflow.
+    double power;
+  };
+  Value Evaluate(double w) const {
+    if (w == 0) return {short_of, std::fabs(short_of), 1};
+    double i = std::expm1(w);
+    double deposit_end = begin ? deposit * (i > -0.5 ? 1 + i : std::exp(w)) : deposit;
+    double x = w < 0 ? n * w : -n * w;  // at most 0
+    double power = std::exp(x);
+    double per_rate = (x > -0.5 ? -std::expm1(x) : 1 - power) / std::fabs(i);
+    double paid = deposit_end * per_rate;
+    double first = w < 0 ? principal * power : principal;
+    double last = w < 0 ? final_amount : final_amount * power;
+    return {first + paid - last, std::fabs(first) + std::fabs(paid) + std::fabs(last), power};
+  }
+  double operator()(double w) const { return Evaluate(w).value; }
+};
+
+// The sign of a value whose error is below `bound`, 0 when it cannot be
+// told.
+int CertainSign(double value, double bound) {
+  return std::fabs(value) > bound ? (value > 0) - (value < 0) : 0;
+}
+
+// The sign of f at one end of the range, that of operator() there: from the
+// doubles where their error (within 2^-40 of the terms' size, the
+// exponential of n·w rounded included) leaves no doubt, else from f.
+int FarSign(const RateRelation& f, const RoughRelation& rough, double w) {
+  RoughRelation::Value far = rough.Evaluate(w);
+  bool full_precision = far.power == 0 || far.power >= 0x1p-1000;
+  int sign = full_precision && far.size < 0x1p1000 ? CertainSign(far.value, 0x1p-30 * far.size) : 0;
+  return sign != 0 ? sign : Sign(f(w));
+}
+
+// A root of the rough relation, as FindRoot narrows one in double-doubles.
+double RoughRootBetween(const RoughRelation& rough, double a, double b, double fa, double fb) {
+  return FindRootOf<double>(rough, a, b, fa, fb, 100, 0x1p-1000).at;
+}
+
+// A root of the rough relation between w = 0, where its sign is
+// zero_sign, and far_w, where it is the other: the bracket from the tangent
+// at 0 as in RootsInHalf, narrowed by Brent's method in doubles.
+double RoughSingleRoot(const RoughRelation& rough, double far_w, int zero_sign, double slope) {
+  double near_w = 0, near_value = rough.short_of;
+  double bracket_w = far_w, bracket_value = rough(far_w);
+  double guess = slope != 0 ? -near_value / slope : 0;
+  if (guess != 0 && (guess < 0) == (far_w < 0)) {
+    for (double w = guess; std::fabs(w) < std::fabs(far_w); w *= 4) {
+      double value = rough(w);
+      if (Sign(value) != zero_sign) {
+        bracket_w = w;
+        bracket_value = value;
+        break;
+      }
+      near_w = w;
+      near_value = value;
+    }
+  }
+  return RoughRootBetween(rough, bracket_w, near_w, bracket_value, near_value);
+}
+
+// The double nearest the rate of a root near w, in percent a year, decided
+// by the signs of f at the midpoints between a rate and its neighbours,
+// whatever found w: between two midpoints of opposite sign lies the root,
+// and the rate between them is its nearest double; with both of one sign,
+// the root lies beyond, where the secant through them points. `below` is
+// f's sign below the root. Nothing where a sign cannot be told, or the root
+// lies so close to a midpoint (2^-84 of w, far below a unit of the rate's
+// last place, far above what Brent's method leaves) that the searches in
+// double-doubles might round it the other way: that is left to them.
+std::optional<double> RoundedRate(const RateRelation& f, double w, int below, Real to_percent) {
+  double rate = std::expm1(w) * to_percent.hi;
+  for (int step = 0; step < 6; ++step) {
+    if (!(std::isfinite(rate) && std::fabs(rate) > 0x1p-900 && std::fabs(rate) < 0x1p1000))
+      return std::nullopt;
+    double down = std::nextafter(rate, -HUGE_VAL), up = std::nextafter(rate, HUGE_VAL);
+    Real mid_low = Scale(TwoSum(rate, down), -1), mid_high = Scale(TwoSum(rate, up), -1);
+    Real i_low = mid_low / to_percent, i_high = mid_high / to_percent;
+    if (!(i_low > -1.0)) return std::nullopt;
+    Real w_low = Log1p(i_low), w_high = Log1p(i_high);
+    RateRelation::Bounded low = f.WithBound(w_low, i_low), high = f.WithBound(w_high, i_high);
+    int low_sign = CertainSign(low.value.hi, low.bound);
+    int high_sign = CertainSign(high.value.hi, high.bound);
+    if (low_sign == 0 || high_sign == 0) return std::nullopt;
+    Real rise = (high.value - low.value) / (w_high - w_low);
+    if (low_sign != high_sign) {
+      if (low_sign != below) return std::nullopt;
+      double margin = 0x1p-84 * std::max(std::fabs(w_low.hi), std::fabs(w_high.hi));
+      bool clear = Abs(low.value / rise).hi > margin && Abs(high.value / rise).hi > margin;
+      return clear ? std::optional<double>(rate) : std::nullopt;
+    }
+    // Beyond the upper midpoint when both have the sign below the root; the
+    // secant in the rate itself, whose steps are those of its last place.
+    bool upwards = low_sign == below;
+    double next = (mid_high - high.value * (mid_high - mid_low) / (high.value - low.value)).hi;
+    if (upwards ? !(next > rate) : !(next < rate)) next = upwards ? up : down;
+    rate = next;
+  }
+  return std::nullopt;
+}
+
+// The roots of a half whose ends have the sign far_sign and whose slope at
+// 0 lets it turn back: none, or two about its lowest point, as LowestW and
+// RootsInHalf find them, ascending, each with f's sign below it. The search
+// for the lowest point in doubles, in the same x; its value there decides
+// when it is far enough from 0 that the searches in double-doubles, whose
+// last point may lie a little off the lowest (its interval narrowed to 2^-62
+// of x), decide the same: the curvature there from a second difference
+// tells how much higher than the lowest value either may lie. Nothing when
+// that cannot be told.
+struct RoughRoot {
+  double w;
+  int below;
+};
+std::optional<std::vector<RoughRoot>> RoughDipRoots(const RoughRelation& rough, int far_sign,
+                                                    bool lower) {
+  auto w_of = [&](double x) { return lower ? std::log(x) : -std::log(x); };
+  auto g = [&](double x) { return far_sign * rough(w_of(x)); };
+  Narrowed<double> low = LowestPointOf<double>(g, std::exp(lower ? kLowestW : -kHighestW), 1.0,
+                                               0.6180339887498949, 90);
+  double x = low.at, width = low.hi - low.lo;
+  double step = std::min(std::max(1024 * width, 0x1p-30 * x), x / 2);
+  RoughRelation::Value at = rough.Evaluate(w_of(x));
+  double value = far_sign * at.value;
+  double curvature = std::fabs(g(x + step) - 2 * value + g(x - step)) / (step * step);
+  double noise = 0x1p-30 * at.size;
+  std::vector<RoughRoot> roots;
+  if (value > 0) {
+    // Not lower than this by more than the curvature allows, here or in
+    // the searches in double-doubles.
+    if (value - 64 * curvature * width * width > noise) return roots;
+    return std::nullopt;
+  }
+  if (!(-value > noise + 64 * curvature * 0x1p-124)) return std::nullopt;
+  double mid_w = w_of(x), end_w = lower ? kLowestW : kHighestW;
+  double end_value = rough(end_w), mid_value = at.value;
+  double a = RoughRootBetween(rough, end_w, mid_w, end_value, mid_value);
+  double b = RoughRootBetween(rough, mid_w, 0, mid_value, rough.short_of);
+  if (!lower) std::swap(a, b);
+  roots.push_back({a, far_sign});
+  roots.push_back({b, -far_sign});
+  return roots;
+}
+
+// Every rate of the relation, as SearchedRates finds them, in a fraction of
+// its time: each root found in doubles and its rate rounded by RoundedRate,
+// the sign at each end of the range as f's, the roots about a lowest point
+// as RoughDipRoots tells them. Nothing where that cannot be done for every
+// root: f(0) = 0, a lowest point too near 0, a rate that cannot be told, two
+// rates of one size.
+std::optional<std::vector<Real>> CheckedRates(const RateRelation& f, Real to_percent) {
+  if (f.short_of == 0.0) return std::nullopt;
+  RoughRelation rough(f);
+  std::array<Shape, 2> shapes = ShapesAtZero(f);
+  std::vector<Real> rates;
+  for (bool lower : {true, false}) {
+    const Shape& shape = shapes[lower ? 0 : 1];
+    double far_w = lower ? kLowestW : kHighestW;
+    int far_sign = FarSign(f, rough, far_w);
+    if (far_sign == 0) continue;
+    std::vector<RoughRoot> roots;
+    if (far_sign != shape.zero_sign) {
+      double w = RoughSingleRoot(rough, far_w, shape.zero_sign, shape.slope.hi);
+      roots.push_back({w, lower ? far_sign : shape.zero_sign});
+    } else if (shape.dip) {
+      std::optional<std::vector<RoughRoot>> dip = RoughDipRoots(rough, far_sign, lower);
+      if (!dip) return std::nullopt;
+      roots = *dip;
+    }
+    for (const RoughRoot& root : roots) {
+      std::optional<double> rate = RoundedRate(f, root.w, root.below, to_percent);
+      if (!rate) return std::nullopt;
+      rates.push_back(*rate);
+    }
+  }
+  // The one nearest 0 must be told from the others by its size.
+  for (std::size_t k = 0; k < rates.size(); ++k)
+    for (std::size_t j = k + 1; j < rates.size(); ++j)
+      if (std::fabs(rates[k].hi) == std::fabs(rates[j].hi)) return std::nullopt;
+  return rates;
+}
+
+// Every rate of the relation, in percent a year, by the searches in
+// double-doubles: the bracket of each root narrowed by Brent's method, the
+// lowest point of a half where the same sign at both ends may hide two.
+std::vector<Real> SearchedRates(const RateRelation& f, Real to_percent) {
+  std::vector<Real> roots;
+  if (f.short_of == 0.0) roots.push_back(0.0);
+  auto [below, above] = ShapesAtZero(f);
+  RootsInHalf(f, {true, f(kLowestW), below.zero_sign, below.dip, below.slope}, roots);
+  RootsInHalf(f, {false, f(kHighestW), above.zero_sign, above.dip, above.slope}, roots);
+  std::vector<Real> rates;
+  for (Real w : roots) rates.push_back(Expm1(w) * to_percent);
+  return rates;
+}
+
 Solution SolveRate(const Plan& plan) {
   Real n = Periods(plan);
   RateRelation f(plan, n);
@@ -399,28 +667,12 @@ Solution SolveRate(const Plan& plan) {
                    !(plan.principal == 0.0 && (plan.deposit == 0.0 || (n == 1.0 && !plan.begin)));
   if (!rate_acts) return NoAnswer(plan, at_zero == 0.0 ? Failure::kEveryRate : Failure::kNoRate);
 
-  Real slope = f.SlopeAtZero();
-  std::vector<Real> roots;
-  int below_sign = !(at_zero == 0.0) ? Sign(at_zero) : -Sign(slope);
-  int above_sign = !(at_zero == 0.0) ? Sign(at_zero) : Sign(slope);
-  if (at_zero == 0.0) {
-    roots.push_back(0.0);
-    if (slope == 0.0) below_sign = above_sign = 0;  // a double root at 0: the only one
-  }
-  // Below 0 the relation can come back across zero only if it rises towards
-  // w = 0 away from its sign; above 0 only if it first falls towards zero.
-  // Above 0 the function searched is f/(1+i)^n, whose slope at 0 is
-  // f'(0) − n·f(0).
-  Real slope_above = slope - n * at_zero;
-  RootsInHalf(f, {true, f(kLowestW), below_sign, below_sign * slope.hi > 0, slope}, roots);
-  RootsInHalf(f, {false, f(kHighestW), above_sign, above_sign * slope_above.hi < 0, slope_above},
-              roots);
-  if (roots.empty()) return NoAnswer(plan, Failure::kNoRate);
+  Real to_percent = static_cast<double>(plan.per_year) * 10000.0 / (100.0 - plan.tax);
+  std::optional<std::vector<Real>> found = CheckedRates(f, to_percent);
+  std::vector<Real> rates = found ? *std::move(found) : SearchedRates(f, to_percent);
+  if (rates.empty()) return NoAnswer(plan, Failure::kNoRate);
 
   // Rates in percent a year, ascending.
-  Real to_percent = static_cast<double>(plan.per_year) * 10000.0 / (100.0 - plan.tax);
-  std::vector<Real> rates;
-  for (Real w : roots) rates.push_back(Expm1(w) * to_percent);
   std::sort(rates.begin(), rates.end());
   Real nearest = rates.front();
   for (Real rate : rates)

@@ -123,6 +123,47 @@ TEST(PlanRates, FindsEveryRate) {
   EXPECT_NEAR(Solve(kRoots[1].plan, Unknown::kRate).value, -50, 1e-13);
 }
 
+// Rates that are hard to round: an exact rate close to the midpoint between
+// two doubles (its distance in units of the last place given), two rates
+// closer than doubles can tell apart from the relation's value, rates too
+// small for the relation's value in doubles. Each expected rate is the double
+// nearest the exact one, found in 60-digit arithmetic outside this code; the
+// quadratic's are 15 ∓ 10·√ε for 100·v² − 230·(v + 1) = −362.25 + ε, v = 1 + i.
+const RootsCase kHardToRound[] = {
+    {"1.7e-6 of a unit from a midpoint", Make(9034, 81046, 0, 6, 85877236), {0x1.02a52f83754e9p+8}},
+    {"3.4e-5 of a unit from a midpoint, monthly",
+     Make(1159955, -86152, 0, 30, 49835038, 12),
+     {0x1.64813ecce2731p+6}},
+    {"1.4e-4 of a unit from a midpoint, at the start",
+     Make(3173583, -2791, 0, 28, 53414223, 12, true),
+     {0x1.4fa6bb24b245dp+3}},
+    {"two rates, one 7.4e-4 of a unit from a midpoint",
+     Make(-4042, 19095, 0, 4, 24426905, 12),
+     {0x1.05bf3277322cbp+7, 0x1.624f9cb0d4ce3p+12}},
+    {"two rates a unit of 362.25 from one",
+     Make(100, -230, 0, 2, -0x1.6a3ffffffffffp+8),
+     {0x1.dffffb0000000p+3, 0x1.e000050000000p+3}},
+    {"two rates 2^-35 of 362.25 from one",
+     Make(100, -230, 0, 2, -0x1.6a3fffffd2b80p+8),
+     {0x1.dff796ad4efe9p+3, 0x1.e0086952b1017p+3}},
+    {"two rates 2^-25 of 362.25 from one",
+     Make(100, -230, 0, 2, -0x1.6a3fff4ae0000p+8),
+     {0x1.def2d5a9dfd22p+3, 0x1.e10d2a56202dep+3}},
+    {"two rates 2^-10 of 362.25 from one",
+     Make(100, -230, 0, 2, -0x1.69e5700000000p+8),
+     {0x1.21abdcbc11235p+3, 0x1.4f2a11a1f76e6p+4}},
+    {"1e-7 percent", Make(1000000, 0, 0, 1, 1000000.001), {0x1.ad7f2b020c49cp-24}},
+    {"1e-11 percent", Make(1000000, 0, 0, 1, 1000000.0000001), {0x1.5fd8adab9f55ap-37}},
+};
+
+TEST(PlanRates, RoundEachRateToTheNearestDouble) {
+  for (const RootsCase& c : kHardToRound) {
+    Solution solution = Solve(c.plan, Unknown::kRate);
+    ASSERT_FALSE(solution.failure.has_value()) << c.name;
+    EXPECT_EQ(solution.rates, c.rates) << c.name;
+  }
+}
+
 struct FailureCase {
   const char* name;
   Unknown solve;
