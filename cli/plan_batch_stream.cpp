@@ -1,7 +1,11 @@
-// The input is read in blocks of whole records; a block is answered by
-// one of the workers (or, with one job, right away) and the blocks are
-// written in the order they were read, at most a few per worker in hand,
-// so that memory stays the same whatever the input's length.
+// The main thread reads the input in blocks of whole records, found by
+// looking for the last record end in what was read (one pass over the bytes
+// for quotes and one backwards for a line feed, unless the bytes hold a
+// quote), and writes the blocks' lines in the order they were read; the
+// workers cut the blocks into records, answer them and write their lines
+// into the block. Blocks are kept and used again, a few per worker in hand,
+// so that memory stays the same whatever the input's length and no row
+// costs an allocation or a lock.
 #include <sched.h>
 
 #include <cerrno>
@@ -29,23 +33,37 @@ unsigned UsableCpus() {
 
 namespace {
 
-// Bytes read at a time.
+constexpr std::size_t npos = std::string_view::npos;
+
+// Bytes read at a time. A record still open where a read ends is measured
+// against the record limit there, so the reads keep this size.
 constexpr std::size_t kReadSize = 1 << 18;
-// A block for a worker: this many records, or bytes.
-constexpr std::size_t kBlockRecords = 4096;
-constexpr std::size_t kBlockBytes = 1 << 20;
+// A block is handed on once it holds this many bytes of whole records, so
+// after about every read: a few milliseconds of a worker's time, short
+// enough that the workers end together.
+constexpr std::size_t kBlockBytes = 1 << 17;
+// A worker stops once a block's lines hold this many bytes (short records
+// under a wide header), and the rest of the block is answered as it is
+// written, so that no block's lines grow without bound.
+constexpr std::size_t kLinesBytes = 1 << 22;
 
 // Whole records and, once answered, their lines.
 struct Block {
-  struct Piece {
-    std::size_t start = 0, end = 0;  // the record with its line end
-    bool too_long = false;
-  };
-  std::string bytes;
-  std::vector<Piece> pieces;
-  std::string out;
-  std::uint64_t answered = 0;
-  bool done = false;
+  std::string bytes;                     // records with their line ends
+  bool too_long_first = false;           // a record too long comes before them
+  bool last = false;                     // the bytes after the last line end are a record
+  std::size_t resume = 0;                // where answering goes on
+  bool ended = false;                    // every record answered
+  std::string out;                       // the lines of the records answered last
+  std::uint64_t read = 0, answered = 0;  // of those records
+  bool done = false;                     // the worker's turn is over
+
+  void Reset() {
+    bytes.clear();
+    too_long_first = last = ended = done = false;
+    resume = 0;
+    out.clear();
+  }
 };
 
 std::string_view WithoutLineEnd(std::string_view record) {
@@ -54,17 +72,51 @@ std::string_view WithoutLineEnd(std::string_view record) {
   return record;
 }
 
+// The offset just past the last record end in `bytes` after `from`, where
+// a record begins; npos for none.
+std::size_t LastRecordEnd(std::string_view bytes, std::size_t from) {
+  std::string_view rest = bytes.substr(from);
+  if (std::memchr(rest.data(), '"', rest.size()) == nullptr) {
+    // Without a quote every line feed ends a record.
+    const void* line_feed = memrchr(rest.data(), '\n', rest.size());
+    if (line_feed == nullptr) return npos;
+    return static_cast<std::size_t>(static_cast<const char*>(line_feed) - bytes.data()) + 1;
+  }
+  plan::CsvRecordEnds ends;
+  ends.Look(rest);
+  std::size_t last = npos;
+  for (std::size_t end; (end = ends.Next()) != npos;) last = from + end;
+  return last;
+}
+
+// The block's records from where its answering stopped, until their lines
+// hold kLinesBytes or the block has ended.
 void Answer(const PlanBatch& batch, std::size_t limit, Block& block, BatchScratch& scratch) {
   block.out.clear();
-  for (const Block::Piece& piece : block.pieces) {
-    if (piece.too_long) {
-      batch.AppendTooLong(limit, block.out);
-      continue;
-    }
-    std::string_view record =
-        std::string_view(block.bytes).substr(piece.start, piece.end - piece.start);
+  block.read = block.answered = 0;
+  auto answer = [&](std::string_view record) {
+    ++block.read;
     if (batch.AnswerRecord(WithoutLineEnd(record), scratch, block.out)) ++block.answered;
+  };
+  if (block.too_long_first) {
+    block.too_long_first = false;
+    ++block.read;
+    batch.AppendTooLong(limit, block.out);
   }
+  std::string_view bytes = block.bytes;
+  std::size_t start = block.resume;
+  plan::CsvRecordEnds ends;
+  ends.Look(bytes.substr(start));
+  for (std::size_t end; block.out.size() < kLinesBytes && (end = ends.Next()) != npos;) {
+    end += block.resume;
+    answer(bytes.substr(start, end - start));
+    start = end;
+  }
+  block.resume = start;
+  if (block.out.size() >= kLinesBytes && start < bytes.size()) return;
+  if (block.last && start < bytes.size()) answer(bytes.substr(start));
+  block.resume = bytes.size();
+  block.ended = true;
 }
 
 // Workers that answer blocks, handed out in order and taken back in order.
@@ -74,6 +126,7 @@ class Workers {
       : batch_(batch), limit_(limit) {
     for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
   }
+  // Blocks not yet taken are left as they are.
   ~Workers() {
     {
       std::lock_guard lock(mutex_);
@@ -89,9 +142,13 @@ class Workers {
     }
     wake_.notify_one();
   }
-  void WaitFor(Block& block) {
+  void WaitFor(const Block& block) {
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&] { return block.done; });
+  }
+  bool Done(const Block& block) {
+    std::lock_guard lock(mutex_);
+    return block.done;
   }
 
  private:
@@ -102,7 +159,7 @@ class Workers {
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;
+        if (stopping_) return;
         block = queue_.front();
         queue_.pop_front();
       }
@@ -111,7 +168,7 @@ class Workers {
         std::lock_guard lock(mutex_);
         block->done = true;
       }
-      finished_.notify_all();
+      finished_.notify_one();
     }
   }
 
@@ -124,7 +181,7 @@ class Workers {
   std::vector<std::thread> threads_;
 };
 
-// Reads the input, cuts it into records and hands blocks of them on; the
+// Reads the input, finds where its blocks end and hands them on; the
 // header is taken here, before any block.
 class BatchRun {
  public:
@@ -146,13 +203,22 @@ class BatchRun {
     }
     return !write_failed_;
   }
-  // A record cut from the current block's bytes (or one too long, which has
-  // no bytes left); false once the batch must stop.
-  bool TakeRecord(std::size_t start, std::size_t end, bool too_long);
-  // The current block to its worker, or answered here; false once the
-  // output cannot be written.
-  bool Hand(bool last);
+  bool Stopped() const { return refused_ || write_failed_; }
+  // A record before the header: blank, or the header; false once refused.
+  bool TakeHeader(std::string_view record);
+  // The records of the block's bytes after `cut` up to the header; the
+  // bytes before the record that follows it are dropped.
+  bool CutHeader(std::size_t& cut);
+  // A record longer than the batch takes; false when it was the header.
+  bool TakeTooLong();
+  std::unique_ptr<Block> NewBlock();
+  // The block (its bytes whole records but for a last one) to a worker, or
+  // answered here.
+  bool Hand(std::unique_ptr<Block> block);
+  // The oldest block's lines written (the rest of its records answered
+  // here if its worker stopped short), the block kept for use again.
   bool WriteOldest();
+  bool WriteBlock(Block& block);
 
   std::FILE* in_;
   std::FILE* out_;
@@ -166,24 +232,13 @@ class BatchRun {
   std::uint64_t read_ = 0, answered_ = 0;
   std::unique_ptr<Block> block_ = std::make_unique<Block>();
   std::deque<std::unique_ptr<Block>> in_hand_;
+  std::vector<std::unique_ptr<Block>> spare_;
   std::unique_ptr<Workers> workers_;
   BatchScratch scratch_;
 };
 
-bool BatchRun::TakeRecord(std::size_t start, std::size_t end, bool too_long) {
-  if (has_header_) {
-    ++read_;
-    block_->pieces.push_back({start, end, too_long});
-    return true;
-  }
-  std::string_view bytes = block_->bytes;
-  if (too_long) {
-    refused_ = true;
-    batch_.RefuseLongHeader(options_.max_record);
-    Say(batch_.refusal());
-    return false;
-  }
-  std::string_view record = WithoutLineEnd(bytes.substr(start, end - start));
+bool BatchRun::TakeHeader(std::string_view record) {
+  record = WithoutLineEnd(record);
   if (plan::Trim(record).empty()) return true;
   if (!batch_.TakeHeader(record)) {
     refused_ = true;
@@ -198,43 +253,82 @@ bool BatchRun::TakeRecord(std::size_t start, std::size_t end, bool too_long) {
   return Write(header);
 }
 
+bool BatchRun::CutHeader(std::size_t& cut) {
+  std::string& bytes = block_->bytes;
+  plan::CsvRecordEnds ends;
+  std::size_t from = cut;
+  ends.Look(std::string_view(bytes).substr(from));
+  for (std::size_t end; !has_header_ && (end = ends.Next()) != npos;) {
+    end += from;
+    if (!TakeHeader(std::string_view(bytes).substr(cut, end - cut))) return false;
+    cut = end;
+  }
+  bytes.erase(0, cut);
+  cut = 0;
+  return true;
+}
+
+bool BatchRun::TakeTooLong() {
+  if (!has_header_) {
+    refused_ = true;
+    batch_.RefuseLongHeader(options_.max_record);
+    Say(batch_.refusal());
+    return false;
+  }
+  block_->too_long_first = true;
+  return true;
+}
+
+std::unique_ptr<Block> BatchRun::NewBlock() {
+  if (spare_.empty()) return std::make_unique<Block>();
+  std::unique_ptr<Block> block = std::move(spare_.back());
+  spare_.pop_back();
+  block->Reset();
+  return block;
+}
+
+bool BatchRun::WriteBlock(Block& block) {
+  for (;;) {
+    read_ += block.read;
+    answered_ += block.answered;
+    if (!Write(block.out)) return false;
+    if (block.ended) return true;
+    Answer(batch_, options_.max_record, block, scratch_);
+  }
+}
+
 bool BatchRun::WriteOldest() {
-  Block& oldest = *in_hand_.front();
-  workers_->WaitFor(oldest);
-  answered_ += oldest.answered;
-  bool written = Write(oldest.out);
+  std::unique_ptr<Block> oldest = std::move(in_hand_.front());
   in_hand_.pop_front();
+  workers_->WaitFor(*oldest);
+  bool written = WriteBlock(*oldest);
+  spare_.push_back(std::move(oldest));
   return written;
 }
 
-bool BatchRun::Hand(bool last) {
-  if (block_->pieces.empty() && !last) return true;
+bool BatchRun::Hand(std::unique_ptr<Block> block) {
   if (!workers_) {
-    Answer(batch_, options_.max_record, *block_, scratch_);
-    answered_ += block_->answered;
-    block_->pieces.clear();
-    block_->answered = 0;
-    return Write(block_->out);
+    Answer(batch_, options_.max_record, *block, scratch_);
+    bool written = WriteBlock(*block);
+    spare_.push_back(std::move(block));
+    return written;
   }
-  if (!block_->pieces.empty()) {
-    Block* given = block_.get();
-    in_hand_.push_back(std::move(block_));
-    block_ = std::make_unique<Block>();
-    workers_->Give(given);
-  }
-  while (!in_hand_.empty() && (last || in_hand_.size() > 2 * options_.jobs))
+  workers_->Give(block.get());
+  in_hand_.push_back(std::move(block));
+  while (!in_hand_.empty() &&
+         (in_hand_.size() > 2 * options_.jobs || workers_->Done(*in_hand_.front())))
     if (!WriteOldest()) return false;
   return true;
 }
 
 BatchEnd BatchRun::Run() {
-  plan::CsvRecordEnds ends;
-  std::string skipped;    // the bytes read while a record too long is passed over
-  std::size_t start = 0;  // where the record being cut begins in the block
+  plan::CsvRecordEnds skip_ends;  // while a record too long is passed over
+  std::string skipped;            // the bytes read meanwhile
+  std::size_t cut = 0;            // the block's bytes before it are whole records
   bool skipping = false;
   bool first = true;
   bool read_failed = false;
-  for (bool more = true; more && !refused_ && !write_failed_;) {
+  for (bool more = true; more && !Stopped();) {
     std::string& bytes = skipping ? skipped : block_->bytes;
     std::size_t old = skipping ? 0 : bytes.size();
     bytes.resize(old + kReadSize);
@@ -244,55 +338,66 @@ BatchEnd BatchRun::Run() {
       more = false;
       read_failed = std::ferror(in_) != 0;
     }
-    std::size_t from = old;
-    if (first && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = from = 3;
+    if (first && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) cut = 3;
     first = false;
-    ends.Look(std::string_view(bytes).substr(from));
-    for (std::size_t end; (end = ends.Next()) != std::string_view::npos;) {
-      end += from;
-      if (skipping) {
-        // The rest of the skipped bytes begin the block.
-        skipping = false;
-        if (!TakeRecord(0, 0, true)) break;
-        block_->bytes.assign(skipped, end);
-        start = 0;
-        from = 0;
-        ends.Look(block_->bytes);
-        continue;
-      }
-      if (!TakeRecord(start, end, false)) break;
-      start = end;
+    if (skipping) {
+      skip_ends.Look(skipped);
+      std::size_t end = skip_ends.Next();
+      if (end == npos) continue;
+      // The rest of the skipped bytes begin the block.
+      skipping = false;
+      if (!TakeTooLong()) break;
+      block_->bytes.assign(skipped, end);
+      cut = 0;
     }
-    if (refused_ || write_failed_) break;
-    std::string& block_bytes = block_->bytes;
-    if (!skipping && block_bytes.size() - start > options_.max_record) {
+    if (!has_header_ && !CutHeader(cut)) break;
+    if (has_header_) {
+      std::size_t end = LastRecordEnd(block_->bytes, cut);
+      if (end != npos) cut = end;
+    }
+    if (Stopped()) break;
+    if (block_->bytes.size() - cut > options_.max_record) {
       skipping = true;
-      block_bytes.resize(start);
+      skip_ends = plan::CsvRecordEnds();
+      skip_ends.Look(std::string_view(block_->bytes).substr(cut));
+      skip_ends.Next();
+      block_->bytes.resize(cut);
     }
-    if (block_->pieces.size() >= kBlockRecords || block_bytes.size() >= kBlockBytes || !more ||
-        skipping) {
+    if (has_header_ && more && (cut >= kBlockBytes || skipping)) {
       // The record begun goes on in the next block.
-      std::string rest = skipping ? std::string() : block_bytes.substr(start);
-      if (!Hand(false)) break;
-      block_->bytes = std::move(rest);
-      block_->pieces.clear();
-      start = 0;
+      std::unique_ptr<Block> next = NewBlock();
+      next->bytes.assign(block_->bytes, cut);
+      block_->bytes.resize(cut);
+      std::swap(block_, next);
+      cut = 0;
+      if (!Hand(std::move(next))) break;
     }
   }
-  if (!refused_ && !write_failed_) {
-    // The last record, without its line end.
-    std::string_view bytes = block_->bytes;
-    if (skipping)
-      TakeRecord(0, 0, true);
-    else if (start < bytes.size())
-      TakeRecord(start, bytes.size(), false);
+  if (!Stopped()) {
+    // The last record, perhaps without its line end.
+    if (skipping) {
+      if (has_header_ && !block_->bytes.empty()) {
+        std::unique_ptr<Block> next = NewBlock();
+        std::swap(block_, next);
+        Hand(std::move(next));
+      }
+      if (!Stopped()) TakeTooLong();
+    } else if (!has_header_) {
+      TakeHeader(std::string_view(block_->bytes).substr(cut));
+      block_->bytes.clear();
+    }
   }
-  if (!refused_ && !write_failed_) Hand(true);
+  if (!Stopped()) {
+    block_->last = true;
+    if (Hand(std::move(block_)))
+      while (!in_hand_.empty())
+        if (!WriteOldest()) break;
+  }
   if (!write_failed_ && std::fflush(out_) != 0) {
     write_failed_ = true;
     Say(std::string("cannot write the output: ") + std::strerror(errno));
   }
-  // The workers finish what they hold before the blocks go.
+  // The workers end their blocks before the blocks go.
   workers_.reset();
   in_hand_.clear();
   if (refused_) return {2, false};

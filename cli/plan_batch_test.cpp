@@ -375,6 +375,63 @@ TEST_F(PlanBatchTest, AnyNumberOfJobsWritesTheSameBytes) {
   }
 }
 
+// The input is read 256 KiB at a time and handed on in blocks cut where a
+// read ends, at the last record's end; a line feed in a quoted cell ends no
+// record. Across the end of each read lies a record whose last byte before
+// it is, in turn, a line feed in quotes, the first quote of a "" pair, a
+// closing quote, the record's own line feed, and the CR of a CR LF. Every
+// record is `final` at 5 % for a year with no principal: 0.
+TEST_F(PlanBatchTest, RecordsAreWholeWhereverTheReadsEnd) {
+  constexpr std::size_t kRead = 1 << 18;
+  std::string csv = "note,solve,rate,years\n";
+  std::string expected = "note,solve,rate,years,result,result_2,error,message\n";
+  auto add = [&](const std::string& record, const char* line_end) {
+    csv += record + line_end;
+    expected += record + ",0,,,\n";
+  };
+  for (std::size_t read = 1; read <= 5; ++read) {
+    for (int i = 0; read * kRead - csv.size() >= 80; ++i)
+      add("p" + std::to_string(i) + ",final,5,1", "\n");
+    std::size_t before = read * kRead - csv.size();  // the record's bytes in this read
+    const std::string a(before - 2, 'a');
+    if (read == 1) add('"' + a + "\nb\",final,5,1", "\n");
+    if (read == 2) add('"' + a + "\"\"c\",final,5,1", "\n");
+    if (read == 3) add('"' + a + "\",final,5,1", "\n");
+    if (read == 4) add('"' + std::string(before - 13, 'd') + "\",final,5,1", "\n");
+    if (read == 5) add(std::string(before - 11, 'e') + ",final,5,1", "\r\n");
+  }
+  add("last,final,5,1", "\n");
+  csv += "\"tail\nend\",final,5,1";
+  expected += "\"tail\nend\",final,5,1,0,,,\n";
+  for (const char* jobs : {"1", "5"}) {
+    ProcessResult batch = Batch(csv, {"--jobs", jobs});
+    EXPECT_EQ(batch.exit_code, 0) << jobs << " jobs: " << batch.err;
+    EXPECT_TRUE(batch.out == expected) << jobs << " jobs";
+  }
+}
+
+// Records far shorter than their lines (blank ones under a header of 50,000
+// columns) give 200 MB of lines from 4 kB; they are written as they are
+// answered, not held.
+TEST_F(PlanBatchTest, ShortRecordsUnderAWideHeaderKeepMemoryBounded) {
+  std::string csv = "c";
+  for (int i = 1; i < 50'000; ++i) csv += ",c";
+  csv += '\n' + std::string(4000, '\n');
+  std::string in = Write("wide.csv", csv);
+  for (const char* jobs : {"1", "4"}) {
+    // Lengths of the lines out: the header's 99,999 bytes and the added
+    // columns' 30; a blank row's 49,999 commas and ",,,blank,a blank line".
+    ProcessResult lengths =
+        Shell(std::string(SAVINGS_EXE) + " plan --batch --quiet --jobs " + jobs + " " + in +
+              " | awk '{ n[length($0)]++ } END { for (l in n) print l, n[l] }'"
+              " | sort -n");
+    EXPECT_EQ(lengths.out, "50020 4000\n100029 1\n") << jobs << " jobs";
+  }
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  EXPECT_LT(children.ru_maxrss, 100'000) << "kB at the peak";
+}
+
 TEST_F(PlanBatchTest, HostileInputEndsInAClearErrorWithMemoryBounded) {
   std::string exe = SAVINGS_EXE;
   // A 100 MB line, then a record of NUL bytes and invalid UTF-8, under a

@@ -3,8 +3,11 @@
 // of the one process) with one job, and of wall time with a job for each
 // CPU, each beside a plain loop here that reads the same bytes, cuts them
 // into records and cells and writes each record out again (the ratio is the
-// batch's share of that bare speed); then a loop of single `savings plan`
-// commands doing the same work one scenario each.
+// batch's share of that bare speed), and the scaling efficiency: the rate of
+// wall time with every CPU over that many times one job's; then a loop of
+// single `savings plan` commands doing the same work one scenario each. The
+// machine's load average is printed beside: other work on it slows the
+// every-CPU figures most.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -21,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/plan_batch.h"
 #include "plan/plan_csv.h"
 
 extern char** environ;
@@ -130,6 +134,11 @@ double PlainLoop(const std::string& in, const std::string& out) {
   return CpuSeconds() - start;
 }
 
+double Load() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,16 +147,22 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("plan_throughput_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::string out = (folder / "out.csv").string();
-  std::printf("savings plan --batch, one process, against a plain read, cut and write loop:\n");
+  const std::string cpus = std::to_string(savings::UsableCpus());
+  std::printf(
+      "savings plan --batch, one process, against a plain read, cut and write loop"
+      " (load average %.1f, %s CPUs):\n",
+      Load(), cpus.c_str());
   for (auto [solve, count] : {std::pair{"final", 2000000}, std::pair{"rate", 500000}}) {
     std::string in = (folder / (std::string(solve) + ".csv")).string();
     std::ofstream(in) << Rows(solve, count);
     Run one{1e9, 1e9}, all{1e9, 1e9};
+    double one_wall = 1e9;
     double plain = 1e9;
     for (int repeat = 0; repeat < 3; ++repeat) {
       Run run = Measure({exe, "plan", "--batch", "--jobs", "1", "--quiet"}, in, out);
       if (run.cpu_seconds < one.cpu_seconds) one = run;
-      run = Measure({exe, "plan", "--batch", "--quiet"}, in, out);
+      one_wall = std::min(one_wall, run.wall_seconds);
+      run = Measure({exe, "plan", "--batch", "--jobs", cpus, "--quiet"}, in, out);
       if (run.wall_seconds < all.wall_seconds) all = run;
       plain = std::min(plain, PlainLoop(in, out));
     }
@@ -158,8 +173,9 @@ int main(int argc, char** argv) {
         plain / one.cpu_seconds);
     std::printf(
         "  %-5s %8d rows, every CPU: %6.3f s wall %9.0f rows/s  (ratio to the plain loop "
-        "%.2f)\n",
-        solve, count, all.wall_seconds, count / all.wall_seconds, plain / all.wall_seconds);
+        "%.2f; scaling efficiency %.2f, load average %.1f)\n",
+        solve, count, all.wall_seconds, count / all.wall_seconds, plain / all.wall_seconds,
+        one_wall / (all.wall_seconds * savings::UsableCpus()), Load());
   }
   // The same plans, a process each.
   const int singles = 200;
