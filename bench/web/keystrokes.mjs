@@ -1,19 +1,21 @@
 // The planner's answer to a keystroke, measured in headless Chromium: edits
 // typed into the planner's fields as a user types them (digits, backspaces,
 // the unknown switched with the arrow keys, long monthly plans, rate solves,
-// a rate with two roots), each key pressed once the answer to the one
-// before it is on the screen. A keystroke's time runs, as the browser's
-// Event Timing measures it, from the key's press (its keydown's time stamp,
-// so that the input delay counts) to the presentation of a frame, here the
-// first frame whose commit ended after the answer was put on the page
-// (#planner-section without data-computing): both taken exact from
-// Chromium's performance trace (a PerformanceObserver's entries are rounded
-// to 8 ms and leave out those under 16). Beside it Event Timing's own
-// duration for the key (to the paint after its events, which need not show
-// the answer), the time of each key spent in the planner's wasm calls, and
-// the same keys typed into a bare page's input: the frame clock's share.
-// The median and the 95th percentile over every key of every round, and
-// the machine's load average.
+// a rate with two roots), each key pressed once the whole reply to the one
+// before it (the answer, and the table and chart a build may draw after
+// it) is on the screen, at a random point of the next frame. A keystroke's
+// time runs, as the browser's Event Timing measures it, from the key's
+// press (its keydown's time stamp, so that the input delay counts) to the
+// presentation of a frame, here the first frame whose commit ended after
+// the answer was put on the page (#planner-section without
+// data-computing): both taken exact from Chromium's performance trace (a
+// PerformanceObserver's entries are rounded to 8 ms and leave out those
+// under 16). Beside it Event Timing's own duration for the key (to the
+// paint after its events, which need not show the answer), the time of
+// each key spent in the planner's wasm calls (before its answer was on the
+// page, and in all), and the same keys typed into a bare page's input: the
+// frame clock's share. The median and the 95th percentile over every key
+// of every round, and the machine's load average.
 //
 // Usage: node bench/web/keystrokes.mjs WEB_FOLDER [OTHER_WEB_FOLDER] [ROUNDS]
 // With two folders the rounds alternate between them (a "before" and an
@@ -89,21 +91,27 @@ function instrument() {
   window.keystrokes = keys;
   let wasm = 0;
   addEventListener('keydown', (event) => {
-    keys.push({ key: event.key, down: event.timeStamp, wasm: 0, answered: null, framed: null });
+    keys.push({ key: event.key, down: event.timeStamp, wasm: 0, wasmAll: 0, answered: null, framed: null });
     wasm = 0;
   }, true);
-  // The answer is on the page when the section is no longer computing;
-  // every key types into a field the planner solves anew.
+  // The answer is on the page when the section is no longer computing
+  // (every key types into a field the planner solves anew), the whole
+  // reply when it is no longer drawing either (the table and the chart,
+  // which a build may draw after the answer).
   const watch = (section) => {
     new MutationObserver(() => {
-      if (section.dataset.computing !== undefined || !keys.length) return;
       const last = keys.at(-1);
-      last.answered = performance.now();
-      last.wasm = wasm;
-      last.framed = null;
-      requestAnimationFrame(() => setTimeout(() => { if (last.answered !== null) last.framed = performance.now(); }));
-    }).observe(section, { attributes: true, attributeFilter: ['data-computing'], childList: true, subtree: true,
-                          characterData: true });
+      if (!last || last.framed !== null || section.dataset.computing !== undefined) return;
+      if (last.answered === null) {
+        last.answered = performance.now();
+        last.wasm = wasm;
+      }
+      if (section.dataset.drawing !== undefined || last.drawn) return;
+      last.drawn = true;
+      last.wasmAll = wasm;
+      requestAnimationFrame(() => setTimeout(() => { last.framed = performance.now(); }));
+    }).observe(section, { attributes: true, attributeFilter: ['data-computing', 'data-drawing'], childList: true,
+                          subtree: true, characterData: true });
   };
   new MutationObserver((changes, observer) => {
     const section = document.getElementById('planner-section');
@@ -144,7 +152,7 @@ function instrumentBare() {
   const keys = [];
   window.keystrokes = keys;
   addEventListener('keydown', (event) => {
-    const record = { key: event.key, down: event.timeStamp, wasm: 0, answered: null, framed: null };
+    const record = { key: event.key, down: event.timeStamp, wasm: 0, wasmAll: 0, answered: null, framed: null };
     keys.push(record);
   }, true);
   addEventListener('input', () => {
@@ -223,10 +231,14 @@ async function traced(page, run) {
   return { events, frames };
 }
 
-// Each key typed once the key before it has its answer on the screen.
+// Each key typed once the key before it has its whole reply on the screen, at a
+// moment drawn at random within a frame (16.7 ms) after that, as a user's
+// keys come at any point of the browser's frame clock: pressed at once,
+// every key would wait nearly a whole frame for the next.
 async function typeKeys(page, keys) {
   for (const key of keys) {
     const count = await page.evaluate(() => window.keystrokes.length);
+    await new Promise((resolve) => setTimeout(resolve, Math.random() * 16.7));
     await page.keyboard.press(key);
     await page.waitForFunction((n) => window.keystrokes.length === n + 1 && window.keystrokes[n].framed !== null,
                                count);
@@ -244,7 +256,7 @@ function timesOf(records, { events, frames }) {
     const own = events.filter((event) => event.timeStamp >= record.down - 0.2 && event.timeStamp < next - 0.2);
     const eventEnd = Math.max(...own.map((event) => event.timeStamp + event.duration));
     return { total: frame.shown - record.down, event: eventEnd - record.down, wasm: record.wasm,
-             late: frame.shown > eventEnd + 1 };
+             wasmAll: record.wasmAll, late: frame.shown > eventEnd + 1 };
   });
 }
 
@@ -318,7 +330,8 @@ const line = (what, times) => {
               `within 16 ms ${(100 * within / times.length).toFixed(1)} %\n` +
               `  Event Timing (the key's longest event): ${figures(times.map((t) => t.event))}; answer a frame ` +
               `or more after the key's events' paint: ${times.filter((t) => t.late).length} keys\n` +
-              `  in the planner's wasm calls: ${figures(times.map((t) => t.wasm), 2)}`);
+              `  in the planner's wasm calls before the answer: ${figures(times.map((t) => t.wasm), 2)}; ` +
+              `all of the key's: ${figures(times.map((t) => t.wasmAll), 2)}`);
 };
 console.log(`rounds: ${rounds}, ${EDITS.length} edits a round, load average (1 min) at each round's start: ` +
             loads.map((l) => l.toFixed(2)).join(', '));

@@ -8,6 +8,8 @@
 //   refused: field and message (what to type, the command line's words).
 //   missing: field.
 // Every reply: deposit, the deposit's name by the periods a year given.
+// PlannerAnswer's answer has no table, csv or svg but pictures (whether
+// there are a table and a chart); PlannerPictures and PlannerCsv give them.
 #include "frontends/web/planner.h"
 
 #include <array>
@@ -50,7 +52,21 @@ json Refused(Field field, const char* hint) {
   return {{"status", "refused"}, {"field", plan::FieldName(field)}, {"message", Tr(hint)}};
 }
 
-json Solved(plan::Unknown solve, const plan::Plan& given, const plan::PlanTexts& texts) {
+// What a reply holds: all of it, or the answer without what is drawn below
+// it (the table, its CSV and the chart), which is kept for later instead.
+enum class Parts { kAll, kAnswer };
+
+// The plan the last answer without its pictures carried out, and its
+// language, where it has a table and a chart.
+struct Drawn {
+  plan::Plan carried;
+  bool japanese;
+};
+std::optional<Drawn> last_drawn;
+bool japanese = false;
+
+json Solved(plan::Unknown solve, const plan::Plan& given, const plan::PlanTexts& texts,
+            Parts parts) {
   plan::Solution solution = plan::Solve(given, solve);
   json reply;
   reply["status"] = solution.failure ? "failure" : "answer";
@@ -68,7 +84,13 @@ json Solved(plan::Unknown solve, const plan::Plan& given, const plan::PlanTexts&
   reply["years_shown"] = kPageRows;
   // A years answer's table runs to the end of the whole periods needed.
   plan::Plan carried = plan::CarriedOut(solve, solution);
-  if (plan::TableRows(carried) > kPageRows) {
+  const bool drawn = plan::TableRows(carried) <= kPageRows;
+  if (parts == Parts::kAnswer) {
+    reply["pictures"] = drawn;
+    if (drawn) last_drawn = Drawn{carried, japanese};
+    return reply;
+  }
+  if (!drawn) {
     reply["table"] = nullptr;
     reply["csv"] = nullptr;
     reply["svg"] = nullptr;
@@ -88,7 +110,7 @@ T Member(const nlohmann::json& object, const char* name, nlohmann::json::value_t
   return object[name].get<T>();
 }
 
-json Reply(const nlohmann::json& request) {
+json Reply(const nlohmann::json& request, Parts parts) {
   std::optional<plan::Unknown> solve = plan::UnknownOfName(
       Member<std::string>(request, "solve", nlohmann::json::value_t::string, ""));
   if (!solve) return {{"status", "missing"}, {"field", "solve"}};
@@ -109,7 +131,7 @@ json Reply(const nlohmann::json& request) {
     if (error->missing) return {{"status", "missing"}, {"field", plan::FieldName(error->field)}};
     return Refused(error->field, error->hint);
   }
-  return Solved(*solve, std::get<plan::Plan>(read), texts);
+  return Solved(*solve, std::get<plan::Plan>(read), texts, parts);
 }
 
 // The periods a year the form gives, 1 where it gives none it can read.
@@ -120,17 +142,39 @@ std::uint32_t PerYearOf(const nlohmann::json& request) {
   return std::holds_alternative<std::uint32_t>(read) ? std::get<std::uint32_t>(read) : 1;
 }
 
-}  // namespace
+// A reply's text: a text from the page may hold a lone surrogate, which
+// is no UTF-8.
+std::string Text(const json& reply) {
+  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
-std::string PlannerReply(const std::string& request) {
+std::string ReplyText(const std::string& request, Parts parts) {
+  if (parts == Parts::kAnswer) last_drawn.reset();
   nlohmann::json parsed = nlohmann::json::parse(request, nullptr, false);
   if (!parsed.is_object()) return json{{"status", "missing"}, {"field", "solve"}}.dump();
-  SetPlannerJapanese(Member<std::string>(parsed, "language", nlohmann::json::value_t::string, "") ==
-                     "ja");
-  json reply = Reply(parsed);
+  japanese = Member<std::string>(parsed, "language", nlohmann::json::value_t::string, "") == "ja";
+  SetPlannerJapanese(japanese);
+  json reply = Reply(parsed, parts);
   reply["deposit"] = plan::DepositName(PerYearOf(parsed), Tr);
-  // A text from the page may hold a lone surrogate, which is no UTF-8.
-  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return Text(reply);
+}
+
+}  // namespace
+
+std::string PlannerReply(const std::string& request) { return ReplyText(request, Parts::kAll); }
+
+std::string PlannerAnswer(const std::string& request) { return ReplyText(request, Parts::kAnswer); }
+
+std::string PlannerPictures() {
+  if (!last_drawn) return json{{"table", nullptr}, {"svg", nullptr}}.dump();
+  SetPlannerJapanese(last_drawn->japanese);
+  std::vector<plan::YearRow> rows = plan::Table(last_drawn->carried);
+  return Text({{"table", TableOf(rows)}, {"svg", plan::ChartSvg(rows, Tr)}});
+}
+
+std::string PlannerCsv() {
+  if (!last_drawn) return json(nullptr).dump();
+  return Text(plan::TableCsv(plan::Table(last_drawn->carried)));
 }
 
 }  // namespace savings

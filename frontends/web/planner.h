@@ -19,4 +19,17 @@ namespace savings {
 // needs is empty); see planner.cpp for the rest.
 std::string PlannerReply(const std::string& request);
 
+// The same reply less its table, csv and svg, for a key typed: the answer
+// alone, with "pictures": whether the plan has a table and a chart (not
+// past the years the page shows). The plan is kept for the two below.
+std::string PlannerAnswer(const std::string& request);
+
+// {"table": {"head", "rows"}, "svg": TEXT}, as in PlannerReply's answer, of
+// the plan the last PlannerAnswer answered; both null where that had no
+// pictures (nor an answer).
+std::string PlannerPictures();
+
+// That plan's CSV as a JSON string, or null.
+std::string PlannerCsv();
+
 }  // namespace savings

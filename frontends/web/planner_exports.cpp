@@ -15,6 +15,16 @@ EMSCRIPTEN_KEEPALIVE char* savings_planner_reply(const char* request) {
   return strdup(savings::PlannerReply(request).c_str());
 }
 
+EMSCRIPTEN_KEEPALIVE char* savings_planner_answer(const char* request) {
+  return strdup(savings::PlannerAnswer(request).c_str());
+}
+
+EMSCRIPTEN_KEEPALIVE char* savings_planner_pictures() {
+  return strdup(savings::PlannerPictures().c_str());
+}
+
+EMSCRIPTEN_KEEPALIVE char* savings_planner_csv() { return strdup(savings::PlannerCsv().c_str()); }
+
 EMSCRIPTEN_KEEPALIVE void savings_planner_free(char* reply) { std::free(reply); }
 
 EMSCRIPTEN_KEEPALIVE void savings_planner_catalogue(const char* catalogue) {

@@ -66,7 +66,10 @@
   const field = (name) => form.querySelector(`[data-field="${name}"]`);
 
   let language = (navigator.language || '').toLowerCase().startsWith('ja') ? 'ja' : 'en';
-  let planner = null;      // { reply(request) -> object } once the module runs
+  // Once the module runs: { answer(request) -> object, the answer without
+  // its pictures; pictures() -> { table, svg } and csv() -> text or null, of
+  // the plan last answered }.
+  let planner = null;
   let reply = null;        // the last reply
   let scheduled = false;
   // The address holds the plan once there is one: opened with it, or typed.
@@ -155,8 +158,8 @@
   }
 
   function showDepositName() {
-    for (const element of section.querySelectorAll('[data-words="deposit"]')) element.textContent = nameOf('deposit');
-    form.querySelector('label[for="plan-deposit"]').textContent = nameOf('deposit') + words()['deposit-unit'];
+    for (const element of section.querySelectorAll('[data-words="deposit"]')) setText(element, nameOf('deposit'));
+    setText(form.querySelector('label[for="plan-deposit"]'), nameOf('deposit') + words()['deposit-unit']);
   }
 
   function showLanguage() {
@@ -204,12 +207,19 @@
     result.dataset.status = reply ? reply.status : 'loading';
   }
 
+  // Each text and attribute set only when it changes: a text set anew is
+  // laid out anew even when it is the same.
+  function setText(element, text) {
+    if (element.textContent !== text) element.textContent = text;
+  }
+
   function showRefusal(name, message) {
     for (const other of FIELDS) {
-      const why = document.getElementById(`plan-${other}-why`);
       const refused = other === name;
-      why.textContent = refused ? message : '';
-      field(other).setAttribute('aria-invalid', String(refused));
+      setText(document.getElementById(`plan-${other}-why`), refused ? message : '');
+      if (field(other).getAttribute('aria-invalid') !== String(refused)) {
+        field(other).setAttribute('aria-invalid', String(refused));
+      }
     }
   }
 
@@ -240,8 +250,12 @@
     }));
   }
 
-  // The module's SVG, read as an SVG document (not as HTML), put in place.
+  // The module's SVG, read as an SVG document (not as HTML), put in place;
+  // the same picture again is left as it is.
+  let chartShown = null;
   function showChart(svg) {
+    if (svg === chartShown) return;
+    chartShown = svg ?? null;
     if (!svg) {
       chart.replaceChildren();
       return;
@@ -256,7 +270,7 @@
       return;
     }
     const asked = request();
-    reply = planner.reply(asked);
+    reply = planner.answer(asked);
     reply.solved = asked.solve;
     const answered = reply.status === 'answer';
     showRefusal(reply.status === 'refused' ? reply.field : null, reply.message);
@@ -266,27 +280,82 @@
     } else if (reply.status === 'refused') {
       showResult([words().refused(nameOf(reply.field)) + ': ' + reply.message]);
     } else {
-      const extra = answered && !reply.table ? [words()['too-many'](reply.years_shown)] : [];
+      const extra = answered && !reply.pictures ? [words()['too-many'](reply.years_shown)] : [];
       showResult([...reply.lines, ...extra], answered ? reply.value : undefined, reply.all);
     }
-    showTable(answered ? reply.table : null);
-    showChart(answered ? reply.svg : null);
     section.dataset.state = reply.status;
-    if (planned) history.replaceState(null, '', fragment());
+    if (answered && reply.pictures) {
+      drawSoon();
+    } else {
+      showTable(null);
+      showChart(null);
+      delete section.dataset.drawing;
+    }
+    if (planned) writeAddressSoon();
   }
 
-  // Many keys typed quickly make one computation, after they are all in.
-  // The section is marked as computing meanwhile (a test waits on it).
+  // The table and the chart of the answer, drawn once the answer is
+  // painted, in the frame after it: the table lies below the fold, and
+  // building both (a row and a bar a year) costs more than the rest of the
+  // answer. The section is marked as drawing meanwhile. Keys typed before
+  // then are answered first, and the latest answer is drawn.
+  let drawDue = false;
+  function drawSoon() {
+    section.dataset.drawing = '';
+    if (drawDue) return;
+    drawDue = true;
+    setTimeout(draw, 0);
+  }
+
+  function draw() {
+    drawDue = false;
+    if (scheduled || !planner) return;
+    const { table: cells, svg } = planner.pictures();
+    showTable(cells);
+    showChart(svg);
+    delete section.dataset.drawing;
+  }
+
+  // The address follows the form, written once the answer is painted: it
+  // is not seen at once, and writing it costs the browser more than the
+  // answer's solve. A share, and the page's going away, write it first.
+  let addressDue = false;
+  function writeAddress() {
+    if (!addressDue) return;
+    addressDue = false;
+    const written = fragment();
+    if (location.hash !== written) history.replaceState(null, '', written);
+  }
+  function writeAddressSoon() {
+    if (addressDue) return;
+    addressDue = true;
+    setTimeout(writeAddress, 0);
+  }
+  window.addEventListener('pagehide', writeAddress);
+
+  // The keys typed before the browser's next frame make one computation,
+  // run just before that frame is laid out, so that the frame shows the
+  // answer to every key in it. A hidden page draws no frames: there it
+  // runs as soon as the keys are in. The section is marked as computing
+  // meanwhile (a test waits on it).
+  function computeDue() {
+    if (!scheduled) return;
+    scheduled = false;
+    show();
+    delete section.dataset.computing;
+  }
+
   function schedule() {
     if (scheduled) return;
     scheduled = true;
     section.dataset.computing = '';
-    setTimeout(() => {
-      scheduled = false;
-      show();
-      delete section.dataset.computing;
-    }, 0);
+    if (document.visibilityState === 'hidden') setTimeout(computeDue, 0);
+    else requestAnimationFrame(computeDue);
   }
+  // A page hidden while its frame is awaited computes without it.
+  document.addEventListener('visibilitychange', () => {
+    if (scheduled && document.visibilityState === 'hidden') setTimeout(computeDue, 0);
+  });
 
   // --- The buttons ------------------------------------------------------
 
@@ -300,6 +369,7 @@
   }
 
   async function share() {
+    writeAddress();
     const address = location.href.split('#')[0] + fragment();
     if (navigator.share) {
       try {
@@ -321,12 +391,13 @@
   }
 
   function downloadCsv() {
-    if (!reply || !reply.csv) {
+    const csv = planner && reply && reply.status === 'answer' && reply.pictures ? planner.csv() : null;
+    if (!csv) {
       say('no-command');
       return;
     }
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([reply.csv], { type: 'text/csv' }));
+    link.href = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
     link.download = `savings-plan-${solveFor()}.csv`;
     document.body.appendChild(link);
     link.click();
@@ -414,13 +485,16 @@
       }
     };
     withText(catalogue, (pointer) => module._savings_planner_catalogue(pointer));
+    // A reply's text read and freed.
+    const taken = (pointer) => {
+      const text = module.UTF8ToString(pointer);
+      module._savings_planner_free(pointer);
+      return JSON.parse(text);
+    };
     planner = {
-      reply(asked) {
-        const pointer = withText(JSON.stringify(asked), (text) => module._savings_planner_reply(text));
-        const text = module.UTF8ToString(pointer);
-        module._savings_planner_free(pointer);
-        return JSON.parse(text);
-      },
+      answer: (asked) => taken(withText(JSON.stringify(asked), (text) => module._savings_planner_answer(text))),
+      pictures: () => taken(module._savings_planner_pictures()),
+      csv: () => taken(module._savings_planner_csv()),
     };
     show();
   }
@@ -431,6 +505,7 @@
     if (what !== undefined) console.warn(what);
     planner = null;
     reply = null;
+    delete section.dataset.drawing;
     showResult([words().stopped]);
     result.dataset.status = 'stopped';
     section.dataset.state = 'stopped';

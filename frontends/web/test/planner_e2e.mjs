@@ -79,11 +79,13 @@ async function fill(page, plan) {
   return settled(page);
 }
 
-// The result once the module has answered the form as it stands.
+// The result once the module has answered the form as it stands, and the
+// table and chart of that answer are drawn.
 async function settled(page) {
   await page.waitForFunction(() => {
     const section = document.getElementById('planner-section');
-    return section.dataset.state !== undefined && section.dataset.computing === undefined;
+    return section.dataset.state !== undefined && section.dataset.computing === undefined &&
+           section.dataset.drawing === undefined;
   });
   return page.evaluate(() => {
     const result = document.getElementById('plan-result');
@@ -299,6 +301,46 @@ test('switching from the deposit to the years keeps the deposit just computed', 
   assert.equal(await page.inputValue('[data-field="deposit"]'), '1000.0');
   assert.equal(years.status, 'answer', JSON.stringify(years));
   assert.equal(years.value, '3.0');
+  await context.close();
+});
+
+// A key's answer is in the first frame drawn after it: a frame callback
+// asked for from the key's input event, after the planner's own handler,
+// runs just before that frame is laid out, and finds the answer there
+// (1,000 at 10 % for 3 years: 1,331; then 4 keys in one go, 1,000 at 10 %
+// for 2 years again: 1,210). The table and chart follow, then the address,
+// which holds the plan as typed.
+test('a key\'s answer is on the page by the next frame; the table, the chart and the address follow', async () => {
+  const { context, page } = await openPlanner();
+  await fill(page, { solve: 'final', principal: '1000', rate: '10' });
+  const atNextFrame = () => page.evaluate(() => new Promise((resolve) => {
+    window.addEventListener('input', () => requestAnimationFrame(() => {
+      const result = document.getElementById('plan-result');
+      resolve({ value: result.dataset.value, status: result.dataset.status });
+    }), { once: true });
+  }));
+  await page.focus('[data-field="years"]');
+  const answered = atNextFrame();
+  await page.keyboard.press('3');
+  assert.deepEqual(await answered, { value: '1331.0', status: 'answer' });
+  const shown = await settled(page);
+  assert.equal(shown.value, '1331.0');
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#plan-table tbody tr')].map((row) =>
+    row.cells[3].textContent)), ['1,100', '1,210', '1,331']);
+  assert.equal(await page.locator('#plan-chart svg g.bar').count(), 3);
+  await page.waitForFunction(() => location.hash === '#plan=final&principal=1000&rate=10&years=3');
+
+  // Keys typed faster than frames: the answer to all of them, none lost.
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('12');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('2');
+  assert.equal((await settled(page)).value, '1210.0');
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#plan-table tbody tr')].map((row) =>
+    row.cells[3].textContent)), ['1,100', '1,210']);
+  assert.equal(await page.locator('#plan-chart svg g.bar').count(), 2);
+  await page.waitForFunction(() => location.hash === '#plan=final&principal=1000&rate=10&years=2');
   await context.close();
 });
 
