@@ -17,9 +17,9 @@
 // frame clock's share. The median and the 95th percentile over every key
 // of every round, and the machine's load average.
 //
-// Usage: node bench/web/keystrokes.mjs WEB_FOLDER [OTHER_WEB_FOLDER] [ROUNDS]
-// With two folders the rounds alternate between them (a "before" and an
-// "after" in the same minute); ROUNDS 5 unless given.
+// Usage: node bench/web/keystrokes.mjs WEB_FOLDER [OTHER_WEB_FOLDER...] [ROUNDS]
+// With more folders than one each round goes through them all in turn (a
+// "before" and an "after" in the same minute); ROUNDS 5 unless given.
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { loadavg, tmpdir } from 'node:os';
@@ -34,8 +34,8 @@ const { serve } = await import(join(web, 'serve.mjs'));
 const args = process.argv.slice(2);
 const roundsArgument = /^\d+$/.test(args.at(-1) ?? '') ? Number(args.pop()) : 5;
 const folders = args;
-if (folders.length < 1 || folders.length > 2) {
-  console.error('usage: node bench/web/keystrokes.mjs WEB_FOLDER [OTHER_WEB_FOLDER] [ROUNDS]');
+if (folders.length < 1) {
+  console.error('usage: node bench/web/keystrokes.mjs WEB_FOLDER [OTHER_WEB_FOLDER...] [ROUNDS]');
   process.exit(2);
 }
 
