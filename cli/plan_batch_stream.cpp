@@ -46,6 +46,10 @@ constexpr std::size_t kBlockBytes = 1 << 17;
 // under a wide header), and the rest of the block is answered as it is
 // written, so that no block's lines grow without bound.
 constexpr std::size_t kLinesBytes = 1 << 22;
+// Blocks in hand for each worker. With two, a worker held up (the machine
+// busy with other work) left the others idle, the oldest block not yet
+// written and no room for a new one; with four they idled a fifth as long.
+constexpr unsigned kBlocksPerWorker = 4;
 
 // Whole records and, once answered, their lines.
 struct Block {
@@ -316,7 +320,7 @@ bool BatchRun::Hand(std::unique_ptr<Block> block) {
   workers_->Give(block.get());
   in_hand_.push_back(std::move(block));
   while (!in_hand_.empty() &&
-         (in_hand_.size() > 2 * options_.jobs || workers_->Done(*in_hand_.front())))
+         (in_hand_.size() > kBlocksPerWorker * options_.jobs || workers_->Done(*in_hand_.front())))
     if (!WriteOldest()) return false;
   return true;
 }
