@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # The same plans through two builds of the solver, compared bit for bit:
-# the reference test's published and ill-conditioned plans and 10,000 random
-# ones (another seed), through this build's `savings plan --batch`, and
+# the reference test's published and ill-conditioned plans, 10,000 random
+# ones and 2,200 whose terms cancel (the wide evaluation's; another seed), through this build's `savings plan --batch`, and
 # either through another native build's (--program: the optimised build
 # beside the sanitizer build, a clang build beside a gcc one) or through the
 # page's WebAssembly module under node (--wasm WEB_DIR), whose JSON is then
@@ -15,12 +15,13 @@
 #        plan_cross_build_test.py SAVINGS --wasm BUILD
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from plan_reference_test import batch_output, run_batch, test_plans  # noqa: E402
+from plan_reference_test import batch_output, ill_conditioned_plans, run_batch, test_plans  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OPTIONS = {"principal": "--principal", "deposit": "--deposit", "rate": "--rate",
@@ -94,7 +95,7 @@ def main():
     if len(sys.argv) != 4 or sys.argv[2] not in ("--program", "--wasm"):
         sys.exit("usage: plan_cross_build_test.py SAVINGS --program OTHER_SAVINGS | --wasm BUILD")
     exe, how, other = sys.argv[1:]
-    plans = test_plans(2000, seed=29)
+    plans = test_plans(2000, seed=29) + ill_conditioned_plans(random.Random(30), 600)
     if how == "--program":
         if not os.access(other, os.X_OK):
             missing(f"no other build's program at {other} (make test builds it)")

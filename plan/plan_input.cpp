@@ -29,6 +29,7 @@ std::variant<Plan, PlanInputError> ReadPlan(Unknown solve, const PlanTexts& text
     if (const auto* refusal = std::get_if<TextRefusal>(&read))
       return PlanInputError{slot.field, false, refusal->hint};
     *slot.value = std::get<ExactNumber>(read).value;
+    result.decimals[static_cast<std::size_t>(slot.field)] = std::get<ExactNumber>(read).decimal;
   }
   if (const auto& text = texts.fields[static_cast<std::size_t>(Field::kPerYear)]) {
     auto read = ReadPerYear(*text);

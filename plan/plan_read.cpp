@@ -175,12 +175,18 @@ std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, F
   };
   for (char c : whole) take(c);
   for (char c : fraction) take(c);
-  if (mantissa == 0) return ExactNumber{DoubleDouble(negative ? -0.0 : 0.0)};
+  if (mantissa == 0) {
+    ExactDecimal zero;
+    zero.known = true;
+    return ExactNumber{DoubleDouble(negative ? -0.0 : 0.0), zero};
+  }
   ExactNumber number;
   // The digits as the integer mantissa·10^t + tail (t the digits in tail),
   // times 10^scale.
   int tail_digits = std::clamp(significant - 19, 0, 19);
   int scale = exponent + std::max(significant - 38, 0);
+  number.decimal = {mantissa,         tail, scale, static_cast<std::uint8_t>(tail_digits), negative,
+                    significant <= 38};
   DoubleDouble digits = ExactInteger(mantissa);
   if (tail_digits > 0) digits = TimesPowerOfTen(digits, tail_digits) + ExactInteger(tail);
   if (scale >= -44 && scale <= 44) {

@@ -26,9 +26,11 @@ std::string_view Trim(std::string_view text);
 // a rate or a tax, "円" after an amount. No exponent, nothing else. What an
 // input method types in full width is taken as its plain form: "３００００",
 // "０．３％", "－１，０００", blanks of U+3000 around. A value beyond 10^±44
-// times its digits is read to the double nearest it.
+// times its digits is read to the double nearest it. `decimal` is the text's
+// value exactly (not known beyond 38 significant digits).
 struct ExactNumber {
   DoubleDouble value;
+  ExactDecimal decimal;
 };
 std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field);
 

@@ -6,6 +6,7 @@
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
 #include <limits>
+#include <string>
 
 namespace savings::plan {
 namespace {
@@ -105,6 +106,31 @@ TEST(PlanRead, TheDoubleDoubleHoldsTheDecimal) {
     EXPECT_LE(abs(pair - exact), abs(exact) * Decimal("5e-32")) << text;
     EXPECT_LE(abs(alone - exact), abs(exact) * Decimal("1.12e-16")) << text;
   }
+}
+
+// The decimal carried beside the double-double is the text itself, up to
+// 38 significant digits (Boost's 50-digit decimals the judge); beyond them
+// it is not known.
+TEST(PlanRead, CarriesTheTextExactly) {
+  using Decimal = boost::multiprecision::cpp_dec_float_50;
+  for (const char* text :
+       {"0.1", "1,000,000", "-2500.330", "20.315", "0", "0.000001", "12345678901234567890123",
+        "98765432109876543210000000", "1234567890123456789.0123456789012345678"}) {
+    auto read = ReadExactNumber(text, Field::kFinal);
+    ASSERT_TRUE(std::holds_alternative<ExactNumber>(read)) << text;
+    ExactDecimal decimal = std::get<ExactNumber>(read).decimal;
+    ASSERT_TRUE(decimal.known) << text;
+    Decimal value =
+        Decimal(decimal.high) * pow(Decimal(10), decimal.low_digits) + Decimal(decimal.low);
+    value *= pow(Decimal(10), decimal.exponent);
+    if (decimal.negative) value = -value;
+    std::string plain(text);
+    std::erase(plain, ',');
+    EXPECT_EQ(value, Decimal(plain)) << text;
+  }
+  auto long_text = ReadExactNumber("1.000000000000000000000000000000000000001", Field::kFinal);
+  ASSERT_TRUE(std::holds_alternative<ExactNumber>(long_text));
+  EXPECT_FALSE(std::get<ExactNumber>(long_text).decimal.known);
 }
 
 TEST(PlanRead, ReadsPeriodsAndTheDepositsSide) {

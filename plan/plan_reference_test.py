@@ -13,6 +13,7 @@
 #
 # Usage: plan_reference_test.py SAVINGS_EXECUTABLE [PLANS_OF_EACH_SOLVE]
 import csv
+import decimal
 import io
 import random
 import subprocess
@@ -123,9 +124,9 @@ def numbers(plan, number):
     return get("principal"), get("deposit"), rate, get("years"), get("final"), k, tax, plan.get("begin") == "1", i
 
 
-def exact_reference(plan):
+def exact_reference(plan, most_periods=2000):
     """The exact answer as a fraction where the relation is rational: no
-    interest, or a whole number of periods (up to 2,000); else None."""
+    interest, or a whole number of periods (up to `most_periods`); else None."""
     p, d, rate, years, final, k, tax, begin, i = numbers(plan, Fraction)
     solve = plan["solve"]
     if solve == "rate":
@@ -135,7 +136,7 @@ def exact_reference(plan):
     if solve == "years":
         return None
     n = years * k
-    if i != 0 and (n.denominator != 1 or n > 2000):
+    if i != 0 and (n.denominator != 1 or n > most_periods):
         return None
     g = (1 + i) ** int(n) if i != 0 else Fraction(1)
     annuity = n if i == 0 else (1 + (i if begin else 0)) * (g - 1) / i
@@ -337,7 +338,104 @@ def table_rows(exe, rng):
     print(f"{rows} rows of {len(plans)} tables: every balance within {float(worst):.3f} ulps of the exact one")
 
 
+def plain(value):
+    """The shortest text that reads back to the double `value`, without an
+    exponent (as --json writes it, spelled out)."""
+    text = repr(float(value))
+    return format(decimal.Decimal(text), "f") if "e" in text else text
+
+
+def cents(value):
+    """A fraction of whole hundredths as a decimal text."""
+    hundredths = value * 100
+    assert hundredths.denominator == 1
+    sign, whole = ("-" if hundredths < 0 else ""), abs(hundredths.numerator)
+    return f"{sign}{whole // 100}.{whole % 100:02d}"
+
+
+def ill_conditioned_plans(rng, count):
+    """Plans whose answer is what is left when large terms cancel, or that
+    compound long and fast: loans solved for the final amount with the
+    deposit that pays them off, written as the double nearest it (a final
+    amount near 0); the same over a fraction of a period, where the relation
+    is not rational; principals left by a final amount that nearly equals the
+    deposits' sum; deposits over long periods at high rates that nearly reach
+    the target without them; years to a target a few cents past a large
+    principal."""
+    plans = []
+    for _ in range(count):
+        k = rng.choice([1, 2, 4, 12])
+        years = rng.randint(1, 30)
+        rate = f"{rng.uniform(0.5, 18):.{rng.randint(1, 3)}f}"
+        begin = rng.random() < 0.3
+        loan = amount(rng, 4, 9)
+        i = Fraction(rate) / 100 / k
+        g = (1 + i) ** (years * k)
+        pays_off = Fraction(loan) * g * i / ((g - 1) * (1 + (i if begin else 0)))
+        common = {"per_year": str(k), "begin": "1" if begin else "0", "rate": rate}
+        plans.append(dict(common, solve="final", principal="-" + loan, deposit=plain(pays_off),
+                          years=str(years)))
+        # A fraction of a period more, and its deposit: e^(n·log1p(i)), no
+        # fraction.
+        with mp.workdps(60):
+            n = (years + mpf("0.3")) * k
+            grown = exp(n * log1p(mpf(i.numerator) / i.denominator))
+            i_mp = grown ** (1 / n) - 1
+            fractional = mpf(loan) * grown * i_mp / ((grown - 1) * (1 + (i_mp if begin else 0)))
+        plans.append(dict(common, solve="final", principal="-" + loan, deposit=plain(fractional),
+                          years=f"{years}.3"))
+        deposit = amount(rng, 2, 6)
+        sum_of_deposits = Fraction(deposit) * (1 + (i if begin else 0)) * (g - 1) / i
+        plans.append(dict(common, solve="principal", deposit=deposit, years=str(years),
+                          final=f"{float(sum_of_deposits):.6f}"))
+    for _ in range(count // 3):
+        # A target within a cent of the principal grown: a deposit near 0.
+        k = rng.choice([1, 12])
+        years = rng.randint(50, 160) if k == 1 else rng.randint(5, 15)
+        rate = f"{rng.uniform(15, 60):.2f}"
+        principal = amount(rng, 2, 8)
+        i = Fraction(rate) / 100 / k
+        grown = Fraction(principal) * (1 + i) ** (years * k)
+        while grown >= 10 ** 30:
+            # At most 32 digits with the cents: the reader carries 38.
+            years -= 1
+            grown = Fraction(principal) * (1 + i) ** (years * k)
+        plans.append({"solve": "deposit", "principal": principal, "rate": rate, "years": str(years),
+                      "per_year": str(k), "final": cents(Fraction(round(grown * 100), 100))})
+        # A target a few cents past a principal of 10^14 to 10^17.
+        principal = amount(rng, 14, 17)
+        plans.append({"solve": "years", "principal": principal, "deposit": amount(rng, 0, 4),
+                      "rate": f"{rng.uniform(0.1, 20):.2f}", "per_year": str(rng.choice(PER_YEAR)),
+                      "final": cents(Fraction(principal) + Fraction(rng.randint(1, 999), 100))})
+    return plans
+
+
+def hard_cases(exe, rng, count):
+    """The ill-conditioned plans against exact fractions (whole periods) or
+    mpmath at 120 digits, each the nearest double."""
+    plans = ill_conditioned_plans(rng, count)
+    rows = run_batch(exe, plans)
+    nearest = midpoints = 0
+    with mp.workdps(120):
+        for plan, row in zip(plans, rows):
+            if row["error"]:
+                sys.exit(f"no answer for {plan}: {row['error']}")
+            exact = exact_reference(plan, most_periods=20000)
+            value = mpf(exact.numerator) / exact.denominator if exact is not None else reference(plan)
+            verdict = judge(float(row["result"]), value)
+            if verdict == "midpoint":
+                midpoints += 1
+            elif verdict != "nearest":
+                sys.exit(f"{plan} gave {row['result']}, exact {mp.nstr(value, 30)} "
+                         f"({float(verdict):.2f} ulps off)")
+            else:
+                nearest += 1
+    print(f"{len(plans)} ill-conditioned plans: {nearest} the nearest double, "
+          f"{midpoints} too close to a midpoint to tell")
+
+
 if __name__ == "__main__":
     main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 2000)
     every_rate(sys.argv[1], random.Random(126))
     table_rows(sys.argv[1], random.Random(7))
+    hard_cases(sys.argv[1], random.Random(29), int(sys.argv[3]) if len(sys.argv) > 3 else 1500)

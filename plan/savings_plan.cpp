@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "plan/root_finding.h"
 #include "plan/translate.h"
+#include "plan/wide_answer.h"
 
 namespace savings::plan {
 
@@ -125,6 +127,111 @@ Real Larger(Real a, Real b) { return std::max(Abs(a), Abs(b)); }
 // F − P: two decimal texts that are close keep their difference.
 Real Gap(const Plan& plan) {
   return Snapped(plan.final_amount - plan.principal, Larger(plan.final_amount, plan.principal));
+}
+
+// Bounds on the error of an answer, in units of 2^-104, each a multiple
+// of the sizes of the terms that make the answer up:
+// - every field is within 4 units of its text (the reader's "a few units of
+//   2^-106"); an operation of double-doubles within 1 unit of its result;
+// - i = rate·(100 − tax)/(10000·k) within 12·T units, T = 100/(100 − tax):
+//   4 of the rate, 5·T of 100 − tax (whose tax's error comes up as it
+//   cancels), 3 operations;
+// - log1p within 16 units (2^-100), exp and expm1 within 256 (2^-96, near
+//   the ends of their range); w = log1p(i) takes i's error times
+//   κ = i/((1+i)·log1p(i)); e^x takes |x| times x's relative error, e^x − 1
+//   at most 1 + |x| times it. So (1+i)^n and (1+i)^n − 1 are within
+//   (1 + |n·w|)·(288 + 12·T·κ) units of themselves. The whole-period
+//   growth by squaring is within the same: each of its at most 32 steps
+//   adds a unit, and a squaring at most doubles the error before it only
+//   once the growth is past 1, by when n·w has grown in proportion.
+// The bounds are worked out in doubles, whose own rounding the margins
+// above cover many times over; they only decide whether the answer is
+// taken again wider (wide_answer.h), never what it is.
+constexpr double kUnit = 0x1p-104;
+
+struct ErrorUnits {
+  double i = 0, n = 0;  // the rate a period and the periods, as doubles
+  double rate = 0;      // i's error
+  double growth = 0;    // that of (1+i)^n and (1+i)^n − 1
+  double grown = 1;     // |(1+i)^n − 1|, about
+};
+
+ErrorUnits UnitsOf(const Plan& plan) {
+  ErrorUnits units;
+  double k = static_cast<double>(plan.per_year);
+  units.i = plan.rate.hi * (100 - plan.tax.hi) / (10000 * k);
+  units.n = plan.years.hi * k;
+  if (units.i == 0) return units;  // no interest, no growth
+  double w = std::log1p(units.i), nw = units.n * w;
+  units.rate = 1200 / (100 - plan.tax.hi);
+  double kappa = std::fabs(units.i / ((1 + units.i) * w));
+  units.growth = (1 + std::fabs(nw)) * (288 + units.rate * kappa);
+  units.grown = std::fabs(std::expm1(nw));
+  return units;
+}
+
+// |D·(1 + i·b)|.
+double DepositEnd(const Plan& plan, double i) {
+  return std::fabs(plan.deposit.hi) * (plan.begin ? std::fabs(1 + i) : 1.0);
+}
+
+// (1+i)^n, and 1 − (1+i)^−n (1 where (1+i)^n is beyond a double).
+double Up(const ErrorUnits& units) { return units.i > 0 ? 1 + units.grown : 1 - units.grown; }
+double Discounted(const ErrorUnits& units) {
+  return std::isinf(units.grown) ? 1.0 : units.grown / Up(units);
+}
+
+// F = P + P·((1+i)^n − 1) + D'·((1+i)^n − 1)/i, in whichever form.
+double FinalError(const Plan& plan) {
+  ErrorUnits units = UnitsOf(plan);
+  double p = std::fabs(plan.principal.hi), d = DepositEnd(plan, units.i);
+  if (units.i == 0) return 12 * kUnit * (p + d * units.n);
+  double terms = p + p * units.grown + d * units.grown / std::fabs(units.i);
+  return kUnit * terms * (units.growth + units.rate + 16);
+}
+
+// P = F·(1+i)^−n − D'·(1 − (1+i)^−n)/i.
+double PrincipalError(const Plan& plan) {
+  ErrorUnits units = UnitsOf(plan);
+  double f = std::fabs(plan.final_amount.hi), d = DepositEnd(plan, units.i);
+  if (units.i == 0) return 12 * kUnit * (f + d * units.n);
+  double terms = f / Up(units) + d * Discounted(units) / std::fabs(units.i);
+  return kUnit * terms * (units.growth + units.rate + 20);
+}
+
+// D = ((F − P) − P·((1+i)^n − 1))/((1 + i·b)·((1+i)^n − 1)/i), or for
+// growth ((F − P) + F·((1+i)^−n − 1))/((1 + i·b)·(1 − (1+i)^−n)/i).
+double DepositError(const Plan& plan) {
+  ErrorUnits units = UnitsOf(plan);
+  double f = std::fabs(plan.final_amount.hi), p = std::fabs(plan.principal.hi);
+  if (units.i == 0) return 12 * kUnit * (f + p) / units.n;
+  double start = plan.begin ? std::fabs(1 + units.i) : 1.0;
+  bool falls = units.i < 0;
+  double growth = falls ? units.grown : Discounted(units);
+  double terms = f + p + (falls ? p : f) * growth;
+  double annuity = start * growth / std::fabs(units.i);
+  return kUnit * terms / annuity * (2 * units.growth + units.rate + 24);
+}
+
+// n = log1p(x)/log1p(i), x = i·(F − P)/(i·P + D'); n = (F − P)/D without
+// interest. The errors of F − P and of i·P + D' relative to them are those
+// of their terms over what is left of them; log1p(x) takes x's times
+// x/((1+x)·log1p(x)).
+double YearsError(const Plan& plan, Real gap, Real years) {
+  ErrorUnits units = UnitsOf(plan);
+  double f = std::fabs(plan.final_amount.hi), p = std::fabs(plan.principal.hi);
+  double of_gap = 4 * (f + p) / std::fabs(gap.hi) + 1;
+  double relative = of_gap + 6;
+  if (units.i != 0) {
+    double i = units.i, d = DepositEnd(plan, i);
+    double drift = i * plan.principal.hi + (plan.begin ? 1 + i : 1.0) * plan.deposit.hi;
+    double of_drift = (units.rate + 6) * (std::fabs(i) * p + d) / std::fabs(drift);
+    double x = i * gap.hi / drift;
+    double kappa_x = std::fabs(x / ((1 + x) * std::log1p(x)));
+    double kappa_i = std::fabs(i / ((1 + i) * std::log1p(i)));
+    relative = 35 + units.rate * kappa_i + kappa_x * (units.rate + of_gap + of_drift + 3);
+  }
+  return kUnit * std::fabs(years.hi) * relative;
 }
 
 // 1/k! for k from 0 to 40, as double-doubles (each the last over k).
@@ -323,7 +430,25 @@ void RootsInHalf(const RateRelation& f, const Half& half, std::vector<Real>& roo
 // Whether an answer is a finite double.
 bool Fits(Real value) { return IsFinite(value) && Abs(value).hi <= DBL_MAX; }
 
-Solution Answer(const Plan& plan, Unknown solve, Real exact) {
+// Whether every value within `error` of `value` rounds to the double that
+// `value` rounds to: the sum of its lo and the bound stays short of half a
+// unit in the last place of hi on either side (a double sum that reaches
+// the half unit cannot round below it, so the test errs only towards
+// "no").
+bool RoundsToOne(Real value, double error) {
+  if (error == 0) return true;
+  if (!(error < INFINITY) || value.hi == 0) return false;
+  // The units above and below |hi| (the one below is half as large at a
+  // power of two), and lo the same way round.
+  double size = std::fabs(value.hi);
+  auto bits = std::bit_cast<std::uint64_t>(size);
+  double above = std::bit_cast<double>(bits + 1) - size;
+  double below = size - std::bit_cast<double>(bits - 1);
+  double lo = value.hi > 0 ? value.lo : -value.lo;
+  return lo + error < 0.5 * above && lo - error > -0.5 * below;
+}
+
+Solution Answer(const Plan& plan, Unknown solve, Real exact, double error = 0) {
   Solution solution;
   solution.solved = plan;
   if (!Fits(exact)) {
@@ -331,6 +456,12 @@ Solution Answer(const Plan& plan, Unknown solve, Real exact) {
     return solution;
   }
   solution.value = Nearest(exact);
+  // Where the bound does not decide the double, the answer comes from the
+  // exact texts; where even that cannot tell, it stays as it is.
+  if (!RoundsToOne(exact, error)) {
+    if (std::optional<double> wide = WideAnswer(plan, solve)) solution.value = *wide;
+  }
+  solution.solved.decimals[static_cast<std::size_t>(FieldOf(solve))] = ExactDecimal{};
   // The solved plan holds the answer as given, so that its totals and
   // table are those of the plan a user types back in.
   Real value = solution.value;
@@ -370,9 +501,10 @@ Solution SolvePrincipal(const Plan& plan) {
   Compounding whole(i, n);
   if (whole.whole) {
     auto [principal, cancelled] = PrincipalFrom(plan, i, whole);
-    if (!cancelled) return Answer(plan, Unknown::kPrincipal, principal);
+    if (!cancelled) return Answer(plan, Unknown::kPrincipal, principal, PrincipalError(plan));
   }
-  return Answer(plan, Unknown::kPrincipal, PrincipalFrom(plan, i, Compounding(i, n, false)).first);
+  return Answer(plan, Unknown::kPrincipal, PrincipalFrom(plan, i, Compounding(i, n, false)).first,
+                PrincipalError(plan));
 }
 
 // D = (F − P·(1+i)^n)/((1+i·b)·((1+i)^n − 1)/i), the numerator as
@@ -389,11 +521,13 @@ Solution SolveDeposit(const Plan& plan) {
   if (powers.Falls()) {
     Real interest = plan.principal * powers.UpMinusOne();
     Real short_of = Snapped(Gap(plan) - interest, Larger(Gap(plan), interest));
-    return Answer(plan, Unknown::kDeposit, short_of / (start * powers.GrowthOverRate()));
+    return Answer(plan, Unknown::kDeposit, short_of / (start * powers.GrowthOverRate()),
+                  DepositError(plan));
   }
   Real discount = plan.final_amount * powers.DownMinusOne();
   Real short_of = Snapped(Gap(plan) + discount, Larger(Gap(plan), discount));
-  return Answer(plan, Unknown::kDeposit, short_of / (start * powers.DiscountOverRate()));
+  return Answer(plan, Unknown::kDeposit, short_of / (start * powers.DiscountOverRate()),
+                DepositError(plan));
 }
 
 Solution SolveYears(const Plan& plan) {
@@ -420,7 +554,8 @@ Solution SolveYears(const Plan& plan) {
     }
     n = Log1p(x) / w;
   }
-  return Answer(plan, Unknown::kYears, n / static_cast<double>(plan.per_year));
+  Real years = n / static_cast<double>(plan.per_year);
+  return Answer(plan, Unknown::kYears, years, YearsError(plan, gap, years));
 }
 
 // How each half of the range begins at w = 0: the sign just inside, and
@@ -734,7 +869,8 @@ const char* FailureText(Failure failure) {
 
 Solution Solve(const Plan& plan, Unknown solve) {
   switch (solve) {
-    case Unknown::kFinal: return Answer(plan, solve, Balance(plan, Periods(plan)));
+    case Unknown::kFinal:
+      return Answer(plan, solve, Balance(plan, Periods(plan)), FinalError(plan));
     case Unknown::kPrincipal: return SolvePrincipal(plan);
     case Unknown::kDeposit: return SolveDeposit(plan);
     case Unknown::kRate: return SolveRate(plan);

@@ -19,6 +19,7 @@
 // user types are read in plan_read.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -61,6 +62,17 @@ std::optional<Unknown> UnknownOf(Field field);
 // "final", "principal", "deposit", "rate" or "years"; nothing else.
 std::optional<Unknown> UnknownOfName(std::string_view name);
 
+// A decimal text's value exactly: ±(high·10^low_digits + low)·10^exponent,
+// up to 38 significant digits. `known` is false where no reader gave one;
+// then the field's double-double is its exact value.
+struct ExactDecimal {
+  std::uint64_t high = 0, low = 0;
+  std::int32_t exponent = 0;
+  std::uint8_t low_digits = 0;
+  bool negative = false;
+  bool known = false;
+};
+
 // A plan as given. Amounts in yen, rate and tax in percent, years in years.
 // A double-double holds a decimal text of up to 19 digits to within 2^-104
 // of itself, so that a target close to the principal keeps its difference,
@@ -75,6 +87,11 @@ struct Plan {
   std::uint32_t per_year = 1;  // periods (and deposits) a year, at least 1
   bool begin = false;          // deposits at the start of each period
   DoubleDouble tax = 0.0;      // percent of each interest payment withheld, 0 to 100
+  // The texts the fields were read from, by Field (per_year's unused): where
+  // the terms of an answer cancel, the 2^-104 by which a double-double
+  // misses a text decides the last bits, and the answer is taken again from
+  // these (wide_answer.h).
+  std::array<ExactDecimal, 7> decimals{};
 };
 
 // Why a plan given cannot be solved at all: one field out of range.

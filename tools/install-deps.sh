@@ -5,7 +5,8 @@
 # machine's archives do not have is named and stops the job.
 #
 # Usage: tools/install-deps.sh JOB...
-#   run        the terminal program (its replay draws pictures: the glyphs and PNG)
+#   run        the terminal program (its replay draws pictures: the glyphs and PNG;
+#              the planner's wide arithmetic takes Boost's headers)
 #   window     the window program, its pictures and icons
 #   test       the tests (native, window on Xvfb, terminal on a pty; Boost for
 #              the planner's reference numbers, locales for the locale tests) and the
@@ -23,17 +24,17 @@ set -eu
 
 packages_of() {
   case "$1" in
-    run) echo "cmake make g++ gettext nlohmann-json3-dev libpng-dev zlib1g-dev unifont xfonts-shinonome" ;;
+    run) echo "cmake make g++ gettext nlohmann-json3-dev libboost-dev libpng-dev zlib1g-dev unifont xfonts-shinonome" ;;
     window) echo "pkg-config libsdl2-dev" ;;
     test) echo "libgtest-dev libbenchmark-dev libboost-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath python3-jsonschema libxml2-utils libxml2-dev locales python3-pandas libreoffice-calc-nogui" ;;
     install) echo "groff mandoc desktop-file-utils appstream xvfb" ;;
     package) echo "build-essential debhelper dpkg-dev lintian" ;;
-    fuzz) echo "clang libclang-rt-14-dev libxml2-dev emscripten nodejs libxml2-utils" ;;
+    fuzz) echo "clang libclang-rt-14-dev libxml2-dev libboost-dev emscripten nodejs libxml2-utils" ;;
     format) echo "clang-format" ;;
     fresh) echo "mmdebstrap git" ;;
-    web) echo "emscripten" ;;
+    web) echo "emscripten libboost-dev" ;;
     browser)
-      echo "emscripten chromium chromium-driver"
+      echo "emscripten libboost-dev chromium chromium-driver"
       command -v npm >/dev/null 2>&1 || echo "npm"
       ;;
     *) echo "install-deps.sh: unknown job $1" >&2; exit 2 ;;
