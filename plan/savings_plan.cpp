@@ -152,20 +152,24 @@ constexpr double kUnit = 0x1p-104;
 struct ErrorUnits {
   double i = 0, n = 0;  // the rate a period and the periods, as doubles
   double rate = 0;      // i's error
+  double kappa = 1;     // i/((1+i)·log1p(i))
   double growth = 0;    // that of (1+i)^n and (1+i)^n − 1
   double grown = 1;     // |(1+i)^n − 1|, about
 };
 
-ErrorUnits UnitsOf(const Plan& plan) {
+// For a years answer, no (1+i)^n.
+ErrorUnits UnitsOf(const Plan& plan, bool with_growth = true) {
   ErrorUnits units;
   double k = static_cast<double>(plan.per_year);
   units.i = plan.rate.hi * (100 - plan.tax.hi) / (10000 * k);
   units.n = plan.years.hi * k;
   if (units.i == 0) return units;  // no interest, no growth
-  double w = std::log1p(units.i), nw = units.n * w;
+  double w = std::log1p(units.i);
   units.rate = 1200 / (100 - plan.tax.hi);
-  double kappa = std::fabs(units.i / ((1 + units.i) * w));
-  units.growth = (1 + std::fabs(nw)) * (288 + units.rate * kappa);
+  units.kappa = std::fabs(units.i / ((1 + units.i) * w));
+  if (!with_growth) return units;
+  double nw = units.n * w;
+  units.growth = (1 + std::fabs(nw)) * (288 + units.rate * units.kappa);
   units.grown = std::fabs(std::expm1(nw));
   return units;
 }
@@ -218,7 +222,7 @@ double DepositError(const Plan& plan) {
 // of their terms over what is left of them; log1p(x) takes x's times
 // x/((1+x)·log1p(x)).
 double YearsError(const Plan& plan, Real gap, Real years) {
-  ErrorUnits units = UnitsOf(plan);
+  ErrorUnits units = UnitsOf(plan, false);
   double f = std::fabs(plan.final_amount.hi), p = std::fabs(plan.principal.hi);
   double of_gap = 4 * (f + p) / std::fabs(gap.hi) + 1;
   double relative = of_gap + 6;
@@ -228,8 +232,7 @@ double YearsError(const Plan& plan, Real gap, Real years) {
     double of_drift = (units.rate + 6) * (std::fabs(i) * p + d) / std::fabs(drift);
     double x = i * gap.hi / drift;
     double kappa_x = std::fabs(x / ((1 + x) * std::log1p(x)));
-    double kappa_i = std::fabs(i / ((1 + i) * std::log1p(i)));
-    relative = 35 + units.rate * kappa_i + kappa_x * (units.rate + of_gap + of_drift + 3);
+    relative = 35 + units.rate * units.kappa + kappa_x * (units.rate + of_gap + of_drift + 3);
   }
   return kUnit * std::fabs(years.hi) * relative;
 }
