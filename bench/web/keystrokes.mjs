@@ -51,7 +51,7 @@ const EDITS = [
   ['years', '20'],
   ['per_year', '12'],
   ['tax', '20.315'],
-  // Mistyped and corrected.
+  // Changed with backspaces: 3 then 25000 (325,000), 1 then 0.8 (10.8 %).
   ['deposit', '{Backspace}{Backspace}{Backspace}{Backspace}25000'],
   ['rate', '{Backspace}{Backspace}0.8'],
   // Long plans: 60 and 100 years of monthly deposits.
@@ -60,7 +60,8 @@ const EDITS = [
   ['years', '{Backspace}{Backspace}{Backspace}35'],
   // The unknown switched with the arrow keys: principal, deposit, rate.
   ['solve:final', '{ArrowRight}{ArrowRight}{ArrowRight}'],
-  // Rate solves while the final amount is typed anew.
+  // Rate solves while the final amount is typed anew: 20,000,000, then
+  // 20 and 5,000,000 (205,000,000).
   ['final', '20000000'],
   ['final', '{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}5,000,000'],
   ['years', '{Backspace}{Backspace}40'],
@@ -72,7 +73,7 @@ const EDITS = [
   ['deposit', '-210'],
   ['years', '2'],
   ['final', '-320'],
-  // Back to the final amount: years, then principal, then final.
+  // The unknown switched on: the years, the final amount, the principal.
   ['solve:rate', '{ArrowRight}{ArrowRight}{ArrowRight}'],
   ['rate', '3'],
 ];
