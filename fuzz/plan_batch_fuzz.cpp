@@ -3,7 +3,8 @@
 // output written here apart from the batch's reader: unless the header is
 // refused, the output is a rectangle (every record has the header's cells
 // and the four added ones) and a result is a plain decimal that reads back
-// (never a NaN).
+// (never a NaN); and the same bytes answered by two worker threads give
+// the same output and exit code as answered on the main thread alone.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -60,10 +61,12 @@ std::vector<std::vector<std::string>> Records(std::string_view text) {
   return records;
 }
 
-}  // namespace
+struct Batched {
+  savings::BatchEnd end;
+  std::string output;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string input(reinterpret_cast<const char*>(data), size);
+Batched Batch(std::string input, unsigned jobs) {
   std::FILE* in = fmemopen(input.data(), input.size() + (input.empty() ? 1 : 0), "rb");
   if (input.empty()) std::fgetc(in);  // fmemopen wants a size above 0: read it empty
   char* out_bytes = nullptr;
@@ -73,14 +76,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   savings::BatchOptions options;
   options.quiet = true;
   options.max_record = 64;
-  savings::BatchEnd batch_end =
-      savings::RunPlanBatch(in, out, err, savings::TextEncoding::kUtf8, options);
-  int code = batch_end.exit_code;
+  options.jobs = jobs;
+  Batched batched;
+  batched.end = savings::RunPlanBatch(in, out, err, savings::TextEncoding::kUtf8, options);
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);
-  std::string output(out_bytes, out_size);
+  batched.output.assign(out_bytes, out_size);
   std::free(out_bytes);
+  return batched;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  Batched one = Batch(input, 1);
+  Batched two = Batch(input, 2);
+  Check(two.output == one.output && two.end.exit_code == one.end.exit_code &&
+        two.end.whole == one.end.whole);
+  savings::BatchEnd batch_end = one.end;
+  int code = batch_end.exit_code;
+  const std::string& output = one.output;
   Check(code == 0 || code == 1 || code == 2);
   Check(batch_end.whole == (code != 2));
   if (code == 2) {
