@@ -11,9 +11,12 @@
 // folder are served (no symbolic link leads out). No request ends the
 // server. Files are streamed, so memory stays flat however many requests
 // come at once. Where the build left a brotli (.br) or gzip (.gz) copy of a
-// file beside it, a browser that accepts that encoding gets the copy.
+// file beside it, a browser that accepts that encoding gets the copy. The
+// content policy allows the page's own inline script and style by the
+// digests the build wrote (INLINE_HASHES); a file of digests that could
+// widen it otherwise stops the server from starting.
 import { createServer } from 'node:http';
-import { open, realpath } from 'node:fs/promises';
+import { open, readFile, realpath } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
 const TYPES = {
@@ -28,27 +31,62 @@ const TYPES = {
 
 // What the page needs and nothing more: its own scripts, styles, images,
 // manifest, service worker and fetches, WebAssembly compiled from its own
-// module, and no page of another site may frame it.
-export const CONTENT_SECURITY_POLICY = [
-  "default-src 'none'",
-  "script-src 'self' 'wasm-unsafe-eval'",
-  "style-src 'self'",
-  "img-src 'self'",
-  "connect-src 'self'",
-  "manifest-src 'self'",
-  "worker-src 'self'",
-  "base-uri 'none'",
-  "form-action 'none'",
-  "frame-ancestors 'none'",
-].join('; ');
+// module, and no page of another site may frame it. The script and style
+// elements the build wrote into the page are allowed by the digests of
+// their exact texts (INLINE_HASHES), and no other inline script or style.
+export function contentSecurityPolicy(hashes = { 'script-src': [], 'style-src': [] }) {
+  return [
+    "default-src 'none'",
+    ["script-src 'self' 'wasm-unsafe-eval'", ...hashes['script-src']].join(' '),
+    ["style-src 'self'", ...hashes['style-src']].join(' '),
+    "img-src 'self'",
+    "connect-src 'self'",
+    "manifest-src 'self'",
+    "worker-src 'self'",
+    "base-uri 'none'",
+    "form-action 'none'",
+    "frame-ancestors 'none'",
+  ].join('; ');
+}
 
-const COMMON_HEADERS = {
-  'Cache-Control': 'no-store',
-  'X-Content-Type-Options': 'nosniff',
-  'Content-Security-Policy': CONTENT_SECURITY_POLICY,
-  'Referrer-Policy': 'no-referrer',
-  'X-Frame-Options': 'DENY',
-};
+function commonHeaders(hashes) {
+  return {
+    'Cache-Control': 'no-store',
+    'X-Content-Type-Options': 'nosniff',
+    'Content-Security-Policy': contentSecurityPolicy(hashes),
+    'Referrer-Policy': 'no-referrer',
+    'X-Frame-Options': 'DENY',
+  };
+}
+
+// The file the build writes beside the page: a line for each element it
+// wrote into index.html, the directive and the sha256 source of the
+// element's text ("script-src 'sha256-…'").
+export const INLINE_HASHES = 'inline-hashes.txt';
+
+// The sources of INLINE_HASHES in the folder by directive; none when there
+// is no such file. A line that is not one of the two directives and one
+// sha256 source (anything that could widen the policy otherwise) is refused
+// and the server does not start.
+async function readInlineHashes(folder) {
+  const hashes = { 'script-src': [], 'style-src': [] };
+  let text;
+  try {
+    text = await readFile(join(folder, INLINE_HASHES), 'utf8');
+  } catch (error) {
+    if (error.code === 'ENOENT') return hashes;
+    throw Object.assign(new Error(`${INLINE_HASHES} cannot be read (${error.code})`), { code: 'EFOLDER' });
+  }
+  for (const line of text.split('\n').filter((line) => line !== '')) {
+    const match = /^(script-src|style-src) ('sha256-[A-Za-z0-9+/]{43}=')$/.exec(line);
+    if (!match) {
+      throw Object.assign(new Error(`${INLINE_HASHES} holds a line that is no directive and sha256 source: ` +
+                                    JSON.stringify(line.slice(0, 80))), { code: 'EFOLDER' });
+    }
+    hashes[match[1]].push(match[2]);
+  }
+  return hashes;
+}
 
 // Whether a Host header names this machine as a browser on it would:
 // localhost, 127.0.0.1 or [::1], with any port. Anything else (another
@@ -60,9 +98,11 @@ export function isLocalHost(host) {
 
 // The parser's own answer to a request it cannot read, with the headers of
 // every other answer.
-const UNREADABLE = 'HTTP/1.1 400 Bad Request\r\n' +
-  Object.entries(COMMON_HEADERS).map(([name, value]) => `${name}: ${value}\r\n`).join('') +
-  'Connection: close\r\nContent-Length: 0\r\n\r\n';
+function unreadable(common) {
+  return 'HTTP/1.1 400 Bad Request\r\n' +
+    Object.entries(common).map(([name, value]) => `${name}: ${value}\r\n`).join('') +
+    'Connection: close\r\nContent-Length: 0\r\n\r\n';
+}
 
 // The encodings a file may have beside it, the better first.
 const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
@@ -126,27 +166,27 @@ async function openInside(realRoot, path) {
   return null;
 }
 
-function answer(response, status, headers = {}) {
-  response.writeHead(status, { ...COMMON_HEADERS, 'Content-Length': 0, ...headers }).end();
+function answer(response, common, status, headers = {}) {
+  response.writeHead(status, { ...common, 'Content-Length': 0, ...headers }).end();
 }
 
-async function handle(root, realRoot, request, response) {
+async function handle({ root, realRoot, common }, request, response) {
   if (!isLocalHost(request.headers.host)) {
-    answer(response, 421);
+    answer(response, common, 421);
     return;
   }
   if (request.method !== 'GET' && request.method !== 'HEAD') {
-    answer(response, 405, { Allow: 'GET, HEAD' });
+    answer(response, common, 405, { Allow: 'GET, HEAD' });
     return;
   }
   const path = targetPath(request.url);
   if (path === null) {
-    answer(response, 400);
+    answer(response, common, 400);
     return;
   }
   const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
   if (!inside(root, file)) {
-    answer(response, 403);
+    answer(response, common, 403);
     return;
   }
   const accepted = acceptedEncodings(request.headers['accept-encoding']);
@@ -160,11 +200,11 @@ async function handle(root, realRoot, request, response) {
   }
   opened ??= await openInside(realRoot, file);
   if (!opened) {
-    answer(response, 404);
+    answer(response, common, 404);
     return;
   }
   const headers = {
-    ...COMMON_HEADERS,
+    ...common,
     'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
     'Content-Length': opened.size,
   };
@@ -215,9 +255,11 @@ export async function serve(folder, port = 0) {
   } catch (error) {
     throw Object.assign(new Error(`${folder} cannot be read (${error.code})`), { code: 'EFOLDER' });
   }
+  const common = commonHeaders(await readInlineHashes(realRoot));
+  const site = { root, realRoot, common };
   const server = createServer((request, response) => {
-    handle(root, realRoot, request, response).catch(() => {
-      if (!response.headersSent) answer(response, 500);
+    handle(site, request, response).catch(() => {
+      if (!response.headersSent) answer(response, common, 500);
       else response.destroy();
     });
   });
@@ -230,7 +272,7 @@ export async function serve(folder, port = 0) {
       socket.destroy();
       return;
     }
-    socket.end(UNREADABLE);
+    socket.end(unreadable(common));
     socket.on('data', () => {}).on('end', () => socket.destroy());
     socket.resume();
     setTimeout(() => socket.destroy(), 5000).unref();

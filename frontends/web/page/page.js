@@ -1,8 +1,10 @@
 // The page's common part: the screen's WebAssembly module (savings.js and
 // savings.wasm), the moment the rest of the page is shown, and the service
-// worker. The page arrives with the main menu drawn in it; the screen's
-// script and the module are fetched once that is painted, so that none of
-// their work comes before, and what is typed until then is held here.
+// worker. The build writes this script into the page's head, so that it
+// runs before the rest of the page is parsed and holds what is typed from
+// the first moment. The page arrives with the main menu drawn in it; the
+// screen's script and the module are fetched once that is painted, so that
+// none of their work comes before.
 // screen.js, the program's screen, runs after this one: it sets
 // Module.page, the interface the program calls, holds what is typed until
 // the program runs, and says when the program's first frame is painted. The
@@ -44,8 +46,8 @@ window.SavingsPage = (function () {
   }
 
   // Until the screen's script runs, which comes once the page as it came
-  // (the menu drawn in it) is painted, what would reach it is held here in
-  // order: the keys, the text pasted, the buttons pressed.
+  // (the menu drawn in it) is parsed and painted, what would reach it is
+  // held here in order: the keys, the text pasted, the buttons pressed.
   const held = [];
   const holders = {
     keydown(event) {
@@ -69,9 +71,21 @@ window.SavingsPage = (function () {
     screenAdded = true;
     addScript('screen.js');
   }
-  if (document.hidden) addScreen();
-  else requestAnimationFrame(() => setTimeout(addScreen));
-  document.addEventListener('visibilitychange', addScreen, { once: true });
+  // The screen's script, which takes the page's elements, comes once they
+  // are all there and the page has been painted (or at once when it is not
+  // shown); the tools are laid out from then on (page.css), so that the
+  // first frame holds the picture alone.
+  function painted() {
+    document.body.dataset.painted = '';
+    addScreen();
+  }
+  function whenParsed() {
+    if (document.hidden) painted();
+    else requestAnimationFrame(() => setTimeout(painted));
+    document.addEventListener('visibilitychange', painted, { once: true });
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', whenParsed, { once: true });
+  else whenParsed();
 
   // After one visit the page and the program come from the service worker's
   // cache, with or without a network. It is registered once the program

@@ -2,14 +2,17 @@
 // (the picture the build made with the program's own rasteriser, and the
 // menu's text in the mirror), which must be the program's first frame pixel
 // for pixel; and what is typed or tapped on it before the program starts
-// reaches the program, in order, whether page.js holds it (before the
-// screen's script has come) or screen.js. The program is held back by
-// holding its script, savings.js, and the screen's by holding screen.js,
-// until the test lets them go. Loaded by e2e.mjs, whose session it shares.
+// reaches the program, in order, whether page.js holds it (while the page
+// is still arriving, or before the screen's script has come) or screen.js.
+// The program is held back by holding its script, savings.js, the screen's
+// by holding screen.js, and the rest of the page by a server in front of
+// the page's that sends it only when told, until the test lets them go.
+// Loaded by e2e.mjs, whose session it shares.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { browser, url, idle, compareWithCanvas, expectNativePicture, referenceTool, outFolder,
          watchPage } from './browser_session.mjs';
@@ -26,6 +29,39 @@ async function hold(page, path) {
     await route.continue();
   });
   return { release, requested };
+}
+
+// A server in front of the page's that sends index.html as far as
+// `marker` and the rest only once `release()` is called, and every other
+// file as it comes; `close()` ends it.
+async function holdPageTail(marker) {
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  const front = createServer(async (request, response) => {
+    const answer = await fetch(new URL(request.url, url), { headers: { 'accept-encoding': 'identity' } });
+    const headers = Object.fromEntries(answer.headers);
+    delete headers['content-length'];
+    response.writeHead(answer.status, headers);
+    const body = Buffer.from(await answer.arrayBuffer());
+    if (new URL(request.url, url).pathname !== '/') {
+      response.end(body);
+      return;
+    }
+    const at = body.indexOf(marker);
+    assert.ok(at > 0, `the page holds no ${marker}`);
+    response.write(body.subarray(0, at));
+    await released;
+    response.end(body.subarray(at));
+  });
+  await new Promise((resolve) => front.listen(0, '127.0.0.1', resolve));
+  return {
+    origin: `http://127.0.0.1:${front.address().port}/`,
+    release,
+    close: () => new Promise((resolve) => {
+      front.close(resolve);
+      front.closeAllConnections();
+    }),
+  };
 }
 
 // A page whose program waits until `release()`, and with `holdScreen` its
@@ -110,4 +146,35 @@ test('keys typed and tapped before the program starts reach it in order', async 
                             'typed-before-the-start');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('keys typed while the page is still arriving reach the program in order', async () => {
+  // The page as far as the screen (the menu drawn, the field for the keys),
+  // and its rest held back: its own script has run, nothing after it.
+  const tail = await holdPageTail('<div id="tools">');
+  const context = await browser.newContext({ viewport: { width: 1000, height: 700 },
+                                             deviceScaleFactor: 1, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const errors = await watchPage(page);
+  await page.goto(tail.origin, { waitUntil: 'commit' });
+  await page.waitForSelector('#first-frame');
+  // Yearly, final amount, a principal begun with 9 and erased with ESC
+  // (a key the field would not take as text), then 10000, RETURN and a
+  // rate's first digit.
+  const early = ['type:1', 'type:1', 'type:9', 'press:Escape', 'type:10000', 'press:Enter', 'type:5'];
+  for (const step of early) {
+    const [kind, value] = step.split(':');
+    if (kind === 'type') await page.keyboard.type(value);
+    else await page.keyboard.press(value);
+  }
+  assert.deepEqual(await page.evaluate(() => ({ state: document.readyState, tools: !!document.getElementById('tools') })),
+                   { state: 'loading', tools: false });
+  tail.release();
+  await page.waitForFunction(() => document.body.dataset.frames !== undefined);
+  await idle(page);
+  await expectNativePicture(page, early, 'typed-while-arriving');
+  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+  await context.close();
+  await tail.close();
 });

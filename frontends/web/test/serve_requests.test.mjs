@@ -22,6 +22,10 @@ const folder = join(base, 'web');
 const outside = join(base, 'outside');
 const INDEX = '<!doctype html><title>page</title>';
 const BIG_SIZE = 512 * 1024;
+// The digests of a script element "go();" and a style element "p{}" that
+// the build wrote into the page, base64 (openssl dgst -sha256 -binary | base64).
+const SCRIPT_SOURCE = "'sha256-bYOqbsii8BMz1hC57p5sZG4K4cMuk6QQDiwupM2aRMM='";
+const STYLE_SOURCE = "'sha256-gG2yISYereRMiG2lMXrbiUgi0Ubw9p7QCeWcroOvy9Y='";
 
 let child, port;
 
@@ -46,6 +50,7 @@ before(async () => {
   symlinkSync(outside, join(folder, 'linked'));
   symlinkSync('/etc/passwd', join(folder, 'passwd'));
   symlinkSync('index.html', join(folder, 'home.html'));  // a link that stays inside
+  writeFileSync(join(folder, 'inline-hashes.txt'), `script-src ${SCRIPT_SOURCE}\nstyle-src ${STYLE_SOURCE}\n`);
   ({ child, port } = await start());
 });
 
@@ -157,7 +162,11 @@ test('every answer forbids sniffing, framing and referrers, and carries the page
     const policy = headers['content-security-policy'] || '';
     assert.match(policy, /(^|; )frame-ancestors 'none'(;|$)/, target);
     assert.match(policy, /(^|; )default-src 'none'(;|$)/, target);
-    assert.match(policy, /(^|; )script-src 'self' 'wasm-unsafe-eval'(;|$)/, target);
+    // The page's own elements are allowed by their digests, nothing else inline.
+    const escaped = (source) => source.replace(/[+/]/g, '\\$&');
+    assert.match(policy, new RegExp(`(^|; )script-src 'self' 'wasm-unsafe-eval' ${escaped(SCRIPT_SOURCE)}(;|$)`), target);
+    assert.match(policy, new RegExp(`(^|; )style-src 'self' ${escaped(STYLE_SOURCE)}(;|$)`), target);
+    assert.doesNotMatch(policy, /unsafe-inline/, target);
   }
   const page = await get('/');
   assert.equal(page.headers['content-type'], 'text/html; charset=utf-8');
@@ -248,4 +257,38 @@ test('a thousand requests at once keep the memory flat, whatever the size of the
   assert.ok(held < 64 * 1024 * 1024,
             `the server held ${(held / 1048576).toFixed(0)} MB of the files ` +
             `(${(connections / 1048576).toFixed(0)} MB for the connections alone)`);
+});
+
+test('a digest file that could widen the policy stops the server from starting', { timeout: 20000 }, async () => {
+  const cases = [["script-src 'unsafe-inline'", 'unsafe-inline'],
+                 [`script-src ${SCRIPT_SOURCE}; img-src *`, 'a second directive'],
+                 [`script-src ${SCRIPT_SOURCE} ${STYLE_SOURCE}`, 'two sources on a line'],
+                 [`default-src ${SCRIPT_SOURCE}`, 'another directive'],
+                 ['style-src https://elsewhere.example', 'another origin'],
+                 ["script-src 'sha256-short='", 'a digest of the wrong length'],
+                 [STYLE_SOURCE, 'no directive']];
+  for (const [line, name] of cases) {
+    const other = mkdtempSync(join(tmpdir(), 'serve-hashes-'));
+    try {
+      writeFileSync(join(other, 'index.html'), INDEX);
+      writeFileSync(join(other, 'inline-hashes.txt'), `${line}\n`);
+      const server = spawn(process.execPath, [serveScript, other, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+      let out = '', err = '';
+      server.stderr.on('data', (chunk) => { err += chunk; });
+      // Its end, or its first line on stdout: a server that started anyway
+      // is stopped here and fails the case.
+      const code = await new Promise((done) => {
+        server.once('exit', done);
+        server.stdout.on('data', (chunk) => {
+          out += chunk;
+          server.kill('SIGTERM');
+        });
+      });
+      assert.equal(code, 1, name);
+      assert.equal(out, '', name);
+      assert.match(err, /inline-hashes\.txt holds a line that is no directive and sha256 source/, name);
+    } finally {
+      rmSync(other, { recursive: true, force: true });
+    }
+  }
 });
