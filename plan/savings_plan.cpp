@@ -660,40 +660,71 @@ double RoughSingleRoot(const RoughRelation& rough, double far_w, int zero_sign, 
   return RoughRootBetween(rough, bracket_w, near_w, bracket_value, near_value);
 }
 
+// w = log1p(i) for points i close to an anchor (w0, i0 = e^w0 − 1): w0 +
+// log1p(u), u = (i − i0)/(1 + i0), by its series to u³ in doubles, which
+// for |u| below 2^-40 of |w0| is within 2^-92 of w0 of the logarithm;
+// further out the logarithm itself.
+struct NearLog {
+  double w0;
+  Real i0;
+  double one_plus;  // 1 + i0
+
+  Real operator()(Real i) const {
+    double u = (i - i0).hi / one_plus;
+    if (!(std::fabs(u) <= 0x1p-40 * std::fabs(w0))) return Log1p(i);
+    return Real(w0) + u * (1 - u * (0.5 - u / 3));
+  }
+};
+
 // The double nearest the rate of a root near w, in percent a year, decided
 // by the signs of f at the midpoints between a rate and its neighbours,
 // whatever found w: between two midpoints of opposite sign lies the root,
 // and the rate between them is its nearest double; with both of one sign,
-// the root lies beyond, where the secant through them points. `below` is
-// f's sign below the root. Nothing where a sign cannot be told, or the root
-// lies so close to a midpoint (2^-84 of w, far below a unit of the rate's
-// last place, far above what Brent's method leaves) that the searches in
-// double-doubles might round it the other way: that is left to them.
-std::optional<double> RoundedRate(const RateRelation& f, double w, int below, Real to_percent) {
-  double rate = std::expm1(w) * to_percent.hi;
+// the root lies beyond, where the secant through them points. The first
+// rate is w's after a Newton step from f in double-doubles at w, the slope
+// from the rough relation. `below` is f's sign below the root. Nothing
+// where a sign cannot be told, or the root lies so close to a midpoint
+// (2^-84 of w, far below a unit of the rate's last place, far above what
+// Brent's method leaves) that the searches in double-doubles might round it
+// the other way: that is left to them.
+std::optional<double> RoundedRate(const RateRelation& f, const RoughRelation& rough, double w,
+                                  int below, Real to_percent) {
+  if (w == 0) return std::nullopt;
+  Real i0 = Expm1(Real(w)), one_plus = i0 + 1.0;
+  NearLog log1p{w, i0, one_plus.hi};
+  double h = 0x1p-20 * std::fabs(w);
+  double slope = (rough(w + h) - rough(w - h)) / (2 * h);
+  double step_w = -f.WithBound(w, i0).value.hi / slope;
+  if (!std::isfinite(step_w)) step_w = 0;
+  // e^(w + δ) − 1 = i0 + (1 + i0)·(e^δ − 1).
+  Real i1 = i0 + one_plus * (step_w * (1 + 0.5 * step_w));
+  Real from_percent = 1.0 / to_percent;
+  double rate = (i1 * to_percent).hi;
   for (int step = 0; step < 6; ++step) {
     if (!(std::isfinite(rate) && std::fabs(rate) > 0x1p-900 && std::fabs(rate) < 0x1p1000))
       return std::nullopt;
     double down = std::nextafter(rate, -HUGE_VAL), up = std::nextafter(rate, HUGE_VAL);
     Real mid_low = Scale(TwoSum(rate, down), -1), mid_high = Scale(TwoSum(rate, up), -1);
-    Real i_low = mid_low / to_percent, i_high = mid_high / to_percent;
+    Real i_low = mid_low * from_percent, i_high = mid_high * from_percent;
     if (!(i_low > -1.0)) return std::nullopt;
-    Real w_low = Log1p(i_low), w_high = Log1p(i_high);
+    Real w_low = log1p(i_low), w_high = log1p(i_high);
     RateRelation::Bounded low = f.WithBound(w_low, i_low), high = f.WithBound(w_high, i_high);
     int low_sign = CertainSign(low.value.hi, low.bound);
     int high_sign = CertainSign(high.value.hi, high.bound);
     if (low_sign == 0 || high_sign == 0) return std::nullopt;
-    Real rise = (high.value - low.value) / (w_high - w_low);
+    double rise = (high.value - low.value).hi;
     if (low_sign != high_sign) {
       if (low_sign != below) return std::nullopt;
       double margin = 0x1p-84 * std::max(std::fabs(w_low.hi), std::fabs(w_high.hi));
-      bool clear = Abs(low.value / rise).hi > margin && Abs(high.value / rise).hi > margin;
+      double spacing = (w_high - w_low).hi;
+      bool clear = std::fabs(low.value.hi / rise * spacing) > margin &&
+                   std::fabs(high.value.hi / rise * spacing) > margin;
       return clear ? std::optional<double>(rate) : std::nullopt;
     }
     // Beyond the upper midpoint when both have the sign below the root; the
     // secant in the rate itself, whose steps are those of its last place.
     bool upwards = low_sign == below;
-    double next = (mid_high - high.value * (mid_high - mid_low) / (high.value - low.value)).hi;
+    double next = (mid_high - high.value.hi * ((mid_high - mid_low).hi / rise)).hi;
     if (upwards ? !(next > rate) : !(next < rate)) next = upwards ? up : down;
     rate = next;
   }
@@ -769,7 +800,7 @@ std::optional<std::vector<Real>> CheckedRates(const RateRelation& f, Real to_per
       roots = *dip;
     }
     for (const RoughRoot& root : roots) {
-      std::optional<double> rate = RoundedRate(f, root.w, root.below, to_percent);
+      std::optional<double> rate = RoundedRate(f, rough, root.w, root.below, to_percent);
       if (!rate) return std::nullopt;
       rates.push_back(*rate);
     }
