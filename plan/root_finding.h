@@ -14,23 +14,24 @@
 namespace savings::plan {
 
 // The two kinds of number the searches work in, and what they need of
-// each: the leading double, |x|, x·2^e and the unit the search's tolerance
-// is counted in (2^-104 of a double-double, 2^-52 of a double).
+// each: the leading double, x/2, |x|, the sign and the unit the search's
+// tolerance is counted in (2^-104 of a double-double, 2^-52 of a double).
 template <typename Number>
 struct Arithmetic;
 template <>
 struct Arithmetic<DoubleDouble> {
   static constexpr double kEps = 0x1p-104;
   static double Lead(DoubleDouble x) { return x.hi; }
+  static DoubleDouble Half(DoubleDouble x) { return Scale(x, -1); }
 };
 template <>
 struct Arithmetic<double> {
   static constexpr double kEps = 0x1p-52;
   static double Lead(double x) { return x; }
+  static double Half(double x) { return 0.5 * x; }
 };
 inline double Abs(double x) { return std::fabs(x); }
 inline int Sign(double x) { return (x > 0) - (x < 0); }
-inline double Scale(double x, int e) { return std::ldexp(x, e); }
 
 // What a search found: the point, and whether it met its test before the
 // step limit (false: the point is the last one tried).
@@ -68,7 +69,7 @@ Found<Number> FindRootOf(const Function& f, Number a, Number b, Number fa, Numbe
       fc = fa;
     }
     Number tolerance = 2 * kEps * Of::Lead(Abs(b)) + smallest;
-    Number middle = Scale(c - b, -1);
+    Number middle = Of::Half(c - b);
     if (Abs(middle) <= tolerance || Of::Lead(fb) == 0) return {b};
     if (Abs(e) >= tolerance && Abs(fa) > Abs(fb)) {
       // Inverse quadratic interpolation, or the secant when two points agree.

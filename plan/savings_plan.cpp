@@ -312,27 +312,28 @@ struct RateRelation {
     return principal + Times(deposit_end, -discount / i) - Times(final_amount, Exp(-n * w));
   }
 
-  // f(w) with a bound on its error, from w and i = e^w − 1 given together
-  // (so that a point given as a rate needs no exponential for i): the plain
-  // form alone, one exponential, with the bound in proportion to the size
-  // of its terms, and of the terms short_of was taken from, whose rounding
-  // the near form above carries. The bound holds this value's error and that
-  // of operator() together, with room to spare: where |value| exceeds it,
-  // both have the sign of the exact relation.
+  // f at i from i and p = (1+i)^∓n given together (− for i below 0, + above,
+  // so that p is at most 1), with a bound on its error: the plain form
+  // alone, with the bound in proportion to the size of its terms, and of
+  // the terms short_of was taken from, whose rounding the near form above
+  // carries. `point_error` is how far p may be from the power of i itself,
+  // relative to it. The bound holds this value's error and that of
+  // operator() together, with room to spare: where |value| exceeds it, both
+  // have the sign of the exact relation.
   struct Bounded {
     Real value;
     double bound;
   };
-  Bounded WithBound(Real w, Real i) const {
+  Bounded WithPower(Real i, Real power, double point_error) const {
+    bool lower = i < 0.0;
     Real deposit_end = begin ? deposit + deposit * i : deposit;
-    // (1+i)^∓n, at most 1, and (1 − it)/|i|, whose cancellation near w = 0
-    // costs bits in proportion to 1/|n·i|: the bound counts 1/|i| for it.
-    Real power = Exp(w < 0.0 ? n * w : -n * w);
-    Real per_rate = (w < 0.0 ? power - 1.0 : 1.0 - power) / i;
+    // (1 − p)/|i| cancels near i = 0, costing bits in proportion to
+    // 1/|n·i|: the bound counts 1/|i| for it.
+    Real per_rate = (lower ? power - 1.0 : 1.0 - power) / i;
     Real paid = Times(deposit_end, per_rate);
     double size = std::fabs(deposit_end.hi) / std::fabs(i.hi) + std::fabs(paid.hi);
     Real value;
-    if (w < 0.0) {
+    if (lower) {
       Real grown = Times(principal, power);
       value = grown + paid - final_amount;
       size += std::fabs(grown.hi) + std::fabs(final_amount.hi);
@@ -341,7 +342,7 @@ struct RateRelation {
       value = principal + paid - left;
       size += std::fabs(principal.hi) + std::fabs(left.hi);
     }
-    return {value, 0x1p-86 * size + 0x1p-98 * base};
+    return {value, (0x1p-86 + 2 * point_error) * size + 0x1p-98 * base};
   }
 
   // df/dw at w = 0 (the same as df/di there): n·(P + D·((n − 1)/2 + b)).
@@ -626,24 +627,27 @@ int CertainSign(double value, double bound) {
 // The sign of f at one end of the range, that of operator() there: from the
 // doubles where their error (within 2^-40 of the terms' size, the
 // exponential of n·w rounded included) leaves no doubt, else from f.
-int FarSign(const RateRelation& f, const RoughRelation& rough, double w) {
-  RoughRelation::Value far = rough.Evaluate(w);
+int FarSign(const RateRelation& f, const RoughRelation::Value& far, double w) {
   bool full_precision = far.power == 0 || far.power >= 0x1p-1000;
   int sign = full_precision && far.size < 0x1p1000 ? CertainSign(far.value, 0x1p-30 * far.size) : 0;
   return sign != 0 ? sign : Sign(f(w));
 }
 
-// A root of the rough relation, as FindRoot narrows one in double-doubles.
+// A root of the rough relation, as FindRoot narrows one in double-doubles,
+// to within 2^-36 of the end of the bracket nearer 0 (when that is not 0):
+// the Newton step in RoundedRate squares what is left.
 double RoughRootBetween(const RoughRelation& rough, double a, double b, double fa, double fb) {
-  return FindRootOf<double>(rough, a, b, fa, fb, 100, 0x1p-1000).at;
+  double nearer = std::min(std::fabs(a), std::fabs(b));
+  return FindRootOf<double>(rough, a, b, fa, fb, 100, std::max(0x1p-36 * nearer, 0x1p-1000)).at;
 }
 
 // A root of the rough relation between w = 0, where its sign is
 // zero_sign, and far_w, where it is the other: the bracket from the tangent
 // at 0 as in RootsInHalf, narrowed by Brent's method in doubles.
-double RoughSingleRoot(const RoughRelation& rough, double far_w, int zero_sign, double slope) {
+double RoughSingleRoot(const RoughRelation& rough, double far_w, double far_value, int zero_sign,
+                       double slope) {
   double near_w = 0, near_value = rough.short_of;
-  double bracket_w = far_w, bracket_value = rough(far_w);
+  double bracket_w = far_w, bracket_value = far_value;
   double guess = slope != 0 ? -near_value / slope : 0;
   if (guess != 0 && (guess < 0) == (far_w < 0)) {
     for (double w = guess; std::fabs(w) < std::fabs(far_w); w *= 4) {
@@ -660,19 +664,41 @@ double RoughSingleRoot(const RoughRelation& rough, double far_w, int zero_sign, 
   return RoughRootBetween(rough, bracket_w, near_w, bracket_value, near_value);
 }
 
-// w = log1p(i) for points i close to an anchor (w0, i0 = e^w0 − 1): w0 +
-// log1p(u), u = (i − i0)/(1 + i0), by its series to u³ in doubles, which
-// for |u| below 2^-40 of |w0| is within 2^-92 of w0 of the logarithm;
-// further out the logarithm itself.
-struct NearLog {
+// The points near an anchor w0 (i0 = e^w0 − 1, p0 = (1+i0)^∓n), each
+// from the anchor's: for i close to i0, log1p(i) = w0 + log1p(u), u =
+// (i − i0)/(1 + i0), by its series to u³ in doubles, which for |u| below
+// 2^-40 of |w0| is within 2^-90 of w0 of the logarithm, and the power
+// p0·e^(±n·v) for v = log1p(u), by its series to the square for |n·v| up to
+// 2^-35. Further out, the logarithm and the exponential themselves.
+struct Anchor {
+  Real n;
   double w0;
   Real i0;
   double one_plus;  // 1 + i0
+  Real power0;
 
-  Real operator()(Real i) const {
+  Anchor(Real periods, double w)
+      : n(periods),
+        w0(w),
+        i0(Expm1(Real(w))),
+        one_plus((i0 + 1.0).hi),
+        power0(Exp(w < 0 ? n * w : -n * w)) {}
+
+  // A point: w − w0, (1+i)^∓n, and how far that may be from the power of
+  // i, relative to it.
+  struct Point {
+    double offset;
+    Real power;
+    double point_error;
+  };
+  Point At(Real i) const {
     double u = (i - i0).hi / one_plus;
-    if (!(std::fabs(u) <= 0x1p-40 * std::fabs(w0))) return Log1p(i);
-    return Real(w0) + u * (1 - u * (0.5 - u / 3));
+    double v = u * (1 - u * (0.5 - u / 3));
+    Real x = w0 < 0 ? n * v : -(n * v);
+    if (std::fabs(u) <= 0x1p-40 * std::fabs(w0) && std::fabs(x.hi) <= 0x1p-35)
+      return {v, power0 + power0 * (x + 0.5 * x.hi * x.hi), 0x1p-90 * std::fabs(n.hi * w0)};
+    Real w = Log1p(i);
+    return {(w - w0).hi, Exp(i < 0.0 ? n * w : -n * w), 0x1p-98 * std::fabs(n.hi * w.hi)};
   }
 };
 
@@ -690,14 +716,13 @@ struct NearLog {
 std::optional<double> RoundedRate(const RateRelation& f, const RoughRelation& rough, double w,
                                   int below, Real to_percent) {
   if (w == 0) return std::nullopt;
-  Real i0 = Expm1(Real(w)), one_plus = i0 + 1.0;
-  NearLog log1p{w, i0, one_plus.hi};
+  Anchor anchor(f.n, w);
   double h = 0x1p-20 * std::fabs(w);
   double slope = (rough(w + h) - rough(w - h)) / (2 * h);
-  double step_w = -f.WithBound(w, i0).value.hi / slope;
+  double step_w = -f.WithPower(anchor.i0, anchor.power0, 0).value.hi / slope;
   if (!std::isfinite(step_w)) step_w = 0;
   // e^(w + δ) − 1 = i0 + (1 + i0)·(e^δ − 1).
-  Real i1 = i0 + one_plus * (step_w * (1 + 0.5 * step_w));
+  Real i1 = anchor.i0 + anchor.one_plus * (step_w * (1 + 0.5 * step_w));
   Real from_percent = 1.0 / to_percent;
   double rate = (i1 * to_percent).hi;
   for (int step = 0; step < 6; ++step) {
@@ -707,16 +732,17 @@ std::optional<double> RoundedRate(const RateRelation& f, const RoughRelation& ro
     Real mid_low = Scale(TwoSum(rate, down), -1), mid_high = Scale(TwoSum(rate, up), -1);
     Real i_low = mid_low * from_percent, i_high = mid_high * from_percent;
     if (!(i_low > -1.0)) return std::nullopt;
-    Real w_low = log1p(i_low), w_high = log1p(i_high);
-    RateRelation::Bounded low = f.WithBound(w_low, i_low), high = f.WithBound(w_high, i_high);
+    Anchor::Point at_low = anchor.At(i_low), at_high = anchor.At(i_high);
+    RateRelation::Bounded low = f.WithPower(i_low, at_low.power, at_low.point_error);
+    RateRelation::Bounded high = f.WithPower(i_high, at_high.power, at_high.point_error);
     int low_sign = CertainSign(low.value.hi, low.bound);
     int high_sign = CertainSign(high.value.hi, high.bound);
     if (low_sign == 0 || high_sign == 0) return std::nullopt;
     double rise = (high.value - low.value).hi;
     if (low_sign != high_sign) {
       if (low_sign != below) return std::nullopt;
-      double margin = 0x1p-84 * std::max(std::fabs(w_low.hi), std::fabs(w_high.hi));
-      double spacing = (w_high - w_low).hi;
+      double margin = 0x1p-84 * std::fabs(w);
+      double spacing = at_high.offset - at_low.offset;
       bool clear = std::fabs(low.value.hi / rise * spacing) > margin &&
                    std::fabs(high.value.hi / rise * spacing) > margin;
       return clear ? std::optional<double>(rate) : std::nullopt;
@@ -744,8 +770,8 @@ struct RoughRoot {
   double w;
   int below;
 };
-std::optional<std::vector<RoughRoot>> RoughDipRoots(const RoughRelation& rough, int far_sign,
-                                                    bool lower) {
+std::optional<std::vector<RoughRoot>> RoughDipRoots(const RoughRelation& rough, double far_value,
+                                                    int far_sign, bool lower) {
   auto w_of = [&](double x) { return lower ? std::log(x) : -std::log(x); };
   auto g = [&](double x) { return far_sign * rough(w_of(x)); };
   Narrowed<double> low = LowestPointOf<double>(g, std::exp(lower ? kLowestW : -kHighestW), 1.0,
@@ -765,8 +791,8 @@ std::optional<std::vector<RoughRoot>> RoughDipRoots(const RoughRelation& rough, 
   }
   if (!(-value > noise + 64 * curvature * 0x1p-124)) return std::nullopt;
   double mid_w = w_of(x), end_w = lower ? kLowestW : kHighestW;
-  double end_value = rough(end_w), mid_value = at.value;
-  double a = RoughRootBetween(rough, end_w, mid_w, end_value, mid_value);
+  double mid_value = at.value;
+  double a = RoughRootBetween(rough, end_w, mid_w, far_value, mid_value);
   double b = RoughRootBetween(rough, mid_w, 0, mid_value, rough.short_of);
   if (!lower) std::swap(a, b);
   roots.push_back({a, far_sign});
@@ -778,8 +804,9 @@ std::optional<std::vector<RoughRoot>> RoughDipRoots(const RoughRelation& rough, 
 // its time: each root found in doubles and its rate rounded by RoundedRate,
 // the sign at each end of the range as f's, the roots about a lowest point
 // as RoughDipRoots tells them. Nothing where that cannot be done for every
-// root: f(0) = 0, a lowest point too near 0, a rate that cannot be told, two
-// rates of one size.
+// root: f(0) = 0, an end of the range whose sign the doubles get wrong, a
+// lowest point too near 0, a rate that cannot be told, two rates of one
+// size.
 std::optional<std::vector<Real>> CheckedRates(const RateRelation& f, Real to_percent) {
   if (f.short_of == 0.0) return std::nullopt;
   RoughRelation rough(f);
@@ -788,14 +815,16 @@ std::optional<std::vector<Real>> CheckedRates(const RateRelation& f, Real to_per
   for (bool lower : {true, false}) {
     const Shape& shape = shapes[lower ? 0 : 1];
     double far_w = lower ? kLowestW : kHighestW;
-    int far_sign = FarSign(f, rough, far_w);
+    RoughRelation::Value far = rough.Evaluate(far_w);
+    int far_sign = FarSign(f, far, far_w);
     if (far_sign == 0) continue;
+    if (Sign(far.value) != far_sign) return std::nullopt;  // no bracket in doubles
     std::vector<RoughRoot> roots;
     if (far_sign != shape.zero_sign) {
-      double w = RoughSingleRoot(rough, far_w, shape.zero_sign, shape.slope.hi);
+      double w = RoughSingleRoot(rough, far_w, far.value, shape.zero_sign, shape.slope.hi);
       roots.push_back({w, lower ? far_sign : shape.zero_sign});
     } else if (shape.dip) {
-      std::optional<std::vector<RoughRoot>> dip = RoughDipRoots(rough, far_sign, lower);
+      std::optional<std::vector<RoughRoot>> dip = RoughDipRoots(rough, far.value, far_sign, lower);
       if (!dip) return std::nullopt;
       roots = *dip;
     }
