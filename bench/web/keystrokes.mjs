@@ -49,7 +49,11 @@ const EDITS = [
   ['deposit', '30000'],
   ['rate', '1.5'],
   ['years', '20'],
-  ['per_year', '12'],
+  // The periods a year from 1 to 12 with the caret at the end: a 1 typed
+  // over the 1 selected would change nothing on the screen, and a frame
+  // that changes nothing is not presented (Event Timing then gives the key
+  // the time of the next frame that is).
+  ['per_year', '{Backspace}12'],
   ['tax', '20.315'],
   // Changed with backspaces: 3 then 25000 (325,000), 1 then 0.8 (10.8 %).
   ['deposit', '{Backspace}{Backspace}{Backspace}{Backspace}25000'],
