@@ -45,7 +45,7 @@ constexpr std::size_t kBlockBytes = 1 << 17;
 // A worker stops once a block's lines hold this many bytes (short records
 // under a wide header), and the rest of the block is answered as it is
 // written, so that no block's lines grow without bound.
-constexpr std::size_t kLinesBytes = 1 << 22;
+constexpr std::size_t kLinesBytes = 1 << 20;
 // Blocks in hand for each worker. With two, a worker held up (the machine
 // busy with other work) left the others idle, the oldest block not yet
 // written and no room for a new one; with four they idled a fifth as long.
