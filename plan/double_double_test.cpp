@@ -118,5 +118,28 @@ TEST(RootFinding, GoldenSectionFindsTheLowestPoint) {
   EXPECT_NEAR(LowestPoint(bowl, 0.0, 1.0, 10).at.hi, 0.3, 0.01);
 }
 
+TEST(RootFinding, BothSearchesWorkInDoubles) {
+  // √2 = 1.4142135623730950488…, to within four units of 2^-52 of it, and
+  // the step limit reported as in double-doubles.
+  auto square = [](double x) { return x * x - 2; };
+  Found<double> root = FindRootOf<double>(square, 1.0, 2.0, square(1.0), square(2.0));
+  EXPECT_TRUE(root.converged);
+  EXPECT_NEAR(root.at, 1.4142135623730950488, 4 * 0x1p-52 * 1.5);
+  EXPECT_FALSE(FindRootOf<double>(square, 1.0, 2.0, square(1.0), square(2.0), 2).converged);
+  // A looser tolerance, `smallest`, stops sooner and no further than it.
+  Found<double> loose = FindRootOf<double>(square, 1.0, 2.0, -1.0, 2.0, 100, 1e-6);
+  EXPECT_NEAR(loose.at, 1.4142135623730950488, 2e-6);
+  // The golden-section search's interval holds the lowest point and has
+  // narrowed by 0.618 a step: 0.618^40 = 4.4e-9 of [0, 1]. (A bowl whose
+  // least value is 0, which doubles tell apart near it, unlike 1 + a
+  // square.)
+  auto bowl = [](double x) { return (x - 0.3) * (x - 0.3); };
+  Narrowed<double> low = LowestPointOf<double>(bowl, 0.0, 1.0, 0.6180339887498949, 40);
+  EXPECT_LE(low.lo, 0.3);
+  EXPECT_GE(low.hi, 0.3);
+  EXPECT_NEAR(low.hi - low.lo, 4.4e-9, 0.1e-9);
+  EXPECT_NEAR(low.at, 0.3, 4.5e-9);
+}
+
 }  // namespace
 }  // namespace savings::plan

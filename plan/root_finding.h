@@ -1,9 +1,10 @@
 // Root finding and minimisation on an interval, apart from any function
 // they are used on: Brent's method for a root inside a bracket, and the
 // golden-section search for the least value of a function with one turning
-// point. Both work on double-doubles (double_double.h), take the function
-// as any callable, and say whether they stopped by their test or at their
-// step limit.
+// point. Both work on double-doubles (double_double.h) or on doubles, take
+// the function as any callable, and say whether they stopped by their test
+// or at their step limit (the golden-section search: the interval it
+// narrowed to).
 #pragma once
 
 #include <algorithm>
