@@ -313,16 +313,19 @@ test('switching from the deposit to the years keeps the deposit just computed', 
 test('a key\'s answer is on the page by the next frame; the table, the chart and the address follow', async () => {
   const { context, page } = await openPlanner();
   await fill(page, { solve: 'final', principal: '1000', rate: '10' });
-  const atNextFrame = () => page.evaluate(() => new Promise((resolve) => {
-    window.addEventListener('input', () => requestAnimationFrame(() => {
-      const result = document.getElementById('plan-result');
-      resolve({ value: result.dataset.value, status: result.dataset.status });
-    }), { once: true });
-  }));
+  // The listener is in place before the key is sent: the evaluation that
+  // installs it has returned, and the key's input event cannot overtake it.
+  await page.evaluate(() => {
+    window.answeredAtNextFrame = new Promise((resolve) => {
+      window.addEventListener('input', () => requestAnimationFrame(() => {
+        const result = document.getElementById('plan-result');
+        resolve({ value: result.dataset.value, status: result.dataset.status });
+      }), { once: true });
+    });
+  });
   await page.focus('[data-field="years"]');
-  const answered = atNextFrame();
   await page.keyboard.press('3');
-  assert.deepEqual(await answered, { value: '1331.0', status: 'answer' });
+  assert.deepEqual(await page.evaluate(() => window.answeredAtNextFrame), { value: '1331.0', status: 'answer' });
   const shown = await settled(page);
   assert.equal(shown.value, '1331.0');
   assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#plan-table tbody tr')].map((row) =>
