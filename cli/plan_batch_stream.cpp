@@ -6,6 +6,7 @@
 // into the block. Blocks are kept and used again, a few per worker in hand,
 // so that memory stays the same whatever the input's length and no row
 // costs an allocation or a lock.
+#include <malloc.h>
 #include <sched.h>
 
 #include <cerrno>
@@ -15,6 +16,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "cli/plan_batch.h"
@@ -61,6 +65,7 @@ struct Block {
   std::string out;                       // the lines of the records answered last
   std::uint64_t read = 0, answered = 0;  // of those records
   bool done = false;                     // the worker's turn is over
+  bool out_of_memory = false;            // its answering ran out of memory
 
   void Reset() {
     bytes.clear();
@@ -126,10 +131,16 @@ void Answer(const PlanBatch& batch, std::size_t limit, Block& block, BatchScratc
 // Workers that answer blocks, handed out in order and taken back in order.
 class Workers {
  public:
+  // As many of `count` threads as the system will start (a limit on
+  // address space or threads may stop it short): see started().
   Workers(const PlanBatch& batch, std::size_t limit, unsigned count)
       : batch_(batch), limit_(limit) {
-    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+    try {
+      for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
   }
+  unsigned started() const { return static_cast<unsigned>(threads_.size()); }
   // Blocks not yet taken are left as they are.
   ~Workers() {
     {
@@ -167,7 +178,11 @@ class Workers {
         block = queue_.front();
         queue_.pop_front();
       }
-      Answer(batch_, limit_, *block, scratch);
+      try {
+        Answer(batch_, limit_, *block, scratch);
+      } catch (const std::bad_alloc&) {
+        block->out_of_memory = true;
+      }
       {
         std::lock_guard lock(mutex_);
         block->done = true;
@@ -210,6 +225,8 @@ class BatchRun {
   bool Stopped() const { return refused_ || write_failed_; }
   // A record before the header: blank, or the header; false once refused.
   bool TakeHeader(std::string_view record);
+  // The workers, as many as will start.
+  void StartWorkers();
   // The records of the block's bytes after `cut` up to the header; the
   // bytes before the record that follows it are dropped.
   bool CutHeader(std::size_t& cut);
@@ -238,6 +255,7 @@ class BatchRun {
   std::deque<std::unique_ptr<Block>> in_hand_;
   std::vector<std::unique_ptr<Block>> spare_;
   std::unique_ptr<Workers> workers_;
+  unsigned jobs_ = 1;  // the workers started
   BatchScratch scratch_;
 };
 
@@ -252,9 +270,18 @@ bool BatchRun::TakeHeader(std::string_view record) {
   has_header_ = true;
   std::string header;
   batch_.AppendHeader(record, header);
-  if (options_.jobs > 1)
-    workers_ = std::make_unique<Workers>(batch_, options_.max_record, options_.jobs);
+  if (options_.jobs > 1) StartWorkers();
   return Write(header);
+}
+
+void BatchRun::StartWorkers() {
+  workers_ = std::make_unique<Workers>(batch_, options_.max_record, options_.jobs);
+  jobs_ = workers_->started();
+  if (jobs_ < options_.jobs)
+    Say("started " + std::to_string(jobs_) + " of the " + std::to_string(options_.jobs) +
+        " threads asked for");
+  // With none, the records are answered here.
+  if (jobs_ == 0) workers_.reset();
 }
 
 bool BatchRun::CutHeader(std::size_t& cut) {
@@ -292,6 +319,7 @@ std::unique_ptr<Block> BatchRun::NewBlock() {
 }
 
 bool BatchRun::WriteBlock(Block& block) {
+  if (block.out_of_memory) throw std::bad_alloc();
   for (;;) {
     read_ += block.read;
     answered_ += block.answered;
@@ -320,7 +348,7 @@ bool BatchRun::Hand(std::unique_ptr<Block> block) {
   workers_->Give(block.get());
   in_hand_.push_back(std::move(block));
   while (!in_hand_.empty() &&
-         (in_hand_.size() > kBlocksPerWorker * options_.jobs || workers_->Done(*in_hand_.front())))
+         (in_hand_.size() > kBlocksPerWorker * jobs_ || workers_->Done(*in_hand_.front())))
     if (!WriteOldest()) return false;
   return true;
 }
@@ -425,8 +453,20 @@ BatchEnd RunPlanBatch(std::FILE* in, std::FILE* out, std::FILE* err, TextEncodin
   // A closed pipe is a write that fails with EPIPE, said and ended, rather
   // than a signal that ends the process without a word.
   std::signal(SIGPIPE, SIG_IGN);
-  BatchRun run(in, out, err, messages, options);
-  return run.Run();
+  // Each thread that allocates would otherwise get an arena of its own,
+  // 64 MiB of address space each, which a limit on it (ulimit -v) soon
+  // refuses; the workers allocate per block, not per row, so two arenas
+  // do not hold them up.
+  if (options.jobs > 1) mallopt(M_ARENA_MAX, 2);
+  try {
+    BatchRun run(in, out, err, messages, options);
+    return run.Run();
+  } catch (const std::bad_alloc&) {
+    // The lines written so far stay written; an --output file is not put
+    // in place.
+    std::fputs("savings: --batch: out of memory\n", err);
+    return {1, false};
+  }
 }
 
 }  // namespace savings

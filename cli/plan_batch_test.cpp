@@ -432,6 +432,35 @@ TEST_F(PlanBatchTest, ShortRecordsUnderAWideHeaderKeepMemoryBounded) {
   EXPECT_LT(children.ru_maxrss, 100'000) << "kB at the peak";
 }
 
+// Under a limit of 400 MB of address space (but for AddressSanitizer,
+// which reserves terabytes of it) a job for each of 15 CPUs answers all;
+// more threads than the limit lets start give fewer threads, then the end
+// of memory: said, exit 1, the lines already written whole; never an abort.
+TEST_F(PlanBatchTest, ThreadsAndMemoryUnderALimitEndCleanly) {
+  std::string csv = "solve,principal,rate,years\n";
+  for (int i = 0; i < 20000; ++i) csv += "final," + std::to_string(1000 + i) + ",5,10\n";
+  std::string in = Write("limit.csv", csv);
+  ProcessResult one = Batch(csv, {"--jobs", "1"});
+  ASSERT_EQ(one.exit_code, 0) << one.err;
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;
+#else
+  const std::string limit = "ulimit -v 400000; ";
+#endif
+  for (const char* jobs : {"15", "1024"}) {
+    ProcessResult many =
+        Shell(limit + "exec " + SAVINGS_EXE + " plan --batch --quiet --jobs " + jobs + " " + in);
+    if (many.exit_code == 0) {
+      EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
+      continue;
+    }
+    EXPECT_EQ(many.exit_code, 1) << jobs << " jobs: " << many.err;
+    EXPECT_NE(many.err.find("savings: --batch: out of memory\n"), std::string::npos) << many.err;
+    EXPECT_EQ(one.out.compare(0, many.out.size(), many.out), 0) << "a prefix of the lines";
+    EXPECT_TRUE(many.out.empty() || many.out.back() == '\n') << "whole lines";
+  }
+}
+
 TEST_F(PlanBatchTest, HostileInputEndsInAClearErrorWithMemoryBounded) {
   std::string exe = SAVINGS_EXE;
   // A 100 MB line, then a record of NUL bytes and invalid UTF-8, under a
