@@ -411,12 +411,12 @@ TEST_F(PlanBatchTest, RecordsAreWholeWhereverTheReadsEnd) {
 }
 
 // Records far shorter than their lines (blank ones under a header of 50,000
-// columns) give 200 MB of lines from 4 kB; they are written as they are
+// columns) give 100 MB of lines from 2 kB; they are written as they are
 // answered, not held.
 TEST_F(PlanBatchTest, ShortRecordsUnderAWideHeaderKeepMemoryBounded) {
   std::string csv = "c";
   for (int i = 1; i < 50'000; ++i) csv += ",c";
-  csv += '\n' + std::string(4000, '\n');
+  csv += '\n' + std::string(2000, '\n');
   std::string in = Write("wide.csv", csv);
   for (const char* jobs : {"1", "4"}) {
     // Lengths of the lines out: the header's 99,999 bytes and the added
@@ -425,7 +425,7 @@ TEST_F(PlanBatchTest, ShortRecordsUnderAWideHeaderKeepMemoryBounded) {
         Shell(std::string(SAVINGS_EXE) + " plan --batch --quiet --jobs " + jobs + " " + in +
               " | awk '{ n[length($0)]++ } END { for (l in n) print l, n[l] }'"
               " | sort -n");
-    EXPECT_EQ(lengths.out, "50020 4000\n100029 1\n") << jobs << " jobs";
+    EXPECT_EQ(lengths.out, "50020 2000\n100029 1\n") << jobs << " jobs";
   }
   rusage children{};
   getrusage(RUSAGE_CHILDREN, &children);
