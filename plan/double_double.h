@@ -125,6 +125,30 @@ constexpr DoubleDouble operator/(DoubleDouble a, DoubleDouble b) {
   return q + q3;
 }
 
+// a / b for doubles whose quotient digits leave exact remainders: the same
+// three digits and the same sum as DoubleDouble(a) / DoubleDouble(b), the
+// double-double steps of the general division that add only zeros left
+// out. Each remainder a − q·b of a correctly rounded q is a double
+// (Sterbenz takes the product's high part off exactly, and the rest is
+// that double), so it is taken with two subtractions instead of a sum of
+// double-doubles. That holds while no product or remainder falls below
+// 2^-969 (where Dekker's product loses bits) and none overflows: callers
+// keep a and b within 2^±200, which the check below makes sure of.
+constexpr DoubleDouble Quotient(double a, double b) {
+  constexpr double kSmall = 0x1p-200, kLarge = 0x1p200;
+  double size_a = a < 0 ? -a : a, size_b = b < 0 ? -b : b;
+  if (!(size_a >= kSmall && size_a <= kLarge && size_b >= kSmall && size_b <= kLarge))
+    return DoubleDouble(a) / DoubleDouble(b);
+  double q1 = a / b;
+  DoubleDouble product = TwoProduct(b, q1);
+  double rest = (a - product.hi) - product.lo;
+  double q2 = rest / b;
+  product = TwoProduct(b, q2);
+  rest = (rest - product.hi) - product.lo;
+  double q3 = rest / b;
+  return FastTwoSum(q1, q2) + q3;
+}
+
 constexpr DoubleDouble& operator+=(DoubleDouble& a, DoubleDouble b) { return a = a + b; }
 constexpr DoubleDouble& operator-=(DoubleDouble& a, DoubleDouble b) { return a = a - b; }
 constexpr DoubleDouble& operator*=(DoubleDouble& a, DoubleDouble b) { return a = a * b; }

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 
 #include "plan/root_finding.h"
 
@@ -44,6 +47,48 @@ TEST(DoubleDouble, DividesToAbout104Bits) {
       ErrorIn2ToMinus100(DoubleDouble(1.0) / 3.0, {0.3333333333333333, 1.850371707708594e-17}), 1);
   EXPECT_LE(
       ErrorIn2ToMinus100(DoubleDouble(2.0) / 7.0, {0.2857142857142857, 1.586032892321652e-17}), 1);
+}
+
+// Bit for bit, the sign of a zero included.
+bool SameBits(DoubleDouble a, DoubleDouble b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The division of two doubles by their exact remainders gives the general
+// division's bits: integers over powers of ten (what the reader divides),
+// random doubles across the range it takes, and those outside it, which
+// it hands to the general division.
+TEST(DoubleDouble, QuotientOfDoublesIsTheGeneralDivision) {
+  std::mt19937_64 random(20270101);
+  double tens[23] = {1};
+  for (int k = 1; k < 23; ++k) tens[k] = tens[k - 1] * 10;
+  auto check = [](double a, double b) {
+    DoubleDouble fast = Quotient(a, b), general = DoubleDouble(a) / DoubleDouble(b);
+    EXPECT_TRUE(SameBits(fast, general)) << a << " / " << b << ": " << fast.hi << " + " << fast.lo
+                                         << " against " << general.hi << " + " << general.lo;
+    return SameBits(fast, general);
+  };
+  for (int t = 0; t < 300000; ++t) {
+    std::uint64_t digits = random() >> (11 + random() % 53);
+    double a = static_cast<double>(digits == 0 ? 1 : digits);
+    double b = tens[random() % 23];
+    if (t % 3 == 1) b = static_cast<double>(random() >> 11 | 1);
+    if (t % 3 == 2) {
+      a = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 500) - 250);
+      b = std::ldexp(static_cast<double>(random() >> 11 | 1),
+                     static_cast<int>(random() % 500) - 250);
+    }
+    if (!check(t % 2 ? -a : a, b)) break;
+  }
+  // What the reader leaves out when it scales by 10^0: a normalised value
+  // times 1 is that value.
+  for (int t = 0; t < 1000; ++t) {
+    DoubleDouble x = DoubleDouble(static_cast<double>(random() >> 11)) / 3.0;
+    x = Scale(x, static_cast<int>(random() % 200) - 100);
+    EXPECT_TRUE(SameBits(x * 1.0, x)) << x.hi << " + " << x.lo;
+  }
+  // Exact quotients, whose remainders are zeros, and the edges.
+  for (double a : {0.0, -0.0, 1.0, 3.0, 1e22, 9007199254740991.0, 0x1p200, 0x1p-200, 1e-300, 1e300,
+                   HUGE_VAL, std::nan("")})
+    for (double b : {1.0, 3.0, 10.0, 1e22, -7.0, 0x1p-201, 1e300, 0.0, HUGE_VAL}) check(a, b);
 }
 
 struct FunctionCase {

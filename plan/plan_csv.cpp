@@ -75,6 +75,25 @@ void AppendDecimal(std::string& out, const Decimal& decimal) {
   }
 }
 
+// Whether the plan's reader must give `value` for the digits M·10^-p that
+// are its shortest text (M of at most 19 digits), without reading them: the
+// reader holds D = M·10^-p to within 2^-104·|D| and rounds that, so it
+// gives RN(D) = value unless a midpoint m of two doubles lies that near D.
+// For |value| < 2^53 its unit in the last place u is 2^g, g <= 0, and
+// |D| < 2^53·u; each midpoint around it is an odd multiple of u/2 (of u/4
+// below a power of two), so that (D − m)·4·10^p/u is a whole number: D is
+// a midpoint or at least u/(4·10^p) from one, which for p <= 14 is more
+// than ten times 2^-104·2^53·u. A midpoint's odd part has 54 bits, and
+// M = odd·5^p·2^(p+g−1 or 2) would be a multiple of 5^p; for p = 0, D is a
+// whole number, and no midpoint below 2^53 is.
+bool ReadsBackSurely(std::uint64_t mantissa, int places, double value) {
+  constexpr std::uint64_t kFives[15] = {1,       5,        25,        125,        625,
+                                        3125,    15625,    78125,     390625,     1953125,
+                                        9765625, 48828125, 244140625, 1220703125, 6103515625};
+  if (!(std::fabs(value) < 0x1p53) || places > 14) return false;
+  return places == 0 || mantissa % kFives[places] != 0;
+}
+
 // Whether `decimal`, read by the plan's reader, is `value`.
 bool ReadsBack(const Decimal& decimal, double value) {
   std::string plain;
@@ -238,6 +257,7 @@ void AppendPlainNumber(std::string& out, double value) {
         places += point ? 1 : 0;
       }
     }
+    if (digits <= 19 && ReadsBackSurely(mantissa, places, value)) return;
     if (digits <= 19 && places <= kExactTens) {
       double read = TimesPowerOfTen(ExactInteger(mantissa), -places).hi;
       if ((value < 0 ? -read : read) == value) return;

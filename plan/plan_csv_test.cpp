@@ -146,6 +146,18 @@ TEST(PlainNumber, ReadsBackAsTheSameDouble) {
     ASSERT_TRUE(std::holds_alternative<ExactNumber>(read)) << text;
     EXPECT_EQ(std::get<ExactNumber>(read).value.hi, value) << text;
   }
+  // Below 2^53 with at most 14 places the writer knows the text reads back
+  // without reading it: any bits of a double from 10^-14 to 2^53, whose
+  // shortest texts have 16 and 17 digits, many of them near a midpoint.
+  std::uniform_int_distribution<std::uint64_t> bits(std::bit_cast<std::uint64_t>(1e-14),
+                                                    std::bit_cast<std::uint64_t>(0x1p53));
+  for (int i = 0; i < 300000; ++i) {
+    double value = std::bit_cast<double>(bits(random));
+    std::string text = PlainNumber(value);
+    auto read = ReadExactNumber(text, Field::kPrincipal);
+    ASSERT_TRUE(std::holds_alternative<ExactNumber>(read)) << text;
+    ASSERT_EQ(std::get<ExactNumber>(read).value.hi, value) << text;
+  }
 }
 
 TEST(TableCsv, AHeaderAndARowAYear) {

@@ -105,6 +105,59 @@ const char* HintOf(Field field) {
   }
 }
 
+// The text most cells hold: an optional sign, ASCII digits with at most
+// one point, no more than 19 significant digits and a power of ten within
+// the table; read in one pass to what the general reading below gives,
+// nothing for any other text (blanks, commas, a suffix, full width,
+// longer digits, a refusal), which that reading then takes.
+std::optional<ExactNumber> ReadPlainDecimal(std::string_view text) {
+  std::size_t at = 0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    at = 1;
+  }
+  // The significant digits with their trailing zeros held back, which go
+  // to the exponent if nothing but zeros follows them.
+  std::uint64_t mantissa = 0;
+  int significant = 0, zeros = 0, places = 0;
+  bool point = false, digit = false;
+  for (; at < text.size(); ++at) {
+    char c = text[at];
+    if (c == '.') {
+      if (point) return std::nullopt;
+      point = true;
+      continue;
+    }
+    if (!IsDigit(c)) return std::nullopt;
+    digit = true;
+    places += point ? 1 : 0;
+    if (c == '0') {
+      zeros += mantissa == 0 ? 0 : 1;
+      continue;
+    }
+    significant += zeros + 1;
+    if (significant > 19) return std::nullopt;
+    for (; zeros > 0; --zeros) mantissa *= 10;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (!digit) return std::nullopt;
+  ExactNumber number;
+  number.decimal.known = true;
+  if (mantissa == 0) {
+    number.value = negative ? -0.0 : 0.0;
+    return number;
+  }
+  int exponent = zeros - places;
+  if (exponent < -44 || exponent > 44) return std::nullopt;
+  number.decimal.high = mantissa;
+  number.decimal.exponent = exponent;
+  number.decimal.negative = negative;
+  number.value = TimesPowerOfTen(ExactInteger(mantissa), exponent);
+  if (negative) number.value = -number.value;
+  return number;
+}
+
 }  // namespace
 
 DoubleDouble ExactInteger(std::uint64_t value) {
@@ -119,16 +172,17 @@ DoubleDouble ExactInteger(std::uint64_t value) {
 
 DoubleDouble TimesPowerOfTen(DoubleDouble digits, int exponent) {
   DoubleDouble power = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
-  return exponent >= 0 ? digits * power : digits / power;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
+  // Times 10^0 is the digits themselves: x·1 gives back any normalised x.
+  if (exponent == 0) return digits;
+  if (exponent > 0) return digits * power;
+  // Digits of one double over a power of ten that is one (up to 10^22):
+  // the general division's bits, from doubles alone.
+  if (digits.lo == 0 && power.lo == 0) return Quotient(digits.hi, power.hi);
+  return digits / power;
 }
 
 std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field) {
+  if (std::optional<ExactNumber> plain = ReadPlainDecimal(typed)) return *plain;
   TextRefusal refusal{HintOf(field)};
   std::string half;
   std::string_view text = Trim(HalfWidth(typed, half));
@@ -208,6 +262,12 @@ std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, F
 }
 
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view typed) {
+  // Up to nine plain digits, the common cell, read without a copy.
+  if (!typed.empty() && typed.size() <= 9 && std::all_of(typed.begin(), typed.end(), IsDigit)) {
+    std::uint32_t value = 0;
+    for (char c : typed) value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    if (value != 0) return value;
+  }
   TextRefusal refusal{N_("a whole number of periods a year, such as 1, 2, 12 or 365")};
   std::string half;
   std::string_view text = Trim(HalfWidth(typed, half));
@@ -223,6 +283,8 @@ std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view typed) {
 }
 
 std::optional<bool> ReadBegin(std::string_view typed) {
+  if (typed == "1") return true;
+  if (typed == "0") return false;
   std::string half;
   std::string_view text = Trim(HalfWidth(typed, half));
   for (std::string_view yes : {"1", "true", "yes", "begin"})

@@ -18,8 +18,13 @@ struct TextRefusal {
   const char* hint;
 };
 
-// `text` without the spaces and tabs around it.
-std::string_view Trim(std::string_view text);
+// `text` without the spaces and tabs around it. Inline: the batch trims
+// every cell of every row.
+inline std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
 
 // A plain decimal: an optional sign, digits with an optional point, commas
 // between groups of three digits ("1,000,000"), blanks around it; "%" after

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace savings::plan {
@@ -133,12 +135,86 @@ TEST(PlanRead, CarriesTheTextExactly) {
   EXPECT_FALSE(std::get<ExactNumber>(long_text).decimal.known);
 }
 
+// Digits, a sign and a point alone, the text of nearly every cell, are
+// read in one pass; with a blank around them the reading of every form
+// takes them, and the two give the same bits and the same decimal carried
+// beside them: random decimals of 1 to 22
+// significant digits with zeros before, between and after them, and the
+// edges of the one pass (19 and 20 digits, powers of ten at 10^±44 and
+// beyond, zeros, signs).
+TEST(PlanRead, PlainDigitsReadAsEveryFormIs) {
+  auto same = [](const std::string& text) {
+    auto plain = ReadExactNumber(text, Field::kFinal);
+    auto blanked = ReadExactNumber(" " + text + "\t", Field::kFinal);
+    ASSERT_EQ(plain.index(), blanked.index()) << text;
+    if (const auto* number = std::get_if<ExactNumber>(&plain)) {
+      DoubleDouble a = number->value, b = std::get<ExactNumber>(blanked).value;
+      EXPECT_TRUE(std::memcmp(&a, &b, sizeof a) == 0)
+          << text << ": " << a.hi << " + " << a.lo << " against " << b.hi << " + " << b.lo;
+      ExactDecimal x = number->decimal, y = std::get<ExactNumber>(blanked).decimal;
+      EXPECT_TRUE(x.high == y.high && x.low == y.low && x.exponent == y.exponent &&
+                  x.low_digits == y.low_digits && x.negative == y.negative && x.known == y.known)
+          << text << ": " << x.high << "·10^" << x.exponent << " against " << y.high << "·10^"
+          << y.exponent;
+    }
+  };
+  std::mt19937_64 random(1225);
+  for (int t = 0; t < 100000; ++t) {
+    std::string text = t % 7 == 0 ? "-" : t % 11 == 0 ? "+" : "";
+    text.append(random() % 3, '0');
+    int digits = 1 + static_cast<int>(random() % 22);
+    for (int d = 0; d < digits; ++d)
+      text += random() % 4 == 0 ? '0' : static_cast<char>('1' + random() % 9);
+    text.append(random() % 30, '0');
+    if (random() % 3 != 0) text.insert(random() % (text.size() + 1), ".");
+    if (text == "." || text == "-." || text == "+.") continue;
+    same(text);
+  }
+  for (const char* text : {"0",
+                           "-0",
+                           "+0",
+                           "0.000",
+                           "-0.0",
+                           ".0",
+                           "0.",
+                           "5.",
+                           ".5",
+                           "1",
+                           "9999999999999999999",
+                           "18446744073709551615",
+                           "18446744073709551616",
+                           "99999999999999999999",
+                           "1234567890123456789.5",
+                           "0.1234567890123456789",
+                           "0.00000000000000000000000000000000000000000001",
+                           "0.000000000000000000000000000000000000000000001",
+                           "100000000000000000000000000000000000000000000",
+                           "1000000000000000000000000000000000000000000000",
+                           "9007199254740993",
+                           "1.",
+                           "1..2",
+                           "-",
+                           "+",
+                           ".",
+                           "",
+                           "--1",
+                           "1-",
+                           "+-1",
+                           "0x10",
+                           "1e5"})
+    same(text);
+}
+
 TEST(PlanRead, ReadsPeriodsAndTheDepositsSide) {
   EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("31,536,000")), 31536000u);
   EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("12")), 12u);
   EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("１２")), 12u);
   EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("４，２９４，９６７，２９５")), 4294967295u);
-  for (const char* bad : {"0", "1.5", "-12", "4294967296", "", "x", "1,2", "12,00", "１．５"})
+  EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("012")), 12u);
+  EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("999999999")), 999999999u);
+  EXPECT_EQ(std::get<std::uint32_t>(ReadPerYear("4294967295")), 4294967295u);
+  for (const char* bad : {"0", "000", "1.5", "-12", "4294967296", "", "x", "1,2", "12,00", "１．５",
+                          "12 x", "99999999999"})
     EXPECT_TRUE(std::holds_alternative<TextRefusal>(ReadPerYear(bad))) << bad;
   EXPECT_EQ(ReadBegin("1"), true);
   EXPECT_EQ(ReadBegin("begin"), true);

@@ -97,7 +97,7 @@ struct Compounding {
 };
 
 // A product that is 0 when `a` is, even against an infinite `b`.
-Real Times(Real a, Real b) { return a == 0.0 ? Real(0.0) : a * b; }
+[[gnu::always_inline]] inline Real Times(Real a, Real b) { return a == 0.0 ? Real(0.0) : a * b; }
 
 // A sum whose terms cancel to within the last bits that hold them (2^-100
 // of `scale`, the largest term) is 0: the double-doubles that hold the
@@ -122,7 +122,7 @@ struct Sum {
 bool Cancelled(const Sum& sum) { return !(Abs(sum.value).hi >= 0x1p-20 * Abs(sum.scale).hi); }
 
 // The larger magnitude of two.
-Real Larger(Real a, Real b) { return std::max(Abs(a), Abs(b)); }
+[[gnu::always_inline]] inline Real Larger(Real a, Real b) { return std::max(Abs(a), Abs(b)); }
 
 // F − P: two decimal texts that are close keep their difference.
 Real Gap(const Plan& plan) {
@@ -902,7 +902,9 @@ std::optional<Refusal> CheckPlan(const Plan& plan, Unknown solve) {
     return Refusal{Field::kPerYear, N_("the periods a year are a whole number from 1")};
   if (plan.tax < 0 || plan.tax > 100)
     return Refusal{Field::kTax, N_("the tax is a percentage from 0 to 100")};
-  if (given(Field::kRate) && PeriodRate(plan) <= -1)
+  // A rate of 0 or more, with the tax from 0 to 100, gives a period rate of
+  // 0 or more: only a negative one is worked out.
+  if (given(Field::kRate) && plan.rate < 0.0 && PeriodRate(plan) <= -1)
     return Refusal{Field::kRate, N_("the rate must stay above -100 percent a period")};
   return std::nullopt;
 }
