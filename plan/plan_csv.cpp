@@ -161,6 +161,16 @@ bool ReadCsvRecord(std::string_view record, std::vector<std::string_view>& cells
                    std::string& unquoted) {
   cells.clear();
   unquoted.clear();
+  if (Find(record, 0, '"') == npos) {
+    // No quote at all, the common record: cut at the commas.
+    for (std::size_t pos = 0;;) {
+      std::size_t end = pos;
+      while (end < record.size() && record[end] != ',') ++end;
+      cells.push_back(record.substr(pos, end - pos));
+      if (end == record.size()) return true;
+      pos = end + 1;
+    }
+  }
   // Unquoting never lengthens a cell: views into the store stay valid.
   unquoted.reserve(record.size());
   bool sound = true;
