@@ -109,8 +109,10 @@ const char* HintOf(Field field) {
 // one point, no more than 19 significant digits and a power of ten within
 // the table; read in one pass to what the general reading below gives,
 // nothing for any other text (blanks, commas, a suffix, full width,
-// longer digits, a refusal), which that reading then takes.
-std::optional<ExactNumber> ReadPlainDecimal(std::string_view text) {
+// longer digits, a refusal), which that reading then takes. Written into
+// the caller's number field by field: a copy of a number just made, read
+// back in wider words than it was written, waits for the stores.
+bool ReadPlainDecimal(std::string_view text, ExactNumber& number) {
   std::size_t at = 0;
   bool negative = false;
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
@@ -125,11 +127,11 @@ std::optional<ExactNumber> ReadPlainDecimal(std::string_view text) {
   for (; at < text.size(); ++at) {
     char c = text[at];
     if (c == '.') {
-      if (point) return std::nullopt;
+      if (point) return false;
       point = true;
       continue;
     }
-    if (!IsDigit(c)) return std::nullopt;
+    if (!IsDigit(c)) return false;
     digit = true;
     places += point ? 1 : 0;
     if (c == '0') {
@@ -137,25 +139,26 @@ std::optional<ExactNumber> ReadPlainDecimal(std::string_view text) {
       continue;
     }
     significant += zeros + 1;
-    if (significant > 19) return std::nullopt;
+    if (significant > 19) return false;
     for (; zeros > 0; --zeros) mantissa *= 10;
     mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  if (!digit) return std::nullopt;
-  ExactNumber number;
+  if (!digit) return false;
+  int exponent = zeros - places;
+  if (mantissa != 0 && (exponent < -44 || exponent > 44)) return false;
   number.decimal.known = true;
   if (mantissa == 0) {
-    number.value = negative ? -0.0 : 0.0;
-    return number;
+    number.value.hi = negative ? -0.0 : 0.0;
+    number.value.lo = 0.0;
+    return true;
   }
-  int exponent = zeros - places;
-  if (exponent < -44 || exponent > 44) return std::nullopt;
   number.decimal.high = mantissa;
   number.decimal.exponent = exponent;
   number.decimal.negative = negative;
-  number.value = TimesPowerOfTen(ExactInteger(mantissa), exponent);
-  if (negative) number.value = -number.value;
-  return number;
+  DoubleDouble value = TimesPowerOfTen(ExactInteger(mantissa), exponent);
+  number.value.hi = negative ? -value.hi : value.hi;
+  number.value.lo = negative ? -value.lo : value.lo;
+  return true;
 }
 
 }  // namespace
@@ -181,8 +184,10 @@ DoubleDouble TimesPowerOfTen(DoubleDouble digits, int exponent) {
   return digits / power;
 }
 
-std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field) {
-  if (std::optional<ExactNumber> plain = ReadPlainDecimal(typed)) return *plain;
+namespace {
+
+// Every form the reader takes.
+std::variant<ExactNumber, TextRefusal> ReadAnyDecimal(std::string_view typed, Field field) {
   TextRefusal refusal{HintOf(field)};
   std::string half;
   std::string_view text = Trim(HalfWidth(typed, half));
@@ -259,6 +264,16 @@ std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, F
   }
   if (negative) number.value = -number.value;
   return number;
+}
+
+}  // namespace
+
+std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field) {
+  // One object returned on every path, so that the number is made where
+  // the caller takes it.
+  std::variant<ExactNumber, TextRefusal> read;
+  if (!ReadPlainDecimal(typed, std::get<ExactNumber>(read))) read = ReadAnyDecimal(typed, field);
+  return read;
 }
 
 std::variant<std::uint32_t, TextRefusal> ReadPerYear(std::string_view typed) {
