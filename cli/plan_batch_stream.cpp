@@ -132,12 +132,15 @@ void Answer(const PlanBatch& batch, std::size_t limit, Block& block, BatchScratc
 class Workers {
  public:
   // As many of `count` threads as the system will start (a limit on
-  // address space or threads may stop it short): see started().
+  // address space or threads may stop it short): see started(). Whatever
+  // stops it (a thread refused, or no memory for one) is caught here, so
+  // that those started are joined rather than left running.
   Workers(const PlanBatch& batch, std::size_t limit, unsigned count)
       : batch_(batch), limit_(limit) {
     try {
       for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
   }
   unsigned started() const { return static_cast<unsigned>(threads_.size()); }
