@@ -312,37 +312,41 @@ struct RateRelation {
     return principal + Times(deposit_end, -discount / i) - Times(final_amount, Exp(-n * w));
   }
 
-  // f at i from i and p = (1+i)^∓n given together (− for i below 0, + above,
-  // so that p is at most 1), with a bound on its error: the plain form
-  // alone, with the bound in proportion to the size of its terms, and of
-  // the terms short_of was taken from, whose rounding the near form above
-  // carries. `point_error` is how far p may be from the power of i itself,
-  // relative to it. The bound holds this value's error and that of
-  // operator() together, with room to spare: where |value| exceeds it, both
-  // have the sign of the exact relation.
+  // f at i from i, p = (1+i)^∓n and 1 − p given together (− for i below 0,
+  // + above, so that p is at most 1; 1 − p apart, so that it keeps its
+  // digits near i = 0), with a bound on its error: the plain form alone,
+  // with the bound in proportion to the size of its terms, and of the terms
+  // short_of was taken from, whose rounding the near form above carries.
+  // `point_error` is how far p may be from the power of i itself, relative
+  // to it; it moves the deposits' term by that much of D·(1 + i·b)·p/|i|.
+  // The bound holds this value's error and that of operator() together,
+  // with room to spare: where |value| exceeds it, both have the sign of the
+  // exact relation.
   struct Bounded {
     Real value;
     double bound;
   };
-  Bounded WithPower(Real i, Real power, double point_error) const {
+  struct Power {
+    Real power, one_minus;
+    double point_error;
+  };
+  Bounded WithPower(Real i, const Power& at) const {
     bool lower = i < 0.0;
     Real deposit_end = begin ? deposit + deposit * i : deposit;
-    // (1 − p)/|i| cancels near i = 0, costing bits in proportion to
-    // 1/|n·i|: the bound counts 1/|i| for it.
-    Real per_rate = (lower ? power - 1.0 : 1.0 - power) / i;
-    Real paid = Times(deposit_end, per_rate);
-    double size = std::fabs(deposit_end.hi) / std::fabs(i.hi) + std::fabs(paid.hi);
+    Real paid = Times(deposit_end, at.one_minus / Abs(i));
+    double size = std::fabs(paid.hi);
     Real value;
     if (lower) {
-      Real grown = Times(principal, power);
+      Real grown = Times(principal, at.power);
       value = grown + paid - final_amount;
       size += std::fabs(grown.hi) + std::fabs(final_amount.hi);
     } else {
-      Real left = Times(final_amount, power);
+      Real left = Times(final_amount, at.power);
       value = principal + paid - left;
       size += std::fabs(principal.hi) + std::fabs(left.hi);
     }
-    return {value, (0x1p-86 + 2 * point_error) * size + 0x1p-98 * base};
+    double moved = std::fabs(deposit_end.hi) * at.power.hi / std::fabs(i.hi);
+    return {value, 0x1p-86 * size + 2 * at.point_error * (size + moved) + 0x1p-98 * base};
   }
 
   // df/dw at w = 0 (the same as df/di there): n·(P + D·((n − 1)/2 + b)).
@@ -664,6 +668,17 @@ double RoughSingleRoot(const RoughRelation& rough, double far_w, double far_valu
   return RoughRootBetween(rough, bracket_w, near_w, bracket_value, near_value);
 }
 
+// (1+i)^∓n and 1 − it for x = ∓n·log1p(i) (at most 0): from e^x − 1 where
+// (1+i)^∓n is near 1, so that 1 − it keeps its digits.
+RateRelation::Power PowerOf(Real x, double point_error) {
+  if (x.hi > -1) {
+    Real less_one = Expm1(x);
+    return {less_one + 1.0, -less_one, point_error};
+  }
+  Real power = Exp(x);
+  return {power, 1.0 - power, point_error};
+}
+
 // The points near an anchor w0 (i0 = e^w0 − 1, p0 = (1+i0)^∓n), each
 // from the anchor's: for i close to i0, log1p(i) = w0 + log1p(u), u =
 // (i − i0)/(1 + i0), by its series to u³ in doubles, which for |u| below
@@ -675,30 +690,31 @@ struct Anchor {
   double w0;
   Real i0;
   double one_plus;  // 1 + i0
-  Real power0;
+  RateRelation::Power at0;
 
   Anchor(Real periods, double w)
       : n(periods),
         w0(w),
         i0(Expm1(Real(w))),
         one_plus((i0 + 1.0).hi),
-        power0(Exp(w < 0 ? n * w : -n * w)) {}
+        at0(PowerOf(w < 0 ? n * w : -n * w, 0)) {}
 
-  // A point: w − w0, (1+i)^∓n, and how far that may be from the power of
-  // i, relative to it.
+  // A point: w − w0, and (1+i)^∓n with 1 − it.
   struct Point {
     double offset;
-    Real power;
-    double point_error;
+    RateRelation::Power at;
   };
   Point At(Real i) const {
     double u = (i - i0).hi / one_plus;
     double v = u * (1 - u * (0.5 - u / 3));
     Real x = w0 < 0 ? n * v : -(n * v);
-    if (std::fabs(u) <= 0x1p-40 * std::fabs(w0) && std::fabs(x.hi) <= 0x1p-35)
-      return {v, power0 + power0 * (x + 0.5 * x.hi * x.hi), 0x1p-90 * std::fabs(n.hi * w0)};
+    if (std::fabs(u) <= 0x1p-40 * std::fabs(w0) && std::fabs(x.hi) <= 0x1p-35) {
+      // p0·e^x = p0 + p0·(e^x − 1), and 1 − that.
+      Real grown = at0.power * (x + 0.5 * x.hi * x.hi);
+      return {v, {at0.power + grown, at0.one_minus - grown, 0x1p-90 * std::fabs(n.hi * w0)}};
+    }
     Real w = Log1p(i);
-    return {(w - w0).hi, Exp(i < 0.0 ? n * w : -n * w), 0x1p-98 * std::fabs(n.hi * w.hi)};
+    return {(w - w0).hi, PowerOf(i < 0.0 ? n * w : -n * w, 0x1p-98 * std::fabs(n.hi * w.hi))};
   }
 };
 
@@ -719,7 +735,7 @@ std::optional<double> RoundedRate(const RateRelation& f, const RoughRelation& ro
   Anchor anchor(f.n, w);
   double h = 0x1p-20 * std::fabs(w);
   double slope = (rough(w + h) - rough(w - h)) / (2 * h);
-  double step_w = -f.WithPower(anchor.i0, anchor.power0, 0).value.hi / slope;
+  double step_w = -f.WithPower(anchor.i0, anchor.at0).value.hi / slope;
   if (!std::isfinite(step_w)) step_w = 0;
   // e^(w + δ) − 1 = i0 + (1 + i0)·(e^δ − 1).
   Real i1 = anchor.i0 + anchor.one_plus * (step_w * (1 + 0.5 * step_w));
@@ -733,8 +749,8 @@ std::optional<double> RoundedRate(const RateRelation& f, const RoughRelation& ro
     Real i_low = mid_low * from_percent, i_high = mid_high * from_percent;
     if (!(i_low > -1.0)) return std::nullopt;
     Anchor::Point at_low = anchor.At(i_low), at_high = anchor.At(i_high);
-    RateRelation::Bounded low = f.WithPower(i_low, at_low.power, at_low.point_error);
-    RateRelation::Bounded high = f.WithPower(i_high, at_high.power, at_high.point_error);
+    RateRelation::Bounded low = f.WithPower(i_low, at_low.at);
+    RateRelation::Bounded high = f.WithPower(i_high, at_high.at);
     int low_sign = CertainSign(low.value.hi, low.bound);
     int high_sign = CertainSign(high.value.hi, high.bound);
     if (low_sign == 0 || high_sign == 0) return std::nullopt;

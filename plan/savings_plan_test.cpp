@@ -152,6 +152,9 @@ const RootsCase kHardToRound[] = {
     {"two rates 2^-10 of 362.25 from one",
      Make(100, -230, 0, 2, -0x1.69e5700000000p+8),
      {0x1.21abdcbc11235p+3, 0x1.4f2a11a1f76e6p+4}},
+    {"5e-7 percent, monthly for 20 years",
+     Make(1000000, 30000, 0, 20, 8200000.5, 12),
+     {0x1.24bb72bc3a17ap-21}},
     {"1e-7 percent", Make(1000000, 0, 0, 1, 1000000.001), {0x1.ad7f2b020c49cp-24}},
     {"1e-11 percent", Make(1000000, 0, 0, 1, 1000000.0000001), {0x1.5fd8adab9f55ap-37}},
 };
