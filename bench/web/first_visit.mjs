@@ -31,7 +31,7 @@
 // Usage: node bench/web/first_visit.mjs [--rounds N] [--unthrottled] [NAME=]WEB_FOLDER...
 // (21 rounds unless given; NAME labels a build, its folder's path unless
 // given). SERVE=PATH takes the server from another serve.mjs.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { loadavg, tmpdir } from 'node:os';
@@ -82,7 +82,9 @@ function startServer(folder) {
 }
 
 // Each build's folder copied with the bare pages beside it, each served on
-// its own; the bare pages are visited from the first build's server.
+// its own; the bare pages are visited from the first build's server. They
+// are compressed as the build compresses the page (compress.mjs), so that
+// the server sends them as it sends the page, brotli with the same headers.
 const temporary = mkdtempSync(join(tmpdir(), 'first-visit-'));
 const servers = [];
 for (const [index, build] of builds.entries()) {
@@ -90,6 +92,7 @@ for (const [index, build] of builds.entries()) {
   cpSync(build.folder, served, { recursive: true });
   writeFileSync(join(served, 'bare.html'), BARE);
   writeFileSync(join(served, 'bare-ja.html'), BARE_JA);
+  execFileSync(process.execPath, [join(web, 'compress.mjs'), join(served, 'bare.html'), join(served, 'bare-ja.html')]);
   const server = await startServer(served);
   servers.push(server);
   build.url = server.origin;
@@ -215,6 +218,7 @@ const load = (values) => values.map((v) => v.toFixed(2)).join(' ');
 console.log(`rounds: ${rounds}, each in a shuffled order (seed ${seed}), cache disabled, ` +
             `${unthrottled ? 'painted as soon as ready' : 'painted at the display\'s rate'}, ` +
             `load average ${load(loadBefore)} before, ${load(loadAfter)} after`);
+console.log(`bare page: encodings sent ${visits.get('bare')[0].encodings}`);
 console.log(`bare page drawn after ${milliseconds('bare', 'drawn')}`);
 console.log(`bare page painted by ${milliseconds('bare', 'painted')}`);
 console.log(`bare page's first contentful paint ${milliseconds('bare', 'contentful')}`);
