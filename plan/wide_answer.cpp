@@ -25,9 +25,11 @@ using Fraction = mp::cpp_rational;
 // been refused or reads as 0 already); such a plan has no wide answer.
 constexpr int kLargestExponent = 400;
 // (1+i)^n in fractions only while its numerator and denominator stay
-// within about 2^20 bits each; beyond it (thousands of years of daily
-// periods) the floating point evaluation takes it.
-constexpr std::uint64_t kMostPowerBits = std::uint64_t{1} << 20;
+// within about 2^18 bits each (some 5 ms natively at the most, where 2^20
+// took 25 ms: the page answers a key within a frame); beyond it (centuries
+// of monthly periods at a rate of many digits) the floating point
+// evaluation takes it.
+constexpr std::uint64_t kMostPowerBits = std::uint64_t{1} << 18;
 
 Integer PowerOfTen(unsigned k) { return mp::pow(Integer(10), k); }
 
@@ -315,9 +317,9 @@ std::optional<double> WideAnswer(const Plan& plan, Unknown solve) {
     if (solve == Unknown::kYears && value && *value < 0) return std::nullopt;
     return value;
   }
+  // Two widths, not a ladder of them: each is some 90 kB of code (the
+  // page's module carries it), and 256 bits decide all but the rarest.
   if (auto value = WideFloat<256>::Answer(*exact, solve)) return value;
-  if (auto value = WideFloat<512>::Answer(*exact, solve)) return value;
-  if (auto value = WideFloat<1024>::Answer(*exact, solve)) return value;
   return WideFloat<2048>::Answer(*exact, solve);
 }
 

@@ -5,8 +5,8 @@
 // (Plan::decimals), never from their double-doubles: in exact fractions
 // where the relation is rational (no interest, or a whole number of
 // periods), which also decides an answer of exactly 0; otherwise in binary
-// floating point of 256, then 512, 1024 and 2048 bits, each result carried
-// with a bound on its error. Software arithmetic (Boost.Multiprecision):
+// floating point of 256 bits, then 2048, each result carried with a bound
+// on its error. Software arithmetic (Boost.Multiprecision):
 // the same bits on every target.
 #pragma once
 
