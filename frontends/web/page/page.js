@@ -73,10 +73,13 @@ window.SavingsPage = (function () {
   }
   // The screen's script, which takes the page's elements, comes once they
   // are all there and the page has been painted (or at once when it is not
-  // shown); the tools are laid out from then on (page.css), so that the
-  // first frame holds the picture alone.
+  // shown); the tools and the field that receives the keys are laid out
+  // from then on (page.css), so that the first frame holds the picture
+  // alone, and the field takes the focus unless something else has it.
   function painted() {
     document.body.dataset.painted = '';
+    const active = document.activeElement;
+    if (!active || active === document.body) document.getElementById('keys').focus({ preventScroll: true });
     addScreen();
   }
   function whenParsed() {

@@ -358,7 +358,7 @@
   fitBeforeFrame();
   keys.focus({ preventScroll: true });
   // What came before this script ran: held by page.js, and characters an
-  // input method put into the field (focused from the start).
+  // input method put into the field (focused once the page is painted).
   for (const early of SavingsPage.takeHeld()) {
     if (early instanceof KeyboardEvent) onKeyDown(early);
     else if (early.pasted !== undefined) paste(early.pasted);

@@ -124,6 +124,11 @@ test('the page comes with the program\'s first frame, pixel for pixel, and its t
 
 test('keys typed and tapped before the program starts reach it in order', async () => {
   const { context, page, errors, release, releaseScreen } = await openHeldPage({ holdScreen: true });
+  // The field that receives the keys is focused once the page is painted,
+  // before the screen's script has come.
+  await page.waitForFunction(() => document.body.dataset.painted !== undefined);
+  assert.deepEqual(await page.evaluate(() => [document.activeElement?.id, window.Module?.page ?? null]),
+                   ['keys', null]);
   // Yearly, final amount, a principal of 10000 (its last two digits tapped
   // on the pad), RETURN, and a rate's first digit: the first keys and the
   // pad's button before the screen's script has come, the rest after.
@@ -167,8 +172,13 @@ test('keys typed while the page is still arriving reach the program in order', a
     if (kind === 'type') await page.keyboard.type(value);
     else await page.keyboard.press(value);
   }
-  assert.deepEqual(await page.evaluate(() => ({ state: document.readyState, tools: !!document.getElementById('tools') })),
-                   { state: 'loading', tools: false });
+  // The page is still arriving, and the field that will receive the keys
+  // is not laid out yet: page.js holds them.
+  assert.deepEqual(await page.evaluate(() => ({
+    state: document.readyState,
+    tools: !!document.getElementById('tools'),
+    field: getComputedStyle(document.getElementById('keys')).display,
+  })), { state: 'loading', tools: false, field: 'none' });
   tail.release();
   await page.waitForFunction(() => document.body.dataset.frames !== undefined);
   await idle(page);
