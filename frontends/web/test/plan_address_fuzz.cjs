@@ -138,7 +138,15 @@ loadPlanner(web).then((planner) => {
     current = typed;
     // The address bar's text as location.hash gives it: what the URL
     // parser escapes escaped, a lone surrogate as U+FFFD.
-    const fragment = new URL(typed, "https://page.example/").hash;
+    let fragment;
+    try {
+      fragment = new URL(typed, "https://page.example/").hash;
+    } catch (error) {
+      // Not an address at all ("//" and then a host no URL can have): no
+      // page opens at it, so there is nothing for the page to read.
+      if (error instanceof TypeError) return;
+      throw error;
+    }
     const plan = address.read(fragment);
     if (!fragment.startsWith("#plan=")) {
       check(plan === null, "a fragment without #plan= was read as a plan");
