@@ -76,7 +76,9 @@ window.SavingsPage = (function () {
   // shown); the tools and the field that receives the keys are laid out
   // from then on (page.css), so that the first frame holds the picture
   // alone, and the field takes the focus unless something else has it.
+  // Once only: the page's first hiding calls this too, however late.
   function painted() {
+    if (document.body.dataset.painted !== undefined) return;
     document.body.dataset.painted = '';
     const active = document.activeElement;
     if (!active || active === document.body) document.getElementById('keys').focus({ preventScroll: true });

@@ -129,6 +129,14 @@ test('keys typed and tapped before the program starts reach it in order', async 
   await page.waitForFunction(() => document.body.dataset.painted !== undefined);
   assert.deepEqual(await page.evaluate(() => [document.activeElement?.id, window.Module?.page ?? null]),
                    ['keys', null]);
+  // The page's first hiding, which would mark it painted had no frame come,
+  // does nothing once it has: the focus stays where the user left it.
+  assert.equal(await page.evaluate(() => {
+    document.activeElement.blur();
+    document.dispatchEvent(new Event('visibilitychange'));
+    return document.activeElement === document.body;
+  }), true);
+  await page.focus('#keys');
   // Yearly, final amount, a principal of 10000 (its last two digits tapped
   // on the pad), RETURN, and a rate's first digit: the first keys and the
   // pad's button before the screen's script has come, the rest after.
