@@ -506,12 +506,13 @@ std::pair<Real, bool> PrincipalFrom(const Plan& plan, Real i, const Compounding&
 
 Solution SolvePrincipal(const Plan& plan) {
   Real i = PeriodRate(plan), n = Periods(plan);
-  Compounding whole(i, n);
-  if (whole.whole) {
-    auto [principal, cancelled] = PrincipalFrom(plan, i, whole);
+  Compounding powers(i, n);
+  if (powers.whole) {
+    auto [principal, cancelled] = PrincipalFrom(plan, i, powers);
     if (!cancelled) return Answer(plan, Unknown::kPrincipal, principal, PrincipalError(plan));
+    powers = Compounding(i, n, false);
   }
-  return Answer(plan, Unknown::kPrincipal, PrincipalFrom(plan, i, Compounding(i, n, false)).first,
+  return Answer(plan, Unknown::kPrincipal, PrincipalFrom(plan, i, powers).first,
                 PrincipalError(plan));
 }
 

@@ -34,7 +34,7 @@ const TYPES = {
 // module, and no page of another site may frame it. The script and style
 // elements the build wrote into the page are allowed by the digests of
 // their exact texts (INLINE_HASHES), and no other inline script or style.
-export function contentSecurityPolicy(hashes = { 'script-src': [], 'style-src': [] }) {
+function contentSecurityPolicy(hashes) {
   return [
     "default-src 'none'",
     ["script-src 'self' 'wasm-unsafe-eval'", ...hashes['script-src']].join(' '),
@@ -62,7 +62,7 @@ function commonHeaders(hashes) {
 // The file the build writes beside the page: a line for each element it
 // wrote into index.html, the directive and the sha256 source of the
 // element's text ("script-src 'sha256-…'").
-export const INLINE_HASHES = 'inline-hashes.txt';
+const INLINE_HASHES = 'inline-hashes.txt';
 
 // The sources of INLINE_HASHES in the folder by directive; none when there
 // is no such file. A line that is not one of the two directives and one
@@ -91,7 +91,7 @@ async function readInlineHashes(folder) {
 // Whether a Host header names this machine as a browser on it would:
 // localhost, 127.0.0.1 or [::1], with any port. Anything else (another
 // name, a name made to resolve here, no Host at all) is not served.
-export function isLocalHost(host) {
+function isLocalHost(host) {
   const match = /^(localhost|127\.0\.0\.1|\[::1\])(:\d{1,5})?$/i.exec(String(host ?? ''));
   return match !== null && (!match[2] || Number(match[2].slice(1)) <= 65535);
 }

@@ -391,7 +391,7 @@
   }
 
   function downloadCsv() {
-    const csv = planner && reply && reply.status === 'answer' && reply.pictures ? planner.csv() : null;
+    const csv = planner ? planner.csv() : null;
     if (!csv) {
       say('no-command');
       return;
