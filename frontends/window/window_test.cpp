@@ -461,31 +461,64 @@ TEST_F(WindowTest, ExecutableOnXvfbTakesTypedKeysAndSavesWhatItShows) {
   auto xdotool = [](const std::string& args) {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
   };
-  const std::chrono::seconds ten(10);
-  bool shown =
-      WaitUntil([&] { return xdotool("search --onlyvisible --classname savings-window"); }, ten);
-  // PrintScreen until a picture saved whole (it reads back) shows the annual
-  // menu: the keys before it may still be on their way through the X server
-  // and the input method.
+  // The sanitizer build on a loaded machine starts slowly: the waits are
+  // generous, and each ends as soon as its state is reached.
+  const std::chrono::seconds start_time(60), save_time(10);
+  bool shown = WaitUntil(
+      [&] {
+        return !window.Running() || xdotool("search --onlyvisible --classname savings-window");
+      },
+      start_time);
+  shown = shown && window.Running();
+  // PrintScreen saves "savings-N.png" with the first N not taken, so a press
+  // that never reached the program leaves the number to the next one.
+  const RasterPicture main_menu = RasterAfter("");
   const RasterPicture annual_menu = RasterAfter("91");
-  bool saved = false;
-  if (shown) {
+  int saved_pictures = 0;
+  std::string last_seen = "no picture";
+  auto print_screen = [&]() -> std::optional<RasterPicture> {
+    xdotool("key Print");
+    const std::string file = "savings-" + std::to_string(saved_pictures + 1) + ".png";
+    std::optional<RasterPicture> picture;
+    if (!WaitUntil([&] { return (picture = ReadPng(file)).has_value(); }, save_time))
+      return std::nullopt;
+    ++saved_pictures;
+    last_seen = *picture == main_menu     ? "the main menu"
+                : *picture == annual_menu ? "the annual menu"
+                                          : "another picture";
+    return picture;
+  };
+  // First the main menu, saved on PrintScreen: the window has the keyboard
+  // and the program takes keys from the X server. Focus is given again
+  // before each try, in case the first came before the window could take it.
+  bool ready = false;
+  for (int n = 0; shown && !ready && n < 10 && window.Running(); ++n) {
     xdotool("search --onlyvisible --classname savings-window windowfocus --sync");
-    xdotool("key 9 1");  // a refused key, then the annual menu
-    for (int n = 1; !saved && n <= 20; ++n) {
-      xdotool("key Print");
-      const std::string file = "savings-" + std::to_string(n) + ".png";
-      std::optional<RasterPicture> picture;
-      if (!WaitUntil([&] { return (picture = ReadPng(file)).has_value(); }, ten)) break;
-      saved = *picture == annual_menu;
+    std::optional<RasterPicture> picture = print_screen();
+    ready = picture && *picture == main_menu;
+  }
+  // Then a refused key and the annual menu. PrintScreen until a picture
+  // shows it: the typed characters come through the input method and may
+  // still be on their way when PrintScreen is taken.
+  bool saved = false;
+  if (ready) {
+    xdotool("key 9 1");
+    for (int n = 0; !saved && n < 20 && window.Running(); ++n) {
+      std::optional<RasterPicture> picture = print_screen();
+      saved = picture && *picture == annual_menu;
     }
   }
+  const bool ran_on = window.Running();
   if (saved) xdotool("key BackSpace");  // ends the program from the menu
-  std::optional<int> status = saved ? window.WaitExit(ten) : std::nullopt;
+  std::optional<int> status = saved ? window.WaitExit(start_time) : std::nullopt;
   const bool ended = status.has_value();
   if (!ended) status = window.Terminate();
-  ASSERT_TRUE(shown) << "no window appeared";
-  ASSERT_TRUE(saved) << "PrintScreen saved no picture of the annual menu";
+  const char* program = ran_on ? " (the program ran on)" : " (the program had ended)";
+  ASSERT_TRUE(shown) << "no window appeared" << program;
+  ASSERT_TRUE(ready) << "PrintScreen saved no picture of the main menu; " << saved_pictures
+                     << " saved, the last: " << last_seen << program;
+  ASSERT_TRUE(saved) << "PrintScreen saved no picture of the annual menu; " << saved_pictures
+                     << " saved, the last: " << last_seen << program;
   EXPECT_TRUE(ended) << "BackSpace did not end the program";
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
