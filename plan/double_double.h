@@ -14,13 +14,29 @@
 // -fno-fast-math (cmake/SavingsFlags.cmake, the WebAssembly build included);
 // the wider format is refused here.
 //
-// The products use Dekker's split, not std::fma: the C library's fma is a
-// hardware instruction on some targets and emulated in software on others
-// (WebAssembly), and the split gives the same exact error on all of them.
+// A product's rounding error (TwoProduct) is taken in one of two ways that
+// give the same bits. Dekker's split works on every target: about 17
+// operations, each waiting on the one before. On an x86-64 processor that
+// has a fused multiply-add, fma(a, b, −a·b) gives the error in one
+// instruction. The choice is made at run time, once at start-up
+// (`fused_products`), since the x86-64 baseline that the program is built
+// for has no fused multiply-add and the program must run where it is
+// missing; the instruction is written out as inline assembly, because the
+// compiler may not emit it in code built for that baseline. WebAssembly and
+// other targets take Dekker's split alone (WebAssembly's fma is emulated in
+// software). The two agree because both give the exact error a·b − round(a·b),
+// and the fused instruction is only used where Dekker's is exact: a product
+// of magnitude between 2^-960 and 2^1000 and factors of at most 2^996.
+// There every partial product of the split is a multiple of
+// ulp(a)·ulp(b) > 2^-106·|a·b| > 2^-1067, so none loses a bit to underflow,
+// none overflows, and the split needs no scaling; the exact error is then a
+// double, which fma gives unrounded, and a zero error is +0 in both. Nearer
+// underflow or overflow, Dekker's split is used as in every build.
 #pragma once
 
 #include <cfloat>
 #include <cmath>
+#include <type_traits>
 
 static_assert(FLT_EVAL_METHOD == 0, "doubles must be evaluated as doubles");
 static_assert(DBL_MANT_DIG == 53, "double must be IEEE 754 binary64");
@@ -76,12 +92,51 @@ constexpr bool IsFiniteDouble(double a) { return a - a == 0; }
 
 // The product and its rounding error, exactly (Dekker): a·b = product +
 // error, unless the product underflows.
-[[gnu::always_inline]] constexpr DoubleDouble TwoProduct(double a, double b) {
+[[gnu::always_inline]] constexpr DoubleDouble DekkerProduct(double a, double b) {
   double product = a * b;
   if (!IsFiniteDouble(product)) return product;
   DoubleDouble x = Split(a), y = Split(b);
   double error = ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
   return {product, error};
+}
+
+// Whether TwoProduct takes the fused multiply-add: from start-up, whether
+// the processor has one (ProcessorHasFusedMultiplyAdd). Before that, in
+// other files' static initialisers, it is false, which gives the same bits.
+// Tests turn it off to run Dekker's split where the processor has the
+// instruction; nothing else writes it, and never while another thread
+// computes.
+extern bool fused_products;
+// Whether this program runs on an x86-64 processor with a fused
+// multiply-add (and an operating system that keeps its registers).
+bool ProcessorHasFusedMultiplyAdd();
+
+// Where Dekker's error is exact and needs no scaling (see the top): the
+// fused multiply-add may give it.
+[[gnu::always_inline]] inline bool FusedProductIsDekkers(double a, double b, double product) {
+  constexpr double kFactor = 0x1p996, kSmallest = 0x1p-960, kLargest = 0x1p1000;
+  double size = std::fabs(product);
+  return size >= kSmallest && size <= kLargest && std::fabs(a) <= kFactor &&
+         std::fabs(b) <= kFactor;
+}
+
+#if defined(__x86_64__)
+// a·b + c rounded once, by the processor's instruction: only where
+// ProcessorHasFusedMultiplyAdd().
+[[gnu::always_inline]] inline double FusedMultiplyAdd(double a, double b, double c) {
+  asm("vfmadd231sd {%2, %1, %0|%0, %1, %2}" : "+x"(c) : "x"(a), "xm"(b));
+  return c;
+}
+#endif
+
+[[gnu::always_inline]] constexpr DoubleDouble TwoProduct(double a, double b) {
+#if defined(__x86_64__)
+  if (!std::is_constant_evaluated() && fused_products) {
+    double product = a * b;
+    if (FusedProductIsDekkers(a, b, product)) return {product, FusedMultiplyAdd(a, b, -product)};
+  }
+#endif
+  return DekkerProduct(a, b);
 }
 
 [[gnu::always_inline]] constexpr DoubleDouble operator-(DoubleDouble a) { return {-a.hi, -a.lo}; }

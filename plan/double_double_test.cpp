@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
+#include "plan/fused_products_testing.h"
 #include "plan/root_finding.h"
 
 namespace savings::plan {
@@ -89,6 +95,118 @@ TEST(DoubleDouble, QuotientOfDoublesIsTheGeneralDivision) {
   for (double a : {0.0, -0.0, 1.0, 3.0, 1e22, 9007199254740991.0, 0x1p200, 0x1p-200, 1e-300, 1e300,
                    HUGE_VAL, std::nan("")})
     for (double b : {1.0, 3.0, 10.0, 1e22, -7.0, 0x1p-201, 1e300, 0.0, HUGE_VAL}) check(a, b);
+}
+
+// The processor's fused multiply-add and Dekker's split give a product's
+// error bit for bit, over factors whose exponents span the whole range:
+// subnormals, products near 2^-969 and near overflow, factors beyond 2^996
+// (split scaled), signs, zeros, infinities and NaN. Where the fused
+// instruction is used at all, its error is the one Dekker's gives, and both
+// are the exact a·b − round(a·b), worked out in integers (Boost's cpp_int).
+using boost::multiprecision::cpp_int;
+
+// Whether product + error is a·b exactly: each double as an integer times
+// 2^(e − 53), all brought to the smallest of the exponents.
+bool ExactProduct(double a, double b, double product, double error) {
+  struct Term {
+    cpp_int digits;
+    int exponent;
+  };
+  auto exactly = [](double x) {
+    int exponent = 0;
+    double fraction = std::frexp(x, &exponent);
+    return Term{cpp_int(static_cast<std::int64_t>(std::ldexp(fraction, 53))), exponent - 53};
+  };
+  Term ta = exactly(a), tb = exactly(b), tp = exactly(product), te = exactly(error);
+  Term ab{ta.digits * tb.digits, ta.exponent + tb.exponent};
+  int low = std::min({ab.exponent, tp.exponent, te.exponent});
+  auto at_low = [low](const Term& t) { return cpp_int(t.digits << (t.exponent - low)); };
+  return at_low(ab) == at_low(tp) + at_low(te);
+}
+
+// Factors of every size: random significands at random exponents, and the
+// edges.
+std::vector<double> Factors(std::mt19937_64& random) {
+  std::vector<double> factors = {0.0,
+                                 -0.0,
+                                 1.0,
+                                 3.0,
+                                 0.1,
+                                 134217729.0,
+                                 DBL_MIN,
+                                 DBL_MIN / 3,
+                                 0x1p-1074,
+                                 0x1p-1050 * 3,
+                                 DBL_MAX,
+                                 std::nextafter(0x1p996, 0.0),
+                                 0x1p996,
+                                 std::nextafter(0x1p996, HUGE_VAL),
+                                 0x1p1023 * 1.9999999,
+                                 HUGE_VAL,
+                                 std::nan("")};
+  for (int k = 0; k < 200; ++k) {
+    double significand = 1 + static_cast<double>(random() >> 12) * 0x1p-52;
+    int exponent = static_cast<int>(random() % 2100) - 1075;
+    factors.push_back(std::ldexp(significand, exponent));
+  }
+  for (std::size_t k = 0, n = factors.size(); k < n; k += 2) factors.push_back(-factors[k]);
+  return factors;
+}
+
+TEST(DoubleDouble, FusedProductGivesDekkersBits) {
+  if (!CanCompareFusedProducts()) GTEST_SKIP() << "this processor has no fused multiply-add";
+  std::mt19937_64 random(20270102);
+  std::vector<double> factors = Factors(random);
+  std::vector<std::pair<double, double>> pairs;
+  for (double a : factors)
+    for (double b : factors) pairs.emplace_back(a, b);
+  // Products at the edges of the fused range and of Dekker's exactness:
+  // b chosen so that a·b lies near 2^k.
+  for (int k : {-1074, -1040, -1000, -970, -969, -968, -961, -960, -959, 999, 1000, 1001, 1023})
+    for (int t = 0; t < 2000; ++t) {
+      double a = std::ldexp(1 + static_cast<double>(random() >> 12) * 0x1p-52,
+                            static_cast<int>(random() % 1900) - 950);
+      double b = std::ldexp(1 + static_cast<double>(random() >> 12) * 0x1p-52, k) / a;
+      pairs.emplace_back(t % 2 ? -a : a, b);
+    }
+  // And just below overflow, where Dekker's partial products overflow.
+  for (int t = 0; t < 2000; ++t) {
+    double a = std::ldexp(1 + static_cast<double>(random() >> 12) * 0x1p-52,
+                          static_cast<int>(random() % 900) + 28);
+    double b = std::ldexp(1 - static_cast<double>(random() >> 12) * 0x1p-76, 1024) / a;
+    pairs.emplace_back(a, t % 2 ? -b : b);
+  }
+  std::size_t taken = 0, mismatches = 0;
+  for (auto [a, b] : pairs) {
+    DoubleDouble on, off;
+    {
+      FusedProductsSetTo fused(true);
+      on = TwoProduct(a, b);
+    }
+    {
+      FusedProductsSetTo dekker(false);
+      off = TwoProduct(a, b);
+    }
+    DoubleDouble dekker = DekkerProduct(a, b);
+    bool same = SameBits(on, off) && SameBits(off, dekker);
+#if defined(__x86_64__)
+    if (FusedProductIsDekkers(a, b, dekker.hi)) {
+      ++taken;
+      double error = FusedMultiplyAdd(a, b, -dekker.hi);
+      same = same && SameBits({dekker.hi, error}, dekker) && ExactProduct(a, b, dekker.hi, error);
+    }
+#endif
+    if (!same && ++mismatches <= 10)
+      ADD_FAILURE() << std::hexfloat << a << " * " << b << ": fused " << on.hi << " + " << on.lo
+                    << ", Dekker " << off.hi << " + " << off.lo << std::defaultfloat;
+  }
+  EXPECT_EQ(mismatches, 0u);
+  // The fused instruction took most products: the common sizes are inside
+  // its range, so this compared it and did not only compare Dekker's twice.
+  EXPECT_GT(taken, pairs.size() / 4);
+  EXPECT_TRUE(FusedProductIsDekkers(1e6, 0.05, 1e6 * 0.05));
+  EXPECT_FALSE(FusedProductIsDekkers(0x1p-500, 0x1p-470, 0x1p-970));
+  EXPECT_FALSE(FusedProductIsDekkers(0x1p997, 0x1p-10, 0x1p987));
 }
 
 struct FunctionCase {

@@ -7,11 +7,17 @@
 # page's WebAssembly module under node (--wasm WEB_DIR), whose JSON is then
 # compared whole with `savings plan --json` on the first few hundred plans.
 #
+# With --without-fma, this build's own program run again on an emulated
+# x86-64 processor that has no fused multiply-add (qemu-x86_64 -cpu Nehalem),
+# where the products' errors come from Dekker's split alone; the solver's
+# tests (SOLVER_TEST) run there first, and check that the program chose so.
+#
 # With --wasm the module is built into BUILD/web first (frontends/web/
 # build.sh). Where emscripten or node or the other build is missing the test
 # is skipped (exit 77); under CI, where CI is set, that is a failure instead.
 #
 # Usage: plan_cross_build_test.py SAVINGS --program OTHER_SAVINGS
+#        plan_cross_build_test.py SAVINGS --without-fma SOLVER_TEST
 #        plan_cross_build_test.py SAVINGS --wasm BUILD
 import json
 import os
@@ -19,6 +25,7 @@ import random
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from plan_reference_test import batch_output, ill_conditioned_plans, run_batch, test_plans  # noqa: E402
@@ -91,11 +98,35 @@ def missing(what):
     sys.exit(77)
 
 
+# A processor of 2008: SSE 4.2, no AVX and so no fused multiply-add.
+EMULATED = ["-cpu", "Nehalem"]
+
+
+def without_fma(exe, solver_test, plans):
+    qemu = shutil.which("qemu-x86_64")
+    if qemu is None:
+        missing("no qemu-x86_64 to emulate a processor without a fused multiply-add")
+    run = subprocess.run([qemu] + EMULATED + [solver_test], capture_output=True, text=True,
+                         env=dict(os.environ, SAVINGS_TEST_WITHOUT_FMA="1"))
+    if run.returncode != 0:
+        sys.exit(f"the solver's tests on the emulated processor failed:\n{run.stdout}{run.stderr}")
+    with tempfile.TemporaryDirectory() as folder:
+        emulated = os.path.join(folder, "savings-emulated")
+        with open(emulated, "w") as script:
+            script.write(f'#!/bin/sh\nexec "{qemu}" {" ".join(EMULATED)} "{exe}" "$@"\n')
+        os.chmod(emulated, 0o755)
+        against_program(exe, emulated, plans)
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[2] not in ("--program", "--wasm"):
-        sys.exit("usage: plan_cross_build_test.py SAVINGS --program OTHER_SAVINGS | --wasm BUILD")
+    if len(sys.argv) != 4 or sys.argv[2] not in ("--program", "--without-fma", "--wasm"):
+        sys.exit("usage: plan_cross_build_test.py SAVINGS --program OTHER_SAVINGS | "
+                 "--without-fma SOLVER_TEST | --wasm BUILD")
     exe, how, other = sys.argv[1:]
     plans = test_plans(2000, seed=29) + ill_conditioned_plans(random.Random(30), 600)
+    if how == "--without-fma":
+        without_fma(exe, other, plans)
+        return
     if how == "--program":
         if not os.access(other, os.X_OK):
             missing(f"no other build's program at {other} (make test builds it)")

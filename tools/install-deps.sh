@@ -9,7 +9,8 @@
 #              the planner's wide arithmetic takes Boost's headers)
 #   window     the window program, its pictures and icons
 #   test       the tests (native, window on Xvfb, terminal on a pty; Boost for
-#              the planner's reference numbers, locales for the locale tests) and the
+#              the planner's reference numbers, locales for the locale tests, qemu-user
+#              for the planner on a processor without a fused multiply-add) and the
 #              benchmarks (ncurses beside the terminal program)
 #   install    the checks of an installed tree (man pages, desktop entry, metainfo)
 #   package    the Debian package and its check
@@ -26,7 +27,7 @@ packages_of() {
   case "$1" in
     run) echo "cmake make g++ gettext nlohmann-json3-dev libboost-dev libpng-dev zlib1g-dev unifont xfonts-shinonome" ;;
     window) echo "pkg-config libsdl2-dev" ;;
-    test) echo "libgtest-dev libbenchmark-dev libboost-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath python3-jsonschema libxml2-utils libxml2-dev locales python3-pandas libreoffice-calc-nogui" ;;
+    test) echo "libgtest-dev libbenchmark-dev libboost-dev libvterm-dev libncurses-dev xvfb xdotool nodejs python3-mpmath python3-jsonschema libxml2-utils libxml2-dev locales python3-pandas libreoffice-calc-nogui qemu-user" ;;
     install) echo "groff mandoc desktop-file-utils appstream xvfb" ;;
     package) echo "build-essential debhelper dpkg-dev lintian" ;;
     fuzz) echo "clang libclang-rt-14-dev libxml2-dev libboost-dev emscripten nodejs libxml2-utils" ;;
