@@ -25,13 +25,14 @@
 // compiler may not emit it in code built for that baseline. WebAssembly and
 // other targets take Dekker's split alone (WebAssembly's fma is emulated in
 // software). The two agree because both give the exact error a·b − round(a·b),
-// and the fused instruction is only used where Dekker's is exact: a product
-// of magnitude between 2^-960 and 2^1000 and factors of at most 2^996.
-// There every partial product of the split is a multiple of
-// ulp(a)·ulp(b) > 2^-106·|a·b| > 2^-1067, so none loses a bit to underflow,
-// none overflows, and the split needs no scaling; the exact error is then a
-// double, which fma gives unrounded, and a zero error is +0 in both. Nearer
-// underflow or overflow, Dekker's split is used as in every build.
+// and the fused instruction is only used where Dekker's is exact: a finite
+// product of magnitude 2^-960 or more. There every partial product of the
+// split is a multiple of ulp(a)·ulp(b) > 2^-106·|a·b| > 2^-1067, so none
+// loses a bit to underflow (near overflow the factors are scaled first, see
+// DekkerProduct); the exact error is then a double, which fma gives
+// unrounded, and a zero error is +0 in both. Nearer underflow, where
+// neither is exact and the two can differ, Dekker's split is used as in
+// every build.
 #pragma once
 
 #include <cfloat>
@@ -90,14 +91,35 @@ constexpr bool IsFiniteDouble(double a) { return a - a == 0; }
   return {high, low};
 }
 
-// The product and its rounding error, exactly (Dekker): a·b = product +
-// error, unless the product underflows.
+// The error of product = round(a·b) from the halves of a and b (Dekker):
+// exact unless a·b is near underflow, a half overflows (a factor within
+// 2^-27 of 2^1024 can round up to it) or a product of halves does (a
+// product within 2^-25 of it).
+[[gnu::always_inline]] constexpr double DekkerError(double a, double b, double product) {
+  DoubleDouble x = Split(a), y = Split(b);
+  return ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
+}
+
+// The product and its rounding error, exactly: a·b = product + error,
+// unless the product underflows. Near overflow the larger factor is taken
+// 2^28 times smaller: with the product beyond 2^1000, so is the product,
+// and its error is scaled back; otherwise the other factor 2^28 times
+// larger, the same product. Each scaling is exact there, and the error is
+// the same exact value as where no scaling is needed.
 [[gnu::always_inline]] constexpr DoubleDouble DekkerProduct(double a, double b) {
+  constexpr double kDown = 0x1p-28, kUp = 0x1p28, kNearOverflow = 0x1p1000;
+  constexpr double kLargeFactor = 0x1p1023;
   double product = a * b;
   if (!IsFiniteDouble(product)) return product;
-  DoubleDouble x = Split(a), y = Split(b);
-  double error = ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
-  return {product, error};
+  double size = product < 0 ? -product : product;
+  double size_a = a < 0 ? -a : a, size_b = b < 0 ? -b : b;
+  if (size > kNearOverflow || size_a > kLargeFactor || size_b > kLargeFactor) {
+    double large = size_a >= size_b ? a : b, small = size_a >= size_b ? b : a;
+    if (size > kNearOverflow)
+      return {product, DekkerError(large * kDown, small, product * kDown) * kUp};
+    return {product, DekkerError(large * kDown, small * kUp, product)};
+  }
+  return {product, DekkerError(a, b, product)};
 }
 
 // Whether TwoProduct takes the fused multiply-add: from start-up, whether
@@ -111,13 +133,12 @@ extern bool fused_products;
 // multiply-add (and an operating system that keeps its registers).
 bool ProcessorHasFusedMultiplyAdd();
 
-// Where Dekker's error is exact and needs no scaling (see the top): the
-// fused multiply-add may give it.
-[[gnu::always_inline]] inline bool FusedProductIsDekkers(double a, double b, double product) {
-  constexpr double kFactor = 0x1p996, kSmallest = 0x1p-960, kLargest = 0x1p1000;
+// Where Dekker's error is exact (see the top): a finite product not near
+// underflow. There the fused multiply-add may give it.
+[[gnu::always_inline]] inline bool FusedProductIsDekkers(double product) {
+  constexpr double kSmallest = 0x1p-960;
   double size = std::fabs(product);
-  return size >= kSmallest && size <= kLargest && std::fabs(a) <= kFactor &&
-         std::fabs(b) <= kFactor;
+  return size >= kSmallest && size <= DBL_MAX;
 }
 
 #if defined(__x86_64__)
@@ -133,7 +154,7 @@ bool ProcessorHasFusedMultiplyAdd();
 #if defined(__x86_64__)
   if (!std::is_constant_evaluated() && fused_products) {
     double product = a * b;
-    if (FusedProductIsDekkers(a, b, product)) return {product, FusedMultiplyAdd(a, b, -product)};
+    if (FusedProductIsDekkers(product)) return {product, FusedMultiplyAdd(a, b, -product)};
   }
 #endif
   return DekkerProduct(a, b);

@@ -28,6 +28,9 @@ double ErrorIn2ToMinus100(DoubleDouble got, DoubleDouble want) {
   return error.hi / (std::fabs(want.hi) * 0x1p-100);
 }
 
+// Bit for bit, the sign of a zero included.
+bool SameBits(DoubleDouble a, DoubleDouble b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 TEST(DoubleDouble, ErrorFreeTransformationsAreExact) {
   // 0.1 + 0.2 rounds to 0.30000000000000004; the exact sum of the two
   // doubles is below it by 2.7755575615628914e-17 (2^-55).
@@ -42,6 +45,17 @@ TEST(DoubleDouble, ErrorFreeTransformationsAreExact) {
   DoubleDouble big = TwoProduct(0x1p970 * 134217729.0, 134217729.0 * 0x1p-100);
   EXPECT_EQ(big.hi, (0x1p54 + 0x1p28) * 0x1p870);
   EXPECT_EQ(big.lo, 0x1p870);
+  // Near overflow, where a half of Dekker's split or a product of halves
+  // would overflow: (2^53 − 1)²·2^918 is (2^106 − 2^54 + 1)·2^918, which
+  // rounds to (2^53 − 2)·2^971 and leaves 2^918; and DBL_MAX/2 exactly.
+  for (auto [a, b] : {std::pair{0x1.fffffffffffffp511, 0x1.fffffffffffffp511},
+                      std::pair{DBL_MAX, 0x1.fffffffffffffp-1}}) {
+    DoubleDouble near = DekkerProduct(a, b);
+    EXPECT_EQ(near.hi, 0x1.ffffffffffffep1023) << a << " * " << b;
+    EXPECT_EQ(near.lo, 0x1p918) << a << " * " << b;
+  }
+  EXPECT_TRUE(SameBits(DoubleDouble(DBL_MAX) * 0.5, {0x1.fffffffffffffp1022, 0.0}));
+  EXPECT_TRUE(SameBits(DoubleDouble(0x1p-23) * DBL_MAX, {0x1.fffffffffffffp1000, 0.0}));
   // Overflow gives infinity, not NaN.
   EXPECT_EQ((DoubleDouble(1e308) * 10.0).hi, HUGE_VAL);
   EXPECT_EQ((DoubleDouble(1.7e308) + 1.7e308).hi, HUGE_VAL);
@@ -54,9 +68,6 @@ TEST(DoubleDouble, DividesToAbout104Bits) {
   EXPECT_LE(
       ErrorIn2ToMinus100(DoubleDouble(2.0) / 7.0, {0.2857142857142857, 1.586032892321652e-17}), 1);
 }
-
-// Bit for bit, the sign of a zero included.
-bool SameBits(DoubleDouble a, DoubleDouble b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The division of two doubles by their exact remainders gives the general
 // division's bits: integers over powers of ten (what the reader divides),
@@ -190,7 +201,7 @@ TEST(DoubleDouble, FusedProductGivesDekkersBits) {
     DoubleDouble dekker = DekkerProduct(a, b);
     bool same = SameBits(on, off) && SameBits(off, dekker);
 #if defined(__x86_64__)
-    if (FusedProductIsDekkers(a, b, dekker.hi)) {
+    if (FusedProductIsDekkers(dekker.hi)) {
       ++taken;
       double error = FusedMultiplyAdd(a, b, -dekker.hi);
       same = same && SameBits({dekker.hi, error}, dekker) && ExactProduct(a, b, dekker.hi, error);
@@ -204,9 +215,8 @@ TEST(DoubleDouble, FusedProductGivesDekkersBits) {
   // The fused instruction took most products: the common sizes are inside
   // its range, so this compared it and did not only compare Dekker's twice.
   EXPECT_GT(taken, pairs.size() / 4);
-  EXPECT_TRUE(FusedProductIsDekkers(1e6, 0.05, 1e6 * 0.05));
-  EXPECT_FALSE(FusedProductIsDekkers(0x1p-500, 0x1p-470, 0x1p-970));
-  EXPECT_FALSE(FusedProductIsDekkers(0x1p997, 0x1p-10, 0x1p987));
+  EXPECT_TRUE(FusedProductIsDekkers(1e6 * 0.05));
+  EXPECT_FALSE(FusedProductIsDekkers(0x1p-970));
 }
 
 struct FunctionCase {
