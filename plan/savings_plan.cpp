@@ -38,29 +38,53 @@ Real PeriodDeposit(const Plan& plan, Real i) {
   return plan.begin ? plan.deposit + plan.deposit * i : plan.deposit;
 }
 
-// (1+i)^n − 1 for a whole n of periods, by squaring: (1+a)(1+b) − 1 is
-// a + b·(1+a), whose two terms have the sign of i, so that nothing cancels
-// and a small growth keeps its relative precision, each step within a few
-// units of 2^-106. Some steps instead of the logarithm and the exponential,
-// for the n of any plan a person makes; none for a fraction of a period, an
-// n beyond 2^16, or a growth whose (1+i)^n falls below 1/2 (where 1 + the
-// growth would lose bits to the cancellation) or rises past 2^900 (near
-// the end of a double, where the general form decides how it behaves).
+// (1+a)·(1+b) − 1 = a + b + a·b for two growths a and b of one sign, each
+// of 1 + i raised to some power, in one pass: the product's and the sum's
+// exact errors gathered with the low parts in one double, normalised once.
+// With u = 2^-53 and the terms' sizes A = |a| + |b|, P = |a·b|, the
+// roundings of the low parts and the cross products (the product of the
+// two low parts is left out) come to at most u²·(7·A + 18·P). For a and b
+// above 0 that is at most 4.5 units of 2^-104 of the result; for a and b
+// in (−1/2, 0) the result's size is A − P >= 3·A/4, and the bound at most
+// 3.9 units of it. Nothing cancels beyond that, so a small growth keeps its
+// relative precision.
+[[gnu::always_inline]] inline Real GrowthProduct(Real a, Real b) {
+  DoubleDouble product = TwoProduct(a.hi, b.hi);
+  double cross = a.hi * b.lo + a.lo * b.hi;
+  DoubleDouble sum = TwoSum(a.hi, b.hi);
+  DoubleDouble high = TwoSum(sum.hi, product.hi);
+  double low = high.lo + (sum.lo + ((a.lo + b.lo) + (product.lo + cross)));
+  return FastTwoSum(high.hi, low);
+}
+
+// (1+i)^n − 1 for a whole n of periods, by squaring: each step is a
+// GrowthProduct, a square (1+g)² − 1 = 2g + g² or a product of two powers,
+// within 4.5 units of 2^-104 of its result. An error ε relative to a power
+// (1+i)^m − 1 moves (1+i)^n − 1 = e^x − 1, x = n·log1p(i), by at most
+// (1 + |x|)·ε relative to it (x·e^x/(e^x − 1) <= 1 + x above 0, and below
+// it |x|/(e^|x| − 1) times (e^y − 1)/y <= 1 + y for y = −log1p(g) <= log 2),
+// so the at most 32 steps leave the result within 144·(1 + |x|) units of
+// (1+i)^n − 1 for the i given. Some steps instead of the logarithm and the
+// exponential, for the n of any plan a person makes; none for a fraction
+// of a period, an n beyond 2^16, or a growth whose (1+i)^n falls below 1/2
+// (where 1 + the growth would lose bits to the cancellation, and every
+// power on the way stays above 1/2 too) or rises past 2^900 (near the end
+// of a double, where the general form decides how it behaves; a step that
+// overflows gives a NaN, refused the same way).
 constexpr double kMostWholePeriods = 65536;
 std::optional<Real> WholeGrowth(Real i, Real n) {
   if (!(n.lo == 0 && n.hi >= 1 && n.hi <= kMostWholePeriods && std::floor(n.hi) == n.hi))
     return std::nullopt;
   auto count = static_cast<std::uint32_t>(n.hi);
-  Real result = 0.0, power = i;  // power: (1+i)^(2^k) − 1
-  bool first = true;
-  for (;;) {
-    if (count & 1) {
-      result = first ? power : AddNoCancel(result, power * (result + 1.0));
-      first = false;
-    }
+  Real power = i;  // (1+i)^(2^k) − 1
+  while ((count & 1) == 0) {
+    power = GrowthProduct(power, power);
     count >>= 1;
-    if (count == 0) break;
-    power = AddNoCancel(power, power * (power + 1.0));
+  }
+  Real result = power;
+  for (count >>= 1; count != 0; count >>= 1) {
+    power = GrowthProduct(power, power);
+    if (count & 1) result = GrowthProduct(result, power);
   }
   if (!(result.hi > -0.5 && result.hi < 0x1p900)) return std::nullopt;
   return result;
@@ -141,9 +165,9 @@ Real Gap(const Plan& plan) {
 //   κ = i/((1+i)·log1p(i)); e^x takes |x| times x's relative error, e^x − 1
 //   at most 1 + |x| times it. So (1+i)^n and (1+i)^n − 1 are within
 //   (1 + |n·w|)·(288 + 12·T·κ) units of themselves. The whole-period
-//   growth by squaring is within the same: each of its at most 32 steps
-//   adds a unit, and a squaring at most doubles the error before it only
-//   once the growth is past 1, by when n·w has grown in proportion.
+//   growth by squaring is within the same, with room to spare: within
+//   144·(1 + |n·w|) units for the i given (WholeGrowth), and i's error
+//   moves it as it moves the exponential's.
 // The bounds are worked out in doubles, whose own rounding the margins
 // above cover many times over; they only decide whether the answer is
 // taken again wider (wide_answer.h), never what it is.
@@ -174,6 +198,33 @@ ErrorUnits UnitsOf(const Plan& plan, bool with_growth = true) {
   return units;
 }
 
+// The same from the whole-period growth g = (1+i)^n − 1 at hand, i != 0,
+// with no call of the C library (whose last bits differ by target): κ is at
+// most 1 above i = 0 (log1p(i) >= i/(1+i)) and 1/(1+i) below it
+// (|log1p(i)| >= |i|); |n·w| = |log(1 + g)| is at most g and, for 1 + g
+// below 2^(e+1), (e + 1)·log 2 above 0, and at most |g|/(1 + g) below it,
+// where g stays above −1/2. κ and the growth's error at least what UnitsOf
+// works out, |(1+i)^n − 1| the same to within rounding, so that the bounds
+// built on them hold as theirs do.
+ErrorUnits UnitsOfGrowth(const Plan& plan, Real i, Real growth) {
+  constexpr double kLog2 = 0.6931471805599453;
+  ErrorUnits units;
+  units.i = i.hi;
+  units.n = plan.years.hi * static_cast<double>(plan.per_year);
+  units.rate = 1200 / (100 - plan.tax.hi);
+  units.kappa = units.i > 0 ? 1 : 1 / (1 + units.i);
+  double g = growth.hi, log_up;
+  if (g > 0) {
+    int exponent = static_cast<int>(std::bit_cast<std::uint64_t>(1 + g) >> 52) - 1023;
+    log_up = std::min(g, kLog2 * (exponent + 1));
+  } else {
+    log_up = -g / (1 + g);
+  }
+  units.growth = (1 + log_up) * (288 + units.rate * units.kappa);
+  units.grown = std::fabs(g);
+  return units;
+}
+
 // |D·(1 + i·b)|.
 double DepositEnd(const Plan& plan, double i) {
   return std::fabs(plan.deposit.hi) * (plan.begin ? std::fabs(1 + i) : 1.0);
@@ -186,8 +237,7 @@ double Discounted(const ErrorUnits& units) {
 }
 
 // F = P + P·((1+i)^n − 1) + D'·((1+i)^n − 1)/i, in whichever form.
-double FinalError(const Plan& plan) {
-  ErrorUnits units = UnitsOf(plan);
+double FinalError(const Plan& plan, const ErrorUnits& units) {
   double p = std::fabs(plan.principal.hi), d = DepositEnd(plan, units.i);
   if (units.i == 0) return 12 * kUnit * (p + d * units.n);
   double terms = p + p * units.grown + d * units.grown / std::fabs(units.i);
@@ -482,6 +532,9 @@ Solution Answer(const Plan& plan, Unknown solve, Real exact, double error = 0) {
   }
   return solution;
 }
+
+// Defined below Balance, whose parts it shares.
+Solution SolveFinal(const Plan& plan);
 
 Solution NoAnswer(const Plan& plan, Failure failure) {
   Solution solution;
@@ -951,8 +1004,7 @@ const char* FailureText(Failure failure) {
 
 Solution Solve(const Plan& plan, Unknown solve) {
   switch (solve) {
-    case Unknown::kFinal:
-      return Answer(plan, solve, Balance(plan, Periods(plan)), FinalError(plan));
+    case Unknown::kFinal: return SolveFinal(plan);
     case Unknown::kPrincipal: return SolvePrincipal(plan);
     case Unknown::kDeposit: return SolveDeposit(plan);
     case Unknown::kRate: return SolveRate(plan);
@@ -980,25 +1032,43 @@ Sum GrownBalance(const Plan& plan, Real i, Real deposit_end, Real growth, bool n
   return {plan.principal + from_level, Larger(plan.principal, from_level)};
 }
 
-}  // namespace
-
-DoubleDouble Balance(const Plan& plan, DoubleDouble periods) {
-  if (periods == 0.0) return plan.principal;
+// The balance after `periods`, with the rate a period and the whole-period
+// growth where there is one (the error bound of a final amount takes its
+// parts from it).
+struct BalanceAt {
+  Real value, i;
+  std::optional<Real> whole;
+};
+BalanceAt BalanceOf(const Plan& plan, Real periods) {
+  if (periods == 0.0) return {plan.principal, 0.0, std::nullopt};
   Real i = PeriodRate(plan);
   Real deposit_end = PeriodDeposit(plan, i);
   if (i == 0.0) {
     Real deposits = Times(deposit_end, periods);
-    return Snapped(plan.principal + deposits, Larger(plan.principal, deposits));
+    return {Snapped(plan.principal + deposits, Larger(plan.principal, deposits)), i, std::nullopt};
   }
-  if (auto whole = WholeGrowth(i, periods)) {
+  std::optional<Real> whole = WholeGrowth(i, periods);
+  if (whole) {
     // e^−1 < (1+i)^n < e is |n·log1p(i)| < 1.
     bool near_zero = whole->hi > kInverseEMinusOne && whole->hi < kEMinusOne;
     Sum balance = GrownBalance(plan, i, deposit_end, *whole, near_zero);
-    if (!Cancelled(balance)) return Snapped(balance.value, balance.scale);
+    if (!Cancelled(balance)) return {Snapped(balance.value, balance.scale), i, whole};
   }
   Real nw = periods * Log1p(i);
   Sum balance = GrownBalance(plan, i, deposit_end, Expm1(nw), Abs(nw) < 1.0);
-  return Snapped(balance.value, balance.scale);
+  return {Snapped(balance.value, balance.scale), i, whole};
+}
+
+Solution SolveFinal(const Plan& plan) {
+  BalanceAt balance = BalanceOf(plan, Periods(plan));
+  ErrorUnits units = balance.whole ? UnitsOfGrowth(plan, balance.i, *balance.whole) : UnitsOf(plan);
+  return Answer(plan, Unknown::kFinal, balance.value, FinalError(plan, units));
+}
+
+}  // namespace
+
+DoubleDouble Balance(const Plan& plan, DoubleDouble periods) {
+  return BalanceOf(plan, periods).value;
 }
 
 Totals Summarize(const Plan& solved) {

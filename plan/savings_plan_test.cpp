@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "plan/test_plan.h"
@@ -252,6 +254,50 @@ TEST(PlanTable, OneRowAYearAndAFraction) {
   EXPECT_NEAR(rows[2].balance, 1420 * root + 1000 * (root - 1), 1e-9);
   EXPECT_TRUE(Table(Make(1000, 0, 5, 0, 0)).empty());
   EXPECT_EQ(TableRows(Make(1000, 0, 5, 30, 0)), 30u);
+}
+
+// The balance of whole periods (the growth by squaring, then the deposits'
+// term) against the same plan in 332-bit binary floating point
+// (Boost.Multiprecision), from the same doubles: within 2^-96·(1 + |n·w|)
+// of the size of its terms, w = log1p(i), the bound the final amount's
+// rounding is decided by being some 300·(1 + |n·w|) units of 2^-104. Rates
+// of both signs, small and large growth, deposits at either end, tax.
+TEST(PlanBalance, WholePeriodsWithinTheirBoundOfAWiderEvaluation) {
+  using Wide = boost::multiprecision::cpp_bin_float_100;
+  std::mt19937_64 random(20270102);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  const std::uint32_t per_years[] = {1, 2, 4, 12, 12, 52};
+  const double taxes[] = {0, 0, 20.315, 15};
+  double worst = 0;
+  for (int t = 0; t < 3000; ++t) {
+    double rate = std::round(uniform(t % 4 == 0 ? -9 : 0, t % 5 == 0 ? 0.01 : 20) * 1e4) / 1e4;
+    std::uint32_t k = per_years[random() % 6];
+    double years = static_cast<double>(1 + random() % (k > 12 ? 20 : 60));
+    double tax = taxes[random() % 4];
+    double principal = std::round(uniform(-1e6, 1e7)), deposit = std::round(uniform(-5e4, 1e5));
+    bool begin = random() % 2 == 0;
+    if (rate == 0) continue;
+    Plan plan = Make(principal, deposit, rate, years, 0, k, begin, tax);
+    double n = years * k;
+    DoubleDouble balance = Balance(plan, n);
+
+    Wide i = Wide(rate) * (100 - Wide(tax)) / (10000 * Wide(k));
+    Wide grown = boost::multiprecision::pow(1 + i, static_cast<int>(n)) - 1;
+    Wide deposit_end = begin ? Wide(deposit) * (1 + i) : Wide(deposit);
+    Wide exact = principal * (1 + grown) + deposit_end * grown / i;
+    double terms = std::fabs(principal) * static_cast<double>(1 + grown) +
+                   std::fabs(static_cast<double>(deposit_end * grown / i));
+    double x = std::fabs(n * std::log1p(static_cast<double>(i)));
+    double error = std::fabs(static_cast<double>(Wide(balance.hi) + Wide(balance.lo) - exact));
+    double relative = error / (terms * (1 + x));
+    worst = std::max(worst, relative);
+    EXPECT_LE(relative, 0x1p-96) << "rate " << rate << " per_year " << k << " years " << years
+                                 << " tax " << tax << " principal " << principal << " deposit "
+                                 << deposit << (begin ? " at the start" : "");
+  }
+  std::printf("worst error over the terms' size and (1 + |n·w|): 2^%.1f\n", std::log2(worst));
 }
 
 }  // namespace
