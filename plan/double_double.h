@@ -225,6 +225,34 @@ constexpr DoubleDouble Quotient(double a, double b) {
   return FastTwoSum(q1, q2) + q3;
 }
 
+// a / b for a double-double a and a double b > 0: the same three digits
+// and the same sum as a / DoubleDouble(b), the steps that add only zeros
+// left out. Each digit q is the remainder's high part over b, correctly
+// rounded, so that the high part of b·q comes off that high part exactly
+// (Sterbenz) and the sum of the two needs no error term (the general sum's
+// is +0); the product's terms of b's low part are +0 for b > 0, and adding
+// +0 is kept where the general steps add it, for the sign of a zero. The
+// same range as Quotient: a and b within 2^±200, else the general division.
+constexpr DoubleDouble QuotientByDouble(DoubleDouble a, double b) {
+  constexpr double kSmall = 0x1p-200, kLarge = 0x1p200;
+  double size_a = a.hi < 0 ? -a.hi : a.hi;
+  if (!(size_a >= kSmall && size_a <= kLarge && b >= kSmall && b <= kLarge))
+    return a / DoubleDouble(b);
+  // rest − b·q as the general division takes it.
+  auto less_product = [b](DoubleDouble rest, double q) {
+    DoubleDouble product = TwoProduct(b, q);
+    DoubleDouble low = TwoSum(rest.lo, -(product.lo + 0.0));
+    DoubleDouble high = FastTwoSum(rest.hi - product.hi, 0.0 + low.hi);
+    return FastTwoSum(high.hi, high.lo + low.lo);
+  };
+  double q1 = a.hi / b;
+  DoubleDouble rest = less_product(a, q1);
+  double q2 = rest.hi / b;
+  rest = less_product(rest, q2);
+  double q3 = rest.hi / b;
+  return FastTwoSum(q1, q2) + q3;
+}
+
 constexpr DoubleDouble& operator+=(DoubleDouble& a, DoubleDouble b) { return a = a + b; }
 constexpr DoubleDouble& operator-=(DoubleDouble& a, DoubleDouble b) { return a = a - b; }
 constexpr DoubleDouble& operator*=(DoubleDouble& a, DoubleDouble b) { return a = a * b; }

@@ -108,6 +108,46 @@ TEST(DoubleDouble, QuotientOfDoublesIsTheGeneralDivision) {
     for (double b : {1.0, 3.0, 10.0, 1e22, -7.0, 0x1p-201, 1e300, 0.0, HUGE_VAL}) check(a, b);
 }
 
+// A double-double over a double by the same digits: the period rate's
+// rate·(100 − tax) over 10000·k (decimals of a few places, per_year from 1
+// to 10^6), random double-doubles and divisors across the range taken, and
+// those outside it or at its edges (exact quotients, zeros of either sign,
+// infinities, NaN), with products' errors both ways.
+TEST(DoubleDouble, QuotientByDoubleIsTheGeneralDivision) {
+  std::mt19937_64 random(20270102);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  auto check = [](DoubleDouble a, double b) {
+    DoubleDouble fast = QuotientByDouble(a, b), general = a / DoubleDouble(b);
+    EXPECT_TRUE(SameBits(fast, general))
+        << a.hi << " + " << a.lo << " / " << b << ": " << fast.hi << " + " << fast.lo << " against "
+        << general.hi << " + " << general.lo;
+    return SameBits(fast, general);
+  };
+  const double per_years[] = {1, 2, 4, 12, 52, 365, 8760, 1000000};
+  for (bool fused : {true, false}) {
+    FusedProductsSetTo products(fused && fused_products);
+    for (int t = 0; t < 200000; ++t) {
+      double places = std::pow(10.0, static_cast<double>(random() % 5));
+      DoubleDouble rate = DoubleDouble(std::round(uniform(-100, 2000) * places)) / places;
+      DoubleDouble tax = DoubleDouble(std::round(uniform(0, 100) * 1000)) / 1000.0;
+      DoubleDouble a = rate * (100.0 - tax);
+      double b = 10000 * per_years[random() % 8];
+      if (t % 2 == 1) {
+        a = DoubleDouble(std::ldexp(uniform(-1, 1), static_cast<int>(random() % 400) - 200)) / 3.0;
+        b = std::ldexp(uniform(0.5, 1), static_cast<int>(random() % 400) - 199);
+      }
+      if (!check(a, b)) break;
+    }
+    for (double hi : {0.0, -0.0, 1.0, -3.0, 0.5, 1e22, 0x1p200, 0x1p-200, 1e-300, 1e300, HUGE_VAL,
+                      std::nan("")})
+      for (double b : {1.0, 3.0, 10000.0, 120000.0, 0x1p200, 0x1p-200, 0x1p-201, 1e300, HUGE_VAL})
+        for (double lo : {0.0, -0.0, 0x1p-80})
+          check(FastTwoSum(hi, std::isfinite(hi) && std::fabs(hi) >= 1 ? lo * hi : 0.0), b);
+  }
+}
+
 // The processor's fused multiply-add and Dekker's split give a product's
 // error bit for bit, over factors whose exponents span the whole range:
 // subnormals, products near 2^-969 and near overflow, factors beyond 2^996

@@ -28,7 +28,8 @@ using Real = DoubleDouble;
 
 // The rate a period after tax, as a fraction: rate·(100 − tax)/(100·100·k).
 Real PeriodRate(const Plan& plan) {
-  return plan.rate * (100.0 - plan.tax) / (10000.0 * static_cast<double>(plan.per_year));
+  return QuotientByDouble(plan.rate * (100.0 - plan.tax),
+                          10000.0 * static_cast<double>(plan.per_year));
 }
 
 Real Periods(const Plan& plan) { return plan.years * static_cast<double>(plan.per_year); }
@@ -57,13 +58,21 @@ Real PeriodDeposit(const Plan& plan, Real i) {
   return FastTwoSum(high.hi, low);
 }
 
-// (1+i)^n − 1 for a whole n of periods, by squaring: each step is a
-// GrowthProduct, a square (1+g)² − 1 = 2g + g² or a product of two powers,
-// within 4.5 units of 2^-104 of its result. An error ε relative to a power
-// (1+i)^m − 1 moves (1+i)^n − 1 = e^x − 1, x = n·log1p(i), by at most
-// (1 + |x|)·ε relative to it (x·e^x/(e^x − 1) <= 1 + x above 0, and below
-// it |x|/(e^|x| − 1) times (e^y − 1)/y <= 1 + y for y = −log1p(g) <= log 2),
-// so the at most 32 steps leave the result within 144·(1 + |x|) units of
+// The same for a = b = g: (1+g)² − 1 = 2g + g², whose sum of the two
+// growths is exact; the same bound.
+[[gnu::always_inline]] inline Real GrowthSquare(Real g) {
+  DoubleDouble square = TwoProduct(g.hi, g.hi);
+  double cross = 2 * (g.hi * g.lo);
+  DoubleDouble high = TwoSum(2 * g.hi, square.hi);
+  double low = high.lo + (2 * g.lo + (square.lo + cross));
+  return FastTwoSum(high.hi, low);
+}
+
+// (1+i)^n − 1 for a whole n of periods, by squaring: each step, a square
+// or a product of two powers, within 4.5 units of 2^-104 of its result. An error ε relative to a
+// power (1+i)^m − 1 moves (1+i)^n − 1 = e^x − 1, x = n·log1p(i), by at most (1 + |x|)·ε relative to
+// it (x·e^x/(e^x − 1) <= 1 + x above 0, and below it |x|/(e^|x| − 1) times (e^y − 1)/y <= 1 + y for
+// y = −log1p(g) <= log 2), so the at most 32 steps leave the result within 144·(1 + |x|) units of
 // (1+i)^n − 1 for the i given. Some steps instead of the logarithm and the
 // exponential, for the n of any plan a person makes; none for a fraction
 // of a period, an n beyond 2^16, or a growth whose (1+i)^n falls below 1/2
@@ -78,12 +87,12 @@ std::optional<Real> WholeGrowth(Real i, Real n) {
   auto count = static_cast<std::uint32_t>(n.hi);
   Real power = i;  // (1+i)^(2^k) − 1
   while ((count & 1) == 0) {
-    power = GrowthProduct(power, power);
+    power = GrowthSquare(power);
     count >>= 1;
   }
   Real result = power;
   for (count >>= 1; count != 0; count >>= 1) {
-    power = GrowthProduct(power, power);
+    power = GrowthSquare(power);
     if (count & 1) result = GrowthProduct(result, power);
   }
   if (!(result.hi > -0.5 && result.hi < 0x1p900)) return std::nullopt;
@@ -245,8 +254,7 @@ double FinalError(const Plan& plan, const ErrorUnits& units) {
 }
 
 // P = F·(1+i)^−n − D'·(1 − (1+i)^−n)/i.
-double PrincipalError(const Plan& plan) {
-  ErrorUnits units = UnitsOf(plan);
+double PrincipalError(const Plan& plan, const ErrorUnits& units) {
   double f = std::fabs(plan.final_amount.hi), d = DepositEnd(plan, units.i);
   if (units.i == 0) return 12 * kUnit * (f + d * units.n);
   double terms = f / Up(units) + d * Discounted(units) / std::fabs(units.i);
@@ -551,8 +559,14 @@ std::pair<Real, bool> PrincipalFrom(const Plan& plan, Real i, const Compounding&
     Sum left{plan.final_amount - grown, Larger(plan.final_amount, grown)};
     return {Snapped(left.value, left.scale) / powers.Up(), Cancelled(left)};
   }
-  Real discounted = Times(deposit_end, powers.DiscountOverRate());
-  Real present = plan.final_amount * powers.Down();
+  // From the whole growth g, (1 − (1+i)^−n)/i as g·(1+i)^−n/i: one
+  // division fewer than g/(1 + g)/i, for one more operation's unit of
+  // error, which the bound's growth term (allowing 288·(1 + |n·w|) units
+  // where the squaring takes 144·(1 + |n·w|)) covers many times over.
+  Real down = powers.Down();
+  Real discounted =
+      Times(deposit_end, powers.whole ? *powers.whole * down / i : powers.DiscountOverRate());
+  Real present = plan.final_amount * down;
   Sum principal{present - discounted, Larger(present, discounted)};
   return {Snapped(principal.value, principal.scale), Cancelled(principal)};
 }
@@ -560,13 +574,18 @@ std::pair<Real, bool> PrincipalFrom(const Plan& plan, Real i, const Compounding&
 Solution SolvePrincipal(const Plan& plan) {
   Real i = PeriodRate(plan), n = Periods(plan);
   Compounding powers(i, n);
+  // The bound's parts from the whole growth where there is one, whichever
+  // form gives the answer (as for a final amount).
+  ErrorUnits units =
+      powers.whole && !(i == 0.0) ? UnitsOfGrowth(plan, i, *powers.whole) : UnitsOf(plan);
   if (powers.whole) {
     auto [principal, cancelled] = PrincipalFrom(plan, i, powers);
-    if (!cancelled) return Answer(plan, Unknown::kPrincipal, principal, PrincipalError(plan));
+    if (!cancelled)
+      return Answer(plan, Unknown::kPrincipal, principal, PrincipalError(plan, units));
     powers = Compounding(i, n, false);
   }
   return Answer(plan, Unknown::kPrincipal, PrincipalFrom(plan, i, powers).first,
-                PrincipalError(plan));
+                PrincipalError(plan, units));
 }
 
 // D = (F − P·(1+i)^n)/((1+i·b)·((1+i)^n − 1)/i), the numerator as
