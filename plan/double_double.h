@@ -225,6 +225,16 @@ constexpr DoubleDouble Quotient(double a, double b) {
   return FastTwoSum(q1, q2) + q3;
 }
 
+// rest − b·q as the general division takes it for b = DoubleDouble(b),
+// b > 0 and q = RN(rest.hi/b): for QuotientByDouble below.
+[[gnu::always_inline]] constexpr DoubleDouble LessDigitProduct(DoubleDouble rest, double b,
+                                                               double q) {
+  DoubleDouble product = TwoProduct(b, q);
+  DoubleDouble low = TwoSum(rest.lo, -(product.lo + 0.0));
+  DoubleDouble high = FastTwoSum(rest.hi - product.hi, 0.0 + low.hi);
+  return FastTwoSum(high.hi, high.lo + low.lo);
+}
+
 // a / b for a double-double a and a double b > 0: the same three digits
 // and the same sum as a / DoubleDouble(b), the steps that add only zeros
 // left out. Each digit q is the remainder's high part over b, correctly
@@ -238,17 +248,10 @@ constexpr DoubleDouble QuotientByDouble(DoubleDouble a, double b) {
   double size_a = a.hi < 0 ? -a.hi : a.hi;
   if (!(size_a >= kSmall && size_a <= kLarge && b >= kSmall && b <= kLarge))
     return a / DoubleDouble(b);
-  // rest − b·q as the general division takes it.
-  auto less_product = [b](DoubleDouble rest, double q) {
-    DoubleDouble product = TwoProduct(b, q);
-    DoubleDouble low = TwoSum(rest.lo, -(product.lo + 0.0));
-    DoubleDouble high = FastTwoSum(rest.hi - product.hi, 0.0 + low.hi);
-    return FastTwoSum(high.hi, high.lo + low.lo);
-  };
   double q1 = a.hi / b;
-  DoubleDouble rest = less_product(a, q1);
+  DoubleDouble rest = LessDigitProduct(a, b, q1);
   double q2 = rest.hi / b;
-  rest = less_product(rest, q2);
+  rest = LessDigitProduct(rest, b, q2);
   double q3 = rest.hi / b;
   return FastTwoSum(q1, q2) + q3;
 }
