@@ -179,7 +179,9 @@ bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
     message = why;
   };
   plan::Unknown solve = plan::Unknown::kFinal;
-  plan::PlanTexts texts;
+  plan::PlanTexts& texts = scratch.texts;
+  for (std::optional<std::string_view>& text : texts.fields) text.reset();
+  texts.begin = false;
   for (std::size_t c = 0; code.empty() && c < columns_.size(); ++c) {
     std::string_view cell = plan::Trim(cells[c]);
     int column = columns_[c];
@@ -210,8 +212,7 @@ bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
     }
   }
   if (code.empty()) {
-    auto read = plan::ReadPlan(solve, texts);
-    if (const auto* refused = std::get_if<plan::PlanInputError>(&read)) {
+    if (std::optional<plan::PlanInputError> refused = plan::ReadPlan(solve, texts, scratch.plan)) {
       const char* name = plan::FieldName(refused->field);
       if (refused->missing)
         refuse(std::string("missing_") + name,
@@ -219,7 +220,7 @@ bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
       else
         refuse(std::string("bad_") + name, refused->hint);
     } else {
-      plan::Solution solution = plan::Solve(std::get<plan::Plan>(read), solve);
+      plan::Solution solution = plan::Solve(scratch.plan, solve);
       if (!solution.failure) {
         out += record;
         out += ',';

@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "console/locale_encoding.h"
+#include "plan/plan_input.h"
 
 namespace savings {
 
-// A worker's room for the cells of the record it answers.
+// A worker's room for the record it answers: its cells, its texts and its
+// plan, each used again for the next record.
 struct BatchScratch {
   std::vector<std::string_view> cells;
   std::string unquoted;
   std::string lower;
+  plan::PlanTexts texts;
+  plan::Plan plan;
 };
 
 // The header's columns, and the answer of a record under them (the fuzz

@@ -29,5 +29,9 @@ struct PlanInputError {
 
 // The plan to solve for `solve`; the text of `solve` itself is not read.
 std::variant<Plan, PlanInputError> ReadPlan(Unknown solve, const PlanTexts& texts);
+// The same read into `plan`, every field of which is written (nothing it
+// held before is kept), for a caller that reads many plans (the batch):
+// nothing when it is read, else the error, `plan` then of no use.
+std::optional<PlanInputError> ReadPlan(Unknown solve, const PlanTexts& texts, Plan& plan);
 
 }  // namespace savings::plan

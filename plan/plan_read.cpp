@@ -105,14 +105,32 @@ const char* HintOf(Field field) {
   }
 }
 
+// digits·10^exponent as TimesPowerOfTen(ExactInteger(digits), exponent)
+// gives it, the common cases without its call: digits below 2^53 are a
+// double, and so is their product by 10^exponent while it stays below 2^53
+// (the double-double product of exact factors has no error, a lo of +0);
+// over 10^k up to 10^22, a double too, its quotient is Quotient's.
+[[gnu::flatten]] DoubleDouble DigitsTimesTen(std::uint64_t digits, int exponent) {
+  constexpr std::uint64_t kExactDigits = 1ull << 53;
+  if (digits < kExactDigits) {
+    auto whole = static_cast<double>(digits);
+    if (exponent == 0) return whole;
+    if (exponent < 0 && exponent >= -22) return Quotient(whole, kPowersOfTen[-exponent].hi);
+    if (exponent > 0 && exponent <= 15) {
+      auto power = static_cast<std::uint64_t>(kPowersOfTen[exponent].hi);
+      if (digits < kExactDigits / power) return static_cast<double>(digits * power);
+    }
+  }
+  return TimesPowerOfTen(ExactInteger(digits), exponent);
+}
+
 // The text most cells hold: an optional sign, ASCII digits with at most
 // one point, no more than 19 significant digits and a power of ten within
 // the table; read in one pass to what the general reading below gives,
-// nothing for any other text (blanks, commas, a suffix, full width,
-// longer digits, a refusal), which that reading then takes. Written into
-// the caller's number field by field: a copy of a number just made, read
-// back in wider words than it was written, waits for the stores.
-bool ReadPlainDecimal(std::string_view text, ExactNumber& number) {
+// false for any other text (blanks, commas, a suffix, full width, longer
+// digits, a refusal), which that reading then takes, `value` and `decimal`
+// then as they were. Every part of both is written.
+bool ReadPlainDecimal(std::string_view text, DoubleDouble& value, ExactDecimal& decimal) {
   std::size_t at = 0;
   bool negative = false;
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
@@ -146,18 +164,17 @@ bool ReadPlainDecimal(std::string_view text, ExactNumber& number) {
   if (!digit) return false;
   int exponent = zeros - places;
   if (mantissa != 0 && (exponent < -44 || exponent > 44)) return false;
-  number.decimal.known = true;
+  decimal = ExactDecimal{};
+  decimal.known = true;
   if (mantissa == 0) {
-    number.value.hi = negative ? -0.0 : 0.0;
-    number.value.lo = 0.0;
+    value = DoubleDouble(negative ? -0.0 : 0.0, 0.0);
     return true;
   }
-  number.decimal.high = mantissa;
-  number.decimal.exponent = exponent;
-  number.decimal.negative = negative;
-  DoubleDouble value = TimesPowerOfTen(ExactInteger(mantissa), exponent);
-  number.value.hi = negative ? -value.hi : value.hi;
-  number.value.lo = negative ? -value.lo : value.lo;
+  decimal.high = mantissa;
+  decimal.exponent = exponent;
+  decimal.negative = negative;
+  DoubleDouble read = DigitsTimesTen(mantissa, exponent);
+  value = negative ? -read : read;
   return true;
 }
 
@@ -268,11 +285,23 @@ std::variant<ExactNumber, TextRefusal> ReadAnyDecimal(std::string_view typed, Fi
 
 }  // namespace
 
+const char* ReadExactNumber(std::string_view typed, Field field, DoubleDouble& value,
+                            ExactDecimal& decimal) {
+  if (ReadPlainDecimal(typed, value, decimal)) return nullptr;
+  auto read = ReadAnyDecimal(typed, field);
+  if (const auto* refusal = std::get_if<TextRefusal>(&read)) return refusal->hint;
+  value = std::get<ExactNumber>(read).value;
+  decimal = std::get<ExactNumber>(read).decimal;
+  return nullptr;
+}
+
 std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field) {
   // One object returned on every path, so that the number is made where
   // the caller takes it.
   std::variant<ExactNumber, TextRefusal> read;
-  if (!ReadPlainDecimal(typed, std::get<ExactNumber>(read))) read = ReadAnyDecimal(typed, field);
+  auto& number = std::get<ExactNumber>(read);
+  if (const char* hint = ReadExactNumber(typed, field, number.value, number.decimal))
+    read = TextRefusal{hint};
   return read;
 }
 

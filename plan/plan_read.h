@@ -38,6 +38,13 @@ struct ExactNumber {
   ExactDecimal decimal;
 };
 std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, Field field);
+// The same read into a plan's own `value` and `decimal`, for a caller that
+// reads many (the batch): nullptr when the text is read, both then written
+// whole; else the refusal's hint, both left as they were. (A pointer, not
+// an optional refusal: that one came back through memory in two widths,
+// and its load waited for the stores.)
+const char* ReadExactNumber(std::string_view typed, Field field, DoubleDouble& value,
+                            ExactDecimal& decimal);
 
 // The reader's arithmetic, for a writer that checks what its digits read
 // back as: a 64-bit integer as a double-double, exactly; digits·10^exponent
