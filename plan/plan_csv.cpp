@@ -4,6 +4,7 @@
 #include "plan/plan_csv.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -75,6 +76,52 @@ void AppendDecimal(std::string& out, const Decimal& decimal) {
   }
 }
 
+// Whether an odd d divides m, without a division: m·d^-1 modulo 2^64 is
+// m/d when d divides m, at most (2^64 − 1)/d, and else above it (each
+// multiple of d maps to its quotient, and the map is one to one).
+struct OddDivisor {
+  std::uint64_t inverse = 0;  // d·inverse = 1 modulo 2^64
+  std::uint64_t most = 0;     // (2^64 − 1)/d
+  constexpr OddDivisor() = default;
+  constexpr explicit OddDivisor(std::uint64_t d) : most(~std::uint64_t{0} / d) {
+    // Newton's step x·(2 − d·x) doubles the bits of x that are right; d
+    // itself is right in 3 of them (d·d = 1 modulo 8 for odd d).
+    inverse = d;
+    for (int step = 0; step < 5; ++step) inverse *= 2 - d * inverse;
+  }
+  constexpr bool Divides(std::uint64_t m) const { return m * inverse <= most; }
+};
+
+// 5^0 to 5^14.
+constexpr auto kFives = [] {
+  std::array<OddDivisor, 15> fives{};
+  std::uint64_t power = 1;
+  for (OddDivisor& five : fives) {
+    five = OddDivisor(power);
+    power *= 5;
+  }
+  return fives;
+}();
+
+// Divides against the remainder, near multiples small and large, and on
+// the way, whole numbers of every size.
+constexpr bool FivesDivideAsRemaindersSay() {
+  std::uint64_t power = 1;
+  for (const OddDivisor& five : kFives) {
+    std::uint64_t largest = ~std::uint64_t{0} / power;
+    for (std::uint64_t k : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{7},
+                            largest / 3, largest - 1, largest}) {
+      for (std::uint64_t m = k * power - (k > 0 ? 3 : 0); m != k * power + 4; ++m)
+        if (five.Divides(m) != (m % power == 0)) return false;
+    }
+    for (std::uint64_t m = 1; m < (std::uint64_t{1} << 63); m = m * 3 + 1)
+      if (five.Divides(m) != (m % power == 0)) return false;
+    power *= 5;
+  }
+  return true;
+}
+static_assert(FivesDivideAsRemaindersSay());
+
 // Whether the plan's reader must give `value` for the digits M·10^-p that
 // are its shortest text (M of at most 19 digits), without reading them: the
 // reader holds D = M·10^-p to within 2^-104·|D| and rounds that, so it
@@ -87,11 +134,8 @@ void AppendDecimal(std::string& out, const Decimal& decimal) {
 // M = odd·5^p·2^(p+g−1 or 2) would be a multiple of 5^p; for p = 0, D is a
 // whole number, and no midpoint below 2^53 is.
 bool ReadsBackSurely(std::uint64_t mantissa, int places, double value) {
-  constexpr std::uint64_t kFives[15] = {1,       5,        25,        125,        625,
-                                        3125,    15625,    78125,     390625,     1953125,
-                                        9765625, 48828125, 244140625, 1220703125, 6103515625};
   if (!(std::fabs(value) < 0x1p53) || places > 14) return false;
-  return places == 0 || mantissa % kFives[places] != 0;
+  return places == 0 || !kFives[static_cast<std::size_t>(places)].Divides(mantissa);
 }
 
 // Whether `decimal`, read by the plan's reader, is `value`.
@@ -253,22 +297,26 @@ void AppendPlainNumber(std::string& out, double value) {
   std::size_t begin = out.size();
   AppendShortestText(out, value);
   std::string_view shortest = std::string_view(out).substr(begin);
-  if (shortest.find('e') == npos) {
-    // Plain already, the common case: checked without a copy.
-    std::uint64_t mantissa = 0;
-    int digits = 0, places = 0;
-    bool point = false;
-    for (char c : shortest) {
-      if (c == '.') {
-        point = true;
-      } else if (c != '-') {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        ++digits;
-        places += point ? 1 : 0;
-      }
+  // Plain already, the common case, checked without a copy: its digits as
+  // an integer, and the places after the point.
+  std::uint64_t mantissa = 0;
+  int count = 0, places = 0;
+  bool point = false, plain = true;
+  for (char c : shortest) {
+    if (c == '.') {
+      point = true;
+    } else if (c == 'e') {
+      plain = false;
+      break;
+    } else if (c != '-') {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      places += point ? 1 : 0;
     }
-    if (digits <= 19 && ReadsBackSurely(mantissa, places, value)) return;
-    if (digits <= 19 && places <= kExactTens) {
+  }
+  if (plain) {
+    if (count <= 19 && ReadsBackSurely(mantissa, places, value)) return;
+    if (count <= 19 && places <= kExactTens) {
       double read = TimesPowerOfTen(ExactInteger(mantissa), -places).hi;
       if ((value < 0 ? -read : read) == value) return;
     }

@@ -2,6 +2,7 @@
 // JSON spell them.
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "plan/savings_plan.h"
 
@@ -9,12 +10,14 @@ namespace savings::plan {
 
 namespace {
 
-constexpr std::array<const char*, 7> kFieldNames = {"final", "principal", "deposit", "rate",
-                                                    "years", "per_year",  "tax"};
+// Views of literals, so that a name is compared without its length taken
+// again for every comparison (the batch names the unknown on every row).
+constexpr std::array<std::string_view, 7> kFieldNames = {"final", "principal", "deposit", "rate",
+                                                         "years", "per_year",  "tax"};
 
 }  // namespace
 
-const char* FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+const char* FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)].data(); }
 
 std::optional<Field> FieldOfName(std::string_view name) {
   for (std::size_t i = 0; i < kFieldNames.size(); ++i)

@@ -110,15 +110,31 @@ const char* HintOf(Field field) {
 // double, and so is their product by 10^exponent while it stays below 2^53
 // (the double-double product of exact factors has no error, a lo of +0);
 // over 10^k up to 10^22, a double too, its quotient is Quotient's.
+constexpr std::uint64_t kExactDigits = 1ull << 53;
+// 10^e for e up to 15, and the digits below which their product stays
+// below 2^53 (a table: a division here cost more than the rest of a read).
+struct WholeScale {
+  std::uint64_t power = 1;
+  std::uint64_t below = kExactDigits;
+};
+constexpr std::array<WholeScale, 16> kWholeScales = [] {
+  std::array<WholeScale, 16> scales{};
+  std::uint64_t power = 1;
+  for (WholeScale& scale : scales) {
+    scale = {power, kExactDigits / power};
+    power *= 10;
+  }
+  return scales;
+}();
+
 [[gnu::flatten]] DoubleDouble DigitsTimesTen(std::uint64_t digits, int exponent) {
-  constexpr std::uint64_t kExactDigits = 1ull << 53;
   if (digits < kExactDigits) {
     auto whole = static_cast<double>(digits);
     if (exponent == 0) return whole;
     if (exponent < 0 && exponent >= -22) return Quotient(whole, kPowersOfTen[-exponent].hi);
     if (exponent > 0 && exponent <= 15) {
-      auto power = static_cast<std::uint64_t>(kPowersOfTen[exponent].hi);
-      if (digits < kExactDigits / power) return static_cast<double>(digits * power);
+      const WholeScale& scale = kWholeScales[static_cast<std::size_t>(exponent)];
+      if (digits < scale.below) return static_cast<double>(digits * scale.power);
     }
   }
   return TimesPowerOfTen(ExactInteger(digits), exponent);

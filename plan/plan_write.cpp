@@ -28,11 +28,13 @@ std::string FormatText(const char* format, ...) {
 
 void AppendShortestText(std::string& text, double value) {
   if (!std::isfinite(value)) return;
-  char digits[32];
+  // Written in place: the longest is 24 characters ("-2.2250738585072014e-308").
+  std::size_t begin = text.size();
+  text.resize(begin + 32);
   // The WebAssembly build's C++ library has no to_chars for doubles: its
   // compat/charconv adds one with the same contract.
-  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  if (error == std::errc()) text.append(digits, end);
+  auto [end, error] = std::to_chars(text.data() + begin, text.data() + text.size(), value);
+  text.resize(error == std::errc() ? static_cast<std::size_t>(end - text.data()) : begin);
 }
 
 std::string YenText(double amount) {
