@@ -155,13 +155,23 @@ void PlanBatch::AppendTooLong(std::size_t limit, std::string& out) const {
 
 bool PlanBatch::AnswerRecord(std::string_view record, BatchScratch& scratch,
                              std::string& out) const {
+  bool sound = plan::ReadCsvRecord(record, scratch.cells, scratch.unquoted);
+  return AnswerCells(record, sound, scratch, out);
+}
+
+bool PlanBatch::AnswerCutRecord(std::string_view record, BatchScratch& scratch,
+                                std::string& out) const {
+  return AnswerCells(record, true, scratch, out);
+}
+
+bool PlanBatch::AnswerCells(std::string_view record, bool sound, BatchScratch& scratch,
+                            std::string& out) const {
   std::vector<std::string_view>& cells = scratch.cells;
   if (plan::Trim(record).empty()) {
     cells.clear();
     AppendRefusedRow(cells, "blank", "a blank line", out);
     return false;
   }
-  bool sound = plan::ReadCsvRecord(record, cells, scratch.unquoted);
   if (cells.size() != columns_.size()) {
     AppendRefusedRow(cells, "bad_row",
                      std::to_string(cells.size()) + " cells where the header has " +

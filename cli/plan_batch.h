@@ -42,12 +42,19 @@ class PlanBatch {
   // The line for one record (its line end removed) appended to `out`;
   // whether the record has an answer.
   bool AnswerRecord(std::string_view record, BatchScratch& scratch, std::string& out) const;
+  // The same for a record without a quote whose cells plan::CutPlainRecord
+  // has put in scratch.cells.
+  bool AnswerCutRecord(std::string_view record, BatchScratch& scratch, std::string& out) const;
   // The line for a record longer than the batch takes.
   void AppendTooLong(std::size_t limit, std::string& out) const;
 
   std::size_t width() const { return columns_.size(); }
 
  private:
+  // The line of a record whose cells are in scratch.cells; `sound`: its
+  // quotes were in place.
+  bool AnswerCells(std::string_view record, bool sound, BatchScratch& scratch,
+                   std::string& out) const;
   // The row of `cells` in the header's width, with an error and no answer.
   void AppendRefusedRow(const std::vector<std::string_view>& cells, std::string_view code,
                         std::string_view message, std::string& out) const;

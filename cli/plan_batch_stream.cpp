@@ -114,6 +114,19 @@ void Answer(const PlanBatch& batch, std::size_t limit, Block& block, BatchScratc
   }
   std::string_view bytes = block.bytes;
   std::size_t start = block.resume;
+  if (std::memchr(bytes.data() + start, '"', bytes.size() - start) == nullptr) {
+    // Without a quote, each record is cut as its end is found.
+    while (start < bytes.size() && block.out.size() < kLinesBytes) {
+      std::size_t length = plan::CutPlainRecord(bytes.substr(start), scratch.cells);
+      ++block.read;
+      if (batch.AnswerCutRecord(WithoutLineEnd(bytes.substr(start, length)), scratch, block.out))
+        ++block.answered;
+      start += length;
+    }
+    block.resume = start;
+    block.ended = start == bytes.size();
+    return;
+  }
   plan::CsvRecordEnds ends;
   ends.Look(bytes.substr(start));
   for (std::size_t end; block.out.size() < kLinesBytes && (end = ends.Next()) != npos;) {

@@ -271,6 +271,25 @@ bool ReadCsvRecord(std::string_view record, std::vector<std::string_view>& cells
   }
 }
 
+std::size_t CutPlainRecord(std::string_view bytes, std::vector<std::string_view>& cells) {
+  cells.clear();
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  const char* cell = begin;
+  for (const char* at = begin;; ++at) {
+    if (at == end || *at == '\n') {
+      // A CR before the LF (or the end) ends the line, not the cell.
+      const char* cell_end = at > cell && at[-1] == '\r' ? at - 1 : at;
+      cells.emplace_back(cell, static_cast<std::size_t>(cell_end - cell));
+      return static_cast<std::size_t>(at - begin) + (at != end ? 1 : 0);
+    }
+    if (*at == ',') {
+      cells.emplace_back(cell, static_cast<std::size_t>(at - cell));
+      cell = at + 1;
+    }
+  }
+}
+
 void AppendCsvCell(std::string& out, std::string_view cell) {
   // find_first_of would call memchr over the four for every character.
   auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };

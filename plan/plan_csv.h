@@ -45,6 +45,13 @@ class CsvRecordEnds {
 bool ReadCsvRecord(std::string_view record, std::vector<std::string_view>& cells,
                    std::string& unquoted);
 
+// The first record of `bytes`, which hold no quote, cut at its commas
+// into `cells` in the same pass that finds its end: what ReadCsvRecord
+// gives of that record without its LF and a CR before it (or before the
+// end). The offset just past its line feed, or the size of `bytes` when
+// there is none.
+std::size_t CutPlainRecord(std::string_view bytes, std::vector<std::string_view>& cells);
+
 // `cell` appended to `out` as a CSV cell: quoted when it holds a comma, a
 // quote, CR or LF.
 void AppendCsvCell(std::string& out, std::string_view cell);

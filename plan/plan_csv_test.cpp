@@ -55,6 +55,36 @@ TEST(CsvRecordEnds, FoundWhereverTheBlocksAreCut) {
       EXPECT_EQ(EndsInTwoBlocks(c.data, cut), c.ends) << c.data << " cut at " << cut;
 }
 
+// A record without a quote, cut as its end is found, is what the record
+// ends and the cell reader give of the same bytes: random bytes of
+// commas, line feeds, CRs, blanks, letters and a NUL, each record of them
+// in turn, and the last one without its line feed.
+TEST(CutPlainRecord, CutsAsTheRecordEndsAndCellsDo) {
+  std::mt19937 random(2027);
+  constexpr char kBytes[] = {',', ',', '\n', '\r', ' ', 'a', '7', '.', '\0'};
+  for (int t = 0; t < 20000; ++t) {
+    std::string data;
+    for (auto length = random() % 40; data.size() < length;)
+      data += kBytes[random() % sizeof kBytes];
+    std::vector<std::string_view> cut, read;
+    std::string unquoted;
+    CsvRecordEnds ends;
+    ends.Look(data);
+    std::size_t start = 0;
+    while (start < data.size()) {
+      std::size_t end = ends.Next();
+      if (end == npos) end = data.size();
+      std::string_view record = std::string_view(data).substr(start, end - start);
+      if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
+      if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
+      ASSERT_TRUE(ReadCsvRecord(record, read, unquoted));
+      ASSERT_EQ(CutPlainRecord(std::string_view(data).substr(start), cut), end - start) << data;
+      EXPECT_EQ(cut, read) << "record at " << start << " of " << testing::PrintToString(data);
+      start = end;
+    }
+  }
+}
+
 TEST(ReadCsvRecord, CellsAsASpreadsheetReadsThem) {
   struct Case {
     std::string_view record;

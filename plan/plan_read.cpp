@@ -140,21 +140,24 @@ constexpr std::array<WholeScale, 16> kWholeScales = [] {
   return TimesPowerOfTen(ExactInteger(digits), exponent);
 }
 
-// The text most cells hold: an optional sign, ASCII digits with at most
-// one point, no more than 19 significant digits and a power of ten within
-// the table; read in one pass to what the general reading below gives,
-// false for any other text (blanks, commas, a suffix, full width, longer
-// digits, a refusal), which that reading then takes, `value` and `decimal`
-// then as they were. Every part of both is written.
-bool ReadPlainDecimal(std::string_view text, DoubleDouble& value, ExactDecimal& decimal) {
+// The digits of a plain text (an optional sign, ASCII digits with at most
+// one point) as ±mantissa·10^exponent, the trailing zeros in the exponent.
+struct PlainDigits {
+  std::uint64_t mantissa = 0;
+  int exponent = 0;
+  bool negative = false;
+};
+
+// The careful way, for any length: trailing zeros held back until a digit
+// follows them, so that no more than 19 significant digits are taken;
+// false beyond them.
+bool ReadLongDigits(std::string_view text, PlainDigits& read) {
   std::size_t at = 0;
   bool negative = false;
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
     negative = text[0] == '-';
     at = 1;
   }
-  // The significant digits with their trailing zeros held back, which go
-  // to the exponent if nothing but zeros follows them.
   std::uint64_t mantissa = 0;
   int significant = 0, zeros = 0, places = 0;
   bool point = false, digit = false;
@@ -178,7 +181,56 @@ bool ReadPlainDecimal(std::string_view text, DoubleDouble& value, ExactDecimal& 
     mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
   }
   if (!digit) return false;
-  int exponent = zeros - places;
+  read = {mantissa, zeros - places, negative};
+  return true;
+}
+
+// The same, each digit taken as it comes while no more than 19 follow the
+// leading zeros (every cell but the longest), the trailing zeros taken off
+// at the end; longer digits the careful way.
+bool ReadDigits(std::string_view text, PlainDigits& read) {
+  const char* at = text.data();
+  const char* end = at + text.size();
+  bool negative = false;
+  if (at != end && (*at == '-' || *at == '+')) {
+    negative = *at == '-';
+    ++at;
+  }
+  const char* first = at;
+  const char* point = nullptr;
+  // The leading zeros, a point among them, are passed over first, so that
+  // the digits taken are counted from where they begin.
+  for (; at != end && (*at == '0' || (*at == '.' && point == nullptr)); ++at)
+    if (*at == '.') point = at;
+  const char* significant = at;
+  std::uint64_t mantissa = 0;
+  for (; at != end; ++at) {
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0';
+    if (digit <= 9) {
+      mantissa = mantissa * 10 + digit;
+      continue;
+    }
+    if (*at != '.' || point != nullptr) return false;
+    point = at;
+  }
+  if (end - first == (point != nullptr ? 1 : 0)) return false;
+  bool late_point = point != nullptr && point >= significant;
+  if (end - significant - (late_point ? 1 : 0) > 19) return ReadLongDigits(text, read);
+  int exponent = point != nullptr ? -static_cast<int>(end - point - 1) : 0;
+  for (; mantissa != 0 && mantissa % 10 == 0; ++exponent) mantissa /= 10;
+  read = {mantissa, exponent, negative};
+  return true;
+}
+
+// The text most cells hold: plain digits, no more than 19 significant
+// ones and a power of ten within the table; read to what the general
+// reading below gives, false for any other text (blanks, commas, a suffix,
+// full width, longer digits, a refusal), which that reading then takes,
+// `value` and `decimal` then as they were. Every part of both is written.
+bool ReadPlainDecimal(std::string_view text, DoubleDouble& value, ExactDecimal& decimal) {
+  PlainDigits digits;
+  if (!ReadDigits(text, digits)) return false;
+  auto [mantissa, exponent, negative] = digits;
   if (mantissa != 0 && (exponent < -44 || exponent > 44)) return false;
   decimal = ExactDecimal{};
   decimal.known = true;
