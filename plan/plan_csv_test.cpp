@@ -57,15 +57,19 @@ TEST(CsvRecordEnds, FoundWhereverTheBlocksAreCut) {
 
 // A record without a quote, cut as its end is found, is what the record
 // ends and the cell reader give of the same bytes: random bytes of
-// commas, line feeds, CRs, blanks, letters and a NUL, each record of them
+// commas, line feeds, CRs, blanks, letters and a NUL, cells short and long
+// (one byte in 3 to one in 40 a comma or a line feed), each record of them
 // in turn, and the last one without its line feed.
 TEST(CutPlainRecord, CutsAsTheRecordEndsAndCellsDo) {
   std::mt19937 random(2027);
-  constexpr char kBytes[] = {',', ',', '\n', '\r', ' ', 'a', '7', '.', '\0'};
+  constexpr char kEnds[] = {',', ',', '\n'};
+  constexpr char kBytes[] = {'\r', ' ', 'a', '7', '.', '\0'};
   for (int t = 0; t < 20000; ++t) {
     std::string data;
-    for (auto length = random() % 40; data.size() < length;)
-      data += kBytes[random() % sizeof kBytes];
+    auto one_in = 3 + random() % 38;
+    for (auto length = random() % 80; data.size() < length;)
+      data += random() % one_in == 0 ? kEnds[random() % sizeof kEnds]
+                                     : kBytes[random() % sizeof kBytes];
     std::vector<std::string_view> cut, read;
     std::string unquoted;
     CsvRecordEnds ends;
