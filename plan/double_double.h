@@ -75,51 +75,43 @@ constexpr bool IsFiniteDouble(double a) { return a - a == 0; }
 }
 
 // a as high + low, each of at most 26 significant bits, so that their
-// products are exact. 2^27 + 1 splits a 53-bit significand; values beyond
-// 2^996 are split scaled down, where the product by the constant would
-// overflow.
+// products are exact: 2^27 + 1 splits a 53-bit significand. For |a| up to
+// 2^996, where the product by the constant cannot overflow.
 [[gnu::always_inline]] constexpr DoubleDouble Split(double a) {
-  constexpr double kSplitter = 134217729.0;            // 2^27 + 1
-  constexpr double kBig = 6.69692879491417e+299;       // 2^996
-  constexpr double kDown = 3.7252902984619140625e-09;  // 2^-28
-  bool big = a > kBig || a < -kBig;
-  double scaled = big ? a * kDown : a;
-  double t = kSplitter * scaled;
-  double high = t - (t - scaled);
-  double low = scaled - high;
-  if (big) return {high * 268435456.0, low * 268435456.0};
-  return {high, low};
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  double t = kSplitter * a;
+  double high = t - (t - a);
+  return {high, a - high};
 }
 
 // The error of product = round(a·b) from the halves of a and b (Dekker):
-// exact unless a·b is near underflow, a half overflows (a factor within
-// 2^-27 of 2^1024 can round up to it) or a product of halves does (a
-// product within 2^-25 of it).
+// exact unless a·b is near underflow, for factors up to 2^996 and a product
+// up to 2^1000, where no half nor product of halves overflows.
 [[gnu::always_inline]] constexpr double DekkerError(double a, double b, double product) {
   DoubleDouble x = Split(a), y = Split(b);
   return ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
 }
 
 // The product and its rounding error, exactly: a·b = product + error,
-// unless the product underflows. Near overflow the larger factor is taken
-// 2^28 times smaller: with the product beyond 2^1000, so is the product,
-// and its error is scaled back; otherwise the other factor 2^28 times
-// larger, the same product. Each scaling is exact there, and the error is
-// the same exact value as where no scaling is needed.
+// unless the product underflows. Beyond those bounds the larger factor is
+// taken 2^28 times smaller: with the product beyond 2^1000, so is the
+// product, and its error is scaled back; otherwise (a factor beyond 2^996,
+// the other below 2^4) the other factor 2^28 times larger, the same
+// product. Each scaling is exact there, none of these products is near
+// underflow, and the error is the exact value, as it is within the bounds.
 [[gnu::always_inline]] constexpr DoubleDouble DekkerProduct(double a, double b) {
-  constexpr double kDown = 0x1p-28, kUp = 0x1p28, kNearOverflow = 0x1p1000;
-  constexpr double kLargeFactor = 0x1p1023;
+  constexpr double kDown = 0x1p-28, kUp = 0x1p28;
+  constexpr double kLargeProduct = 0x1p1000, kLargeFactor = 0x1p996;
   double product = a * b;
   if (!IsFiniteDouble(product)) return product;
   double size = product < 0 ? -product : product;
   double size_a = a < 0 ? -a : a, size_b = b < 0 ? -b : b;
-  if (size > kNearOverflow || size_a > kLargeFactor || size_b > kLargeFactor) {
-    double large = size_a >= size_b ? a : b, small = size_a >= size_b ? b : a;
-    if (size > kNearOverflow)
-      return {product, DekkerError(large * kDown, small, product * kDown) * kUp};
-    return {product, DekkerError(large * kDown, small * kUp, product)};
-  }
-  return {product, DekkerError(a, b, product)};
+  if (size <= kLargeProduct && size_a <= kLargeFactor && size_b <= kLargeFactor)
+    return {product, DekkerError(a, b, product)};
+  double large = size_a >= size_b ? a : b, small = size_a >= size_b ? b : a;
+  if (size > kLargeProduct)
+    return {product, DekkerError(large * kDown, small, product * kDown) * kUp};
+  return {product, DekkerError(large * kDown, small * kUp, product)};
 }
 
 // Whether TwoProduct takes the fused multiply-add: from start-up, whether

@@ -41,7 +41,7 @@ TEST(DoubleDouble, ErrorFreeTransformationsAreExact) {
   DoubleDouble square = TwoProduct(134217729.0, 134217729.0);
   EXPECT_EQ(square.hi, 0x1p54 + 0x1p28);
   EXPECT_EQ(square.lo, 1.0);
-  // The same beyond 2^996, where the split works on a scaled copy.
+  // The same beyond 2^996, where the factors are scaled for the split.
   DoubleDouble big = TwoProduct(0x1p970 * 134217729.0, 134217729.0 * 0x1p-100);
   EXPECT_EQ(big.hi, (0x1p54 + 0x1p28) * 0x1p870);
   EXPECT_EQ(big.lo, 0x1p870);
