@@ -122,6 +122,8 @@ constexpr bool FivesDivideAsRemaindersSay() {
 }
 static_assert(FivesDivideAsRemaindersSay());
 
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Whether the plan's reader must give `value` for the digits M·10^-p that
 // are its shortest text (M of at most 19 digits), without reading them: the
 // reader holds D = M·10^-p to within 2^-104·|D| and rounds that, so it
@@ -317,23 +319,26 @@ void AppendPlainNumber(std::string& out, double value) {
   AppendShortestText(out, value);
   std::string_view shortest = std::string_view(out).substr(begin);
   // Plain already, the common case, checked without a copy: its digits as
-  // an integer, and the places after the point.
+  // an integer, and the places after the point; an exponent or anything
+  // else after the digits makes it no plain text.
+  const char* at = shortest.data();
+  const char* end = at + shortest.size();
+  if (at != end && *at == '-') ++at;
+  const char* whole = at;
   std::uint64_t mantissa = 0;
-  int count = 0, places = 0;
-  bool point = false, plain = true;
-  for (char c : shortest) {
-    if (c == '.') {
-      point = true;
-    } else if (c == 'e') {
-      plain = false;
-      break;
-    } else if (c != '-') {
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      places += point ? 1 : 0;
-    }
+  auto take = [&] {
+    for (; at != end && IsAsciiDigit(*at); ++at)
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at - '0');
+  };
+  take();
+  int count = static_cast<int>(at - whole), places = 0;
+  if (at != end && *at == '.') {
+    const char* fraction = ++at;
+    take();
+    places = static_cast<int>(at - fraction);
+    count += places;
   }
-  if (plain) {
+  if (at == end) {
     if (count <= 19 && ReadsBackSurely(mantissa, places, value)) return;
     if (count <= 19 && places <= kExactTens) {
       double read = TimesPowerOfTen(ExactInteger(mantissa), -places).hi;
