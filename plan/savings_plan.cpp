@@ -263,8 +263,7 @@ double PrincipalError(const Plan& plan, const ErrorUnits& units) {
 
 // D = ((F − P) − P·((1+i)^n − 1))/((1 + i·b)·((1+i)^n − 1)/i), or for
 // growth ((F − P) + F·((1+i)^−n − 1))/((1 + i·b)·(1 − (1+i)^−n)/i).
-double DepositError(const Plan& plan) {
-  ErrorUnits units = UnitsOf(plan);
+double DepositError(const Plan& plan, const ErrorUnits& units) {
   double f = std::fabs(plan.final_amount.hi), p = std::fabs(plan.principal.hi);
   if (units.i == 0) return 12 * kUnit * (f + p) / units.n;
   double start = plan.begin ? std::fabs(1 + units.i) : 1.0;
@@ -593,22 +592,26 @@ Solution SolvePrincipal(const Plan& plan) {
 Solution SolveDeposit(const Plan& plan) {
   Real n = Periods(plan), i = PeriodRate(plan);
   if (n == 0.0) return NoAnswer(plan, Failure::kNoPeriods);
-  // Not from the whole-period growth: for a growing balance the deposit is
-  // (F·(1+i)^−n − P)/…, taken as (F − P) + F·((1+i)^−n − 1), where the
-  // last bits of (1+i)^−n − 1 count in proportion to (1+i)^n, and the two
-  // forms of it differ in those bits.
-  Compounding powers(i, n, false);
+  // From the whole-period growth where there is one. For a growing balance
+  // the deposit is (F·(1+i)^−n − P)/…, taken as (F − P) + F·((1+i)^−n − 1),
+  // where the last bits of (1+i)^−n − 1 count in proportion to (1+i)^n: the
+  // two forms of it differ in those bits, and the error bound, whose parts
+  // come from the growth the answer was taken from, covers either.
+  Compounding powers(i, n);
+  ErrorUnits units =
+      powers.whole && !(i == 0.0) ? UnitsOfGrowth(plan, i, *powers.whole) : UnitsOf(plan);
   Real start = plan.begin ? i + 1.0 : Real(1.0);
   if (powers.Falls()) {
     Real interest = plan.principal * powers.UpMinusOne();
     Real short_of = Snapped(Gap(plan) - interest, Larger(Gap(plan), interest));
     return Answer(plan, Unknown::kDeposit, short_of / (start * powers.GrowthOverRate()),
-                  DepositError(plan));
+                  DepositError(plan, units));
   }
-  Real discount = plan.final_amount * powers.DownMinusOne();
+  Real down_minus_one = powers.DownMinusOne();
+  Real discount = plan.final_amount * down_minus_one;
   Real short_of = Snapped(Gap(plan) + discount, Larger(Gap(plan), discount));
-  return Answer(plan, Unknown::kDeposit, short_of / (start * powers.DiscountOverRate()),
-                DepositError(plan));
+  return Answer(plan, Unknown::kDeposit, short_of / (start * (-down_minus_one / i)),
+                DepositError(plan, units));
 }
 
 Solution SolveYears(const Plan& plan) {
