@@ -69,17 +69,19 @@ Real PeriodDeposit(const Plan& plan, Real i) {
 }
 
 // (1+i)^n − 1 for a whole n of periods, by squaring: each step, a square
-// or a product of two powers, within 4.5 units of 2^-104 of its result. An error ε relative to a
-// power (1+i)^m − 1 moves (1+i)^n − 1 = e^x − 1, x = n·log1p(i), by at most (1 + |x|)·ε relative to
-// it (x·e^x/(e^x − 1) <= 1 + x above 0, and below it |x|/(e^|x| − 1) times (e^y − 1)/y <= 1 + y for
-// y = −log1p(g) <= log 2), so the at most 32 steps leave the result within 144·(1 + |x|) units of
-// (1+i)^n − 1 for the i given. Some steps instead of the logarithm and the
-// exponential, for the n of any plan a person makes; none for a fraction
-// of a period, an n beyond 2^16, or a growth whose (1+i)^n falls below 1/2
-// (where 1 + the growth would lose bits to the cancellation, and every
-// power on the way stays above 1/2 too) or rises past 2^900 (near the end
-// of a double, where the general form decides how it behaves; a step that
-// overflows gives a NaN, refused the same way).
+// or a product of two powers, within 4.5 units of 2^-104 of its result. An
+// error ε relative to a power (1+i)^m − 1 moves (1+i)^n − 1 = e^x − 1,
+// x = n·log1p(i), by at most (1 + |x|)·ε relative to it (x·e^x/(e^x − 1)
+// <= 1 + x above 0; below it |x|/(e^|x| − 1) <= 1 times (e^y − 1)/y <= 1 + y
+// for y = −log1p(g) <= log 2), so the at most 32 steps leave the result
+// within 144·(1 + |x|) units of (1+i)^n − 1 for the i given. Some steps
+// instead of the logarithm and the exponential, for the n of any plan a
+// person makes; none for a fraction of a period, an n beyond 2^16, or a
+// growth whose (1+i)^n falls below 1/2 (where 1 + the growth would lose
+// bits to the cancellation; every power on the way to one that does not
+// stays above 1/2 too, as the steps' bound takes) or rises past 2^900
+// (near the end of a double, where the general form decides how it
+// behaves; a step that overflows gives a NaN, refused the same way).
 constexpr double kMostWholePeriods = 65536;
 std::optional<Real> WholeGrowth(Real i, Real n) {
   if (!(n.lo == 0 && n.hi >= 1 && n.hi <= kMostWholePeriods && std::floor(n.hi) == n.hi))
