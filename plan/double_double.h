@@ -92,15 +92,25 @@ constexpr bool IsFiniteDouble(double a) { return a - a == 0; }
   return ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
 }
 
-// The product and its rounding error, exactly: a·b = product + error,
-// unless the product underflows. Beyond those bounds the larger factor is
-// taken 2^28 times smaller: with the product beyond 2^1000, so is the
+// The error of a product beyond DekkerError's bounds: the larger factor
+// taken 2^28 times smaller. With the product beyond 2^1000, so is the
 // product, and its error is scaled back; otherwise (a factor beyond 2^996,
 // the other below 2^4) the other factor 2^28 times larger, the same
 // product. Each scaling is exact there, none of these products is near
 // underflow, and the error is the exact value, as it is within the bounds.
-[[gnu::always_inline]] constexpr DoubleDouble DekkerProduct(double a, double b) {
+// Out of line: it is rare, and the products that inline it are many.
+[[gnu::noinline]] constexpr double LargeDekkerError(double a, double b, double product) {
   constexpr double kDown = 0x1p-28, kUp = 0x1p28;
+  bool a_larger = (a < 0 ? -a : a) >= (b < 0 ? -b : b);
+  double large = a_larger ? a : b, small = a_larger ? b : a;
+  if (product > 0x1p1000 || product < -0x1p1000)
+    return DekkerError(large * kDown, small, product * kDown) * kUp;
+  return DekkerError(large * kDown, small * kUp, product);
+}
+
+// The product and its rounding error, exactly: a·b = product + error,
+// unless the product underflows.
+[[gnu::always_inline]] constexpr DoubleDouble DekkerProduct(double a, double b) {
   constexpr double kLargeProduct = 0x1p1000, kLargeFactor = 0x1p996;
   double product = a * b;
   if (!IsFiniteDouble(product)) return product;
@@ -108,10 +118,7 @@ constexpr bool IsFiniteDouble(double a) { return a - a == 0; }
   double size_a = a < 0 ? -a : a, size_b = b < 0 ? -b : b;
   if (size <= kLargeProduct && size_a <= kLargeFactor && size_b <= kLargeFactor)
     return {product, DekkerError(a, b, product)};
-  double large = size_a >= size_b ? a : b, small = size_a >= size_b ? b : a;
-  if (size > kLargeProduct)
-    return {product, DekkerError(large * kDown, small, product * kDown) * kUp};
-  return {product, DekkerError(large * kDown, small * kUp, product)};
+  return {product, LargeDekkerError(a, b, product)};
 }
 
 // Whether TwoProduct takes the fused multiply-add: from start-up, whether
