@@ -1,8 +1,6 @@
 // Each field read by plan_read, then the plan checked as a whole.
 #include "plan/plan_input.h"
 
-#include <iterator>
-
 #include "plan/plan_read.h"
 
 namespace savings::plan {
@@ -17,12 +15,7 @@ std::optional<PlanInputError> ReadPlan(Unknown solve, const PlanTexts& texts, Pl
       {Field::kFinal, &Plan::final_amount, true}, {Field::kPrincipal, &Plan::principal, false},
       {Field::kDeposit, &Plan::deposit, false},   {Field::kRate, &Plan::rate, true},
       {Field::kYears, &Plan::years, true},        {Field::kTax, &Plan::tax, false}};
-  // Plain texts' digits first and their values after, so that the
-  // values' divisions follow one another and overlap.
-  PlainDigits plain[std::size(kSlots)];
-  bool pending[std::size(kSlots)] = {};
-  for (std::size_t s = 0; s < std::size(kSlots); ++s) {
-    const Slot& slot = kSlots[s];
+  for (const Slot& slot : kSlots) {
     auto index = static_cast<std::size_t>(slot.field);
     DoubleDouble& value = plan.*slot.value;
     ExactDecimal& decimal = plan.decimals[index];
@@ -34,15 +27,9 @@ std::optional<PlanInputError> ReadPlan(Unknown solve, const PlanTexts& texts, Pl
       decimal = ExactDecimal{};
       continue;
     }
-    pending[s] = ReadPlainDigits(*text, plain[s]);
-    if (pending[s]) continue;
     if (const char* hint = ReadExactNumber(*text, slot.field, value, decimal))
       return PlanInputError{slot.field, false, hint};
   }
-  for (std::size_t s = 0; s < std::size(kSlots); ++s)
-    if (pending[s])
-      PlainValue(plain[s], plan.*kSlots[s].value,
-                 plan.decimals[static_cast<std::size_t>(kSlots[s].field)]);
   plan.decimals[static_cast<std::size_t>(Field::kPerYear)] = ExactDecimal{};
   plan.per_year = 1;
   if (const auto& text = texts.fields[static_cast<std::size_t>(Field::kPerYear)]) {

@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "plan/plan_read.h"
-
 namespace savings::plan {
 namespace {
 
@@ -115,21 +113,6 @@ TEST(PlanInput, AReadIntoAPlanInUseIsTheReadAfresh) {
     EXPECT_EQ(used.begin, plan.begin) << name;
     for (std::size_t f = 0; f < plan.decimals.size(); ++f)
       EXPECT_TRUE(SameDecimal(used.decimals[f], plan.decimals[f])) << name << ", decimal " << f;
-    // And each field is its text read alone.
-    const std::pair<Field, DoubleDouble> values[] = {
-        {Field::kFinal, plan.final_amount}, {Field::kPrincipal, plan.principal},
-        {Field::kDeposit, plan.deposit},    {Field::kRate, plan.rate},
-        {Field::kYears, plan.years},        {Field::kTax, plan.tax}};
-    for (const auto& [field, value] : values) {
-      const auto& text = texts.fields[static_cast<std::size_t>(field)];
-      if (!text || field == FieldOf(c.solve)) continue;
-      auto alone = ReadExactNumber(*text, field);
-      ASSERT_TRUE(std::holds_alternative<ExactNumber>(alone)) << name << ": " << *text;
-      EXPECT_TRUE(SameBits(value, std::get<ExactNumber>(alone).value)) << name << ": " << *text;
-      EXPECT_TRUE(SameDecimal(plan.decimals[static_cast<std::size_t>(field)],
-                              std::get<ExactNumber>(alone).decimal))
-          << name << ": " << *text;
-    }
   }
 }
 

@@ -140,6 +140,14 @@ constexpr std::array<WholeScale, 16> kWholeScales = [] {
   return TimesPowerOfTen(ExactInteger(digits), exponent);
 }
 
+// The digits of a plain text (an optional sign, ASCII digits with at most
+// one point) as ±mantissa·10^exponent, the trailing zeros in the exponent.
+struct PlainDigits {
+  std::uint64_t mantissa = 0;
+  int exponent = 0;
+  bool negative = false;
+};
+
 // The careful way, for any length: trailing zeros held back until a digit
 // follows them, so that no more than 19 significant digits are taken;
 // false beyond them.
@@ -214,37 +222,27 @@ bool ReadDigits(std::string_view text, PlainDigits& read) {
   return true;
 }
 
-}  // namespace
-
-bool ReadPlainDigits(std::string_view text, PlainDigits& digits) {
-  return ReadDigits(text, digits) &&
-         (digits.mantissa == 0 || (digits.exponent >= -44 && digits.exponent <= 44));
-}
-
-void PlainValue(const PlainDigits& digits, DoubleDouble& value, ExactDecimal& decimal) {
+// The text most cells hold: plain digits, no more than 19 significant
+// ones and a power of ten within the table; read to what the general
+// reading below gives, false for any other text (blanks, commas, a suffix,
+// full width, longer digits, a refusal), which that reading then takes,
+// `value` and `decimal` then as they were. Every part of both is written.
+bool ReadPlainDecimal(std::string_view text, DoubleDouble& value, ExactDecimal& decimal) {
+  PlainDigits digits;
+  if (!ReadDigits(text, digits)) return false;
   auto [mantissa, exponent, negative] = digits;
+  if (mantissa != 0 && (exponent < -44 || exponent > 44)) return false;
   decimal = ExactDecimal{};
   decimal.known = true;
   if (mantissa == 0) {
     value = DoubleDouble(negative ? -0.0 : 0.0, 0.0);
-    return;
+    return true;
   }
   decimal.high = mantissa;
   decimal.exponent = exponent;
   decimal.negative = negative;
   DoubleDouble read = DigitsTimesTen(mantissa, exponent);
   value = negative ? -read : read;
-}
-
-namespace {
-
-// The text most cells hold, read in one go: false for any other text,
-// which the general reading below then takes, `value` and `decimal` then
-// as they were.
-bool ReadPlainDecimal(std::string_view text, DoubleDouble& value, ExactDecimal& decimal) {
-  PlainDigits digits;
-  if (!ReadPlainDigits(text, digits)) return false;
-  PlainValue(digits, value, decimal);
   return true;
 }
 

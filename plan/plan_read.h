@@ -46,22 +46,6 @@ std::variant<ExactNumber, TextRefusal> ReadExactNumber(std::string_view typed, F
 const char* ReadExactNumber(std::string_view typed, Field field, DoubleDouble& value,
                             ExactDecimal& decimal);
 
-// The text most cells hold, read in two steps for a caller that reads
-// several (ReadPlan), so that their values, whose divisions take longest,
-// are made one after another and overlap: the digits of a plain text (an
-// optional sign, ASCII digits with at most one point, no more than 19
-// significant digits, a power of ten up to 10^±44) as
-// ±mantissa·10^exponent, the trailing zeros in the exponent, or false for
-// any other text (which ReadExactNumber takes); then their value and
-// decimal, what ReadExactNumber gives for the text.
-struct PlainDigits {
-  std::uint64_t mantissa = 0;
-  int exponent = 0;
-  bool negative = false;
-};
-bool ReadPlainDigits(std::string_view text, PlainDigits& digits);
-void PlainValue(const PlainDigits& digits, DoubleDouble& value, ExactDecimal& decimal);
-
 // The reader's arithmetic, for a writer that checks what its digits read
 // back as: a 64-bit integer as a double-double, exactly; digits·10^exponent
 // for |exponent| <= 44, whose powers of ten are exact double-doubles, to
