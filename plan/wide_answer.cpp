@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 namespace savings::plan {
@@ -308,6 +309,15 @@ struct WideFloat {
 
 std::optional<double> WideAnswer(const Plan& plan, Unknown solve) {
   if (solve == Unknown::kRate) return std::nullopt;
+  // One evaluation at a time in the process. Boost's wide floats fill some
+  // of their constants (std::numeric_limits' infinity and epsilon among
+  // them) on first use, setting a flag before the value and taking no lock.
+  // With two batch workers in here at once, a row's answer depended on the
+  // threads' timing (deposits at −99.99 %: about one run in 160 with four
+  // jobs; none in 4,500 runs with this lock). Few plans come here, so the
+  // wait costs nothing that shows.
+  static std::mutex one_at_a_time;
+  std::lock_guard lock(one_at_a_time);
   std::optional<Exact> exact = ExactInputs(plan, solve);
   if (!exact) return std::nullopt;
   RationalResult rational = RationalAnswer(*exact, solve);
